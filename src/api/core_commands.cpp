@@ -1,0 +1,219 @@
+// Adapters for the poker core: cards, classes, ranges, the generator,
+// evaluation and equity.
+#include <cmath>
+#include <cstdio>
+
+#include "api/args.h"
+#include "core/equity.h"
+#include "core/eval.h"
+#include "core/rng.h"
+
+namespace vaskel::api {
+
+namespace {
+
+std::string hex(uint32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%x", v);
+  return buf;
+}
+
+Json rangeResult(const Range& r) {
+  return Json{{"weights", rangeJson(r)}, {"text", rangeText(r)}, {"width", rangeWidth(r)}};
+}
+
+Json orderNames(const Order& o) {
+  Json names = Json::array();
+  for (int c : o) names.push_back(handClass(c).name);
+  return names;
+}
+
+Result<Rng> argRng(const Json& args) {
+  if (args.is_object() && args.contains("state") && !args["state"].is_null()) {
+    const Json& s = args["state"];
+    RngState st;
+    const char* keys[4] = {"a", "b", "c", "d"};
+    uint32_t* dst[4] = {&st.a, &st.b, &st.c, &st.d};
+    for (int i = 0; i < 4; ++i) {
+      if (!s.is_object() || !s.contains(keys[i]) || !s[keys[i]].is_number_unsigned() ||
+          s[keys[i]].get<uint64_t>() > 0xFFFFFFFFull)
+        return argError("state", "objet {a, b, c, d} d’entiers 32 bits attendu", "expected {a, b, c, d} of 32-bit integers");
+      *dst[i] = static_cast<uint32_t>(s[keys[i]].get<uint64_t>());
+    }
+    return Rng(st);
+  }
+  VASKEL_TRY(seed, argNumber(args, "seed", 0));
+  return Rng(seed);
+}
+
+Json stateJson(const RngState& s) { return Json{{"a", s.a}, {"b", s.b}, {"c", s.c}, {"d", s.d}}; }
+
+Result<std::vector<Combo>> argHands(const Json& args, const char* field) {
+  VASKEL_TRY(v, argField(args, field));
+  if (!v->is_array() || v->empty()) return argError(field, "liste de mains attendue", "expected a list of hands");
+  std::vector<Combo> hands;
+  CardMask seen = 0;
+  for (size_t i = 0; i < v->size(); ++i) {
+    Json one{{"hand", (*v)[i]}};
+    auto combo = argCombo(one, "hand");
+    if (!combo) return argError(field, combo.error().text.fr, combo.error().text.en);
+    if (seen & combo->mask()) return argError(field, "une carte sert deux fois", "a card is used twice");
+    seen |= combo->mask();
+    hands.push_back(*combo);
+  }
+  return hands;
+}
+
+}  // namespace
+
+void registerCoreCommands(Registry& r) {
+  r.add("commands", [](const Json&) -> Result<Json> { return Json(registry().names()); });
+
+  r.add("eval", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(cards, argCards(args, "cards"));
+    if (cards.empty()) return argError("cards", "au moins une carte attendue", "expected at least one card");
+    HandValue v = evaluateHand(cards);
+    return Json{{"value", v},
+                {"hex", hex(v)},
+                {"category", categoryName(handCategory(v))},
+                {"english", describeHandEnglish(v)},
+                {"fr", describeHand(v, Lang::Fr)},
+                {"en", describeHand(v, Lang::En)}};
+  });
+
+  r.add("classes", [](const Json&) -> Result<Json> {
+    Json out = Json::array();
+    for (const HandClass& h : handClasses())
+      out.push_back({{"idx", h.idx}, {"name", h.name}, {"hi", h.hi}, {"lo", h.lo}, {"pair", h.pair},
+                     {"suited", h.suited}, {"combos", h.comboCount()}});
+    return out;
+  });
+
+  r.add("class.of", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(combo, argCombo(args, "cards"));
+    int c = classOf(combo.a, combo.b);
+    return Json{{"idx", c}, {"name", handClass(c).name}};
+  });
+
+  r.add("range.parse", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(range, argRange(args, "range"));
+    return rangeResult(range);
+  });
+
+  r.add("range.top", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(order, argOrder(args, "order"));
+    VASKEL_TRY(width, argNumber(args, "width"));
+    return rangeResult(topOfOrder(*order, width));
+  });
+
+  r.add("range.band", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(order, argOrder(args, "order"));
+    VASKEL_TRY(from, argNumber(args, "from"));
+    VASKEL_TRY(to, argNumber(args, "to"));
+    return rangeResult(bandOfOrder(*order, from, to));
+  });
+
+  r.add("range.percentile", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(order, argOrder(args, "order"));
+    VASKEL_TRY(cls, argClass(args, "class"));
+    return Json{{"pct", orderPercentile(*order, cls)}};
+  });
+
+  r.add("order", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(order, argOrder(args, "order"));
+    return Json{{"indexes", *order}, {"names", orderNames(*order)}};
+  });
+
+  r.add("rng.next", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(rng, argRng(args));
+    VASKEL_TRY(count, argInt(args, "count", 0, 100000, 1));
+    std::string op = "nextU32";
+    if (args.contains("op")) {
+      VASKEL_TRY(o, argString(args, "op"));
+      op = o;
+    }
+    Json values = Json::array();
+    for (int i = 0; i < count; ++i) {
+      if (op == "nextU32") values.push_back(rng.nextU32());
+      else if (op == "next") values.push_back(rng.next());
+      else if (op == "normal") values.push_back(rng.normal());
+      else if (op == "int") {
+        VASKEL_TRY(n, argInt(args, "n", 1, 1 << 30));
+        values.push_back(rng.integer(n));
+      } else {
+        return argError("op", "nextU32, next, int ou normal attendu", "expected nextU32, next, int or normal");
+      }
+    }
+    return Json{{"values", values}, {"state", stateJson(rng.state())}};
+  });
+
+  r.add("equity.vsRange", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(cls, argClass(args, "class"));
+    VASKEL_TRY(range, argRange(args, "range"));
+    return Json{{"equity", equityVsRange(cls, range)}};
+  });
+
+  r.add("equity.rangeVsRange", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(a, argRange(args, "a"));
+    VASKEL_TRY(b, argRange(args, "b"));
+    return Json{{"equity", rangeVsRange(a, b)}};
+  });
+
+  r.add("equity.vsRandom", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(cls, argClass(args, "class"));
+    return Json{{"equity", equityVsRandom()[cls]}};
+  });
+
+  r.add("equity.matrix", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(a, argClass(args, "a"));
+    VASKEL_TRY(b, argClass(args, "b"));
+    if (!hasEquityMatrix()) return makeError("table d’équités absente", "equity matrix missing");
+    int raw = equityMatrixRaw()[a * kClassCount + b];
+    return Json{{"raw", raw}, {"equity", raw / 65535.0}};
+  });
+
+  r.add("equity.callEv", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(cls, argClass(args, "class"));
+    VASKEL_TRY(range, argRange(args, "range"));
+    VASKEL_TRY(pot, argNumber(args, "pot"));
+    VASKEL_TRY(toCall, argNumber(args, "toCall"));
+    if (pot < 0 || toCall < 0) return argError("pot", "montants négatifs refusés", "amounts must not be negative");
+    CallEv e = callEv(cls, range, pot, toCall);
+    return Json{{"ev", e.ev}, {"eq", e.eq}, {"needed", e.needed}};
+  });
+
+  r.add("equity.monteCarlo", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(hero, argCombo(args, "hero"));
+    VASKEL_TRY(board, argCards(args, "board", true));
+    VASKEL_TRY(trials, argInt(args, "trials", 1, 10000000, 2500));
+    VASKEL_TRY(rng, argRng(args));
+    VASKEL_TRY(list, argField(args, "ranges"));
+    if (!list->is_array() || list->size() > 9)
+      return argError("ranges", "liste de 0 à 9 ranges attendue", "expected a list of 0 to 9 ranges");
+    if (board.size() > 5) return argError("board", "5 cartes au plus", "at most 5 cards");
+    if (hero.mask() & [&] { CardMask m = 0; for (Card c : board) m |= cardBit(c); return m; }())
+      return argError("board", "une carte du tableau est dans la main", "a board card is in the hand");
+    std::vector<Range> ranges;
+    for (const Json& item : *list) {
+      auto rr = rangeFromJson(item, "ranges");
+      if (!rr) return rr.error();
+      ranges.push_back(*rr);
+    }
+    return Json{{"equity", equityMonteCarlo(hero, board, ranges, trials, rng)}};
+  });
+
+  r.add("equity.exact", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(hands, argHands(args, "hands"));
+    VASKEL_TRY(board, argCards(args, "board", true));
+    VASKEL_TRY(samples, argInt(args, "samples", 1, 10000000, 20000));
+    VASKEL_TRY(rng, argRng(args));
+    if (board.size() > 5) return argError("board", "5 cartes au plus", "at most 5 cards");
+    CardMask used = 0;
+    for (const Combo& h : hands) used |= h.mask();
+    for (Card c : board)
+      if (used & cardBit(c)) return argError("board", "une carte du tableau est dans une main", "a board card is in a hand");
+    return Json{{"equities", equityExact(hands, board, rng, samples)}};
+  });
+}
+
+}  // namespace vaskel::api

@@ -1,0 +1,66 @@
+#include "api/registry.h"
+
+#include "api/args.h"
+
+namespace vaskel::api {
+
+void Registry::add(const std::string& name, Command command) { commands_[name] = std::move(command); }
+
+const Command* Registry::find(std::string_view name) const {
+  auto it = commands_.find(name);
+  return it == commands_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Registry::names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, cmd] : commands_) out.push_back(name);
+  return out;
+}
+
+const Registry& registry() {
+  static const Registry r = [] {
+    Registry reg;
+    registerCoreCommands(reg);
+    registerEngineCommands(reg);
+    registerStrategyCommands(reg);
+    registerIcmCommands(reg);
+    return reg;
+  }();
+  return r;
+}
+
+namespace {
+Json failure(const Error& e) { return Json{{"ok", false}, {"error", errorJson(e)}}; }
+}  // namespace
+
+Json dispatchJson(std::string_view command, const Json& args) {
+  const Command* cmd = registry().find(command);
+  if (!cmd) {
+    std::string name(command.substr(0, 60));
+    return failure(makeError("commande inconnue : " + name, "unknown command: " + name));
+  }
+  try {
+    Result<Json> r = (*cmd)(args);
+    if (!r) return failure(r.error());
+    return Json{{"ok", true}, {"result", std::move(*r)}};
+  } catch (const std::exception& e) {
+    // A command that throws is a fault of ours, not of the caller; it is still
+    // reported as a failure rather than taking the page down.
+    return failure(makeError(std::string("erreur interne : ") + e.what(), std::string("internal error: ") + e.what()));
+  }
+}
+
+std::string dispatch(std::string_view command, std::string_view argsJson) {
+  Json args;
+  if (argsJson.empty()) {
+    args = Json::object();
+  } else {
+    args = Json::parse(argsJson, nullptr, /*allow_exceptions=*/false);
+    if (args.is_discarded())
+      return failure(makeError("arguments JSON illisibles", "arguments are not valid JSON")).dump();
+  }
+  // Invalid UTF-8 in a string cannot be dumped strictly; replace it.
+  return dispatchJson(command, args).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace vaskel::api

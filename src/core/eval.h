@@ -1,0 +1,87 @@
+// Seven-card hand evaluation.
+//
+// Hand value = category << 20 | r0 << 16 | r1 << 12 | r2 << 8 | r3 << 4 | r4,
+// ranks 0..12 (12 = ace); a greater value is a stronger hand, equal values tie.
+//
+// Fast path: every card adds a constant to a 64-bit key whose low 32 bits are
+// the rank counts in base 5 (unique for any multiset of up to 7 cards) and whose
+// bits 32..47 are four suit counters pre-loaded with 3, so bit 3 of a counter
+// flags five or more cards of a suit. Non-flush hands are one perfect-hash
+// lookup on the rank part; flushes look up the flush suit's 13-bit rank mask,
+// kept in a second additive word (suit s in bits 16s..16s+12).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/cards.h"
+#include "core/eval_tables.h"
+
+namespace vaskel {
+
+using HandValue = uint32_t;
+
+enum Category : int {
+  HIGH = 0,
+  PAIR = 1,
+  TWO_PAIR = 2,
+  TRIPS = 3,
+  STRAIGHT = 4,
+  FLUSH = 5,
+  FULL_HOUSE = 6,
+  QUADS = 7,
+  STRAIGHT_FLUSH = 8,
+};
+
+constexpr int handCategory(HandValue v) { return static_cast<int>(v >> 20); }
+constexpr int rankField(HandValue v, int i) { return static_cast<int>((v >> (16 - 4 * i)) & 15); }
+
+namespace eval_detail {
+extern const uint64_t kCardKey[52];
+extern const uint64_t kCardSuitBits[52];
+constexpr uint64_t kKeyInit = uint64_t{0x3333} << 32;
+constexpr uint64_t kFlushBits = uint64_t{0x8888} << 32;
+HandValue lookupRanks(uint32_t rankKey);
+HandValue lookupFlush(uint64_t key, uint64_t suitBits);
+}  // namespace eval_detail
+
+// Incremental form for enumerations: start from handKeyInit(), add each
+// card's key and suit bits, then evaluate. Valid for up to 7 cards.
+struct HandKey {
+  uint64_t key = eval_detail::kKeyInit;
+  uint64_t suits = 0;
+  HandKey plus(Card c) const {
+    return {key + eval_detail::kCardKey[c], suits | eval_detail::kCardSuitBits[c]};
+  }
+};
+
+inline HandValue evaluateKey(const HandKey& k) {
+  if (k.key & eval_detail::kFlushBits) [[unlikely]]
+    return eval_detail::lookupFlush(k.key, k.suits);
+  return eval_detail::lookupRanksInline(static_cast<uint32_t>(k.key));
+}
+
+// Best five-card hand from the cards; with fewer than five cards the missing
+// rank fields are 0. Any count works; more than seven takes the slow path.
+HandValue evaluateHandSlow(const Card* cards, int n);
+inline HandValue evaluateHand(const Card* cards, int n) {
+  if (n > 7) [[unlikely]]
+    return evaluateHandSlow(cards, n);
+  HandKey k;
+  for (int i = 0; i < n; ++i) k = k.plus(cards[i]);
+  return evaluateKey(k);
+}
+inline HandValue evaluateHand(const std::vector<Card>& cards) {
+  return evaluateHand(cards.data(), static_cast<int>(cards.size()));
+}
+
+// The step-by-step rule the fast tables are built from; also the reference
+// the tests compare against.
+HandValue evaluateHandReference(const Card* cards, int n);
+
+std::string describeHandEnglish(HandValue v);  // "a pair of Aces"
+std::string describeHand(HandValue v);         // current language
+std::string describeHand(HandValue v, Lang lang);
+const char* categoryName(int category);        // "HIGH" .. "STRAIGHT_FLUSH"
+
+}  // namespace vaskel
