@@ -142,6 +142,26 @@ Result<const Order*> argOrder(const Json& args, const char* field) {
   return argError(field, "« equity » ou « playability » attendu", "expected \"equity\" or \"playability\"");
 }
 
+Result<Rng> argRng(const Json& args) {
+  if (args.is_object() && args.contains("state") && !args["state"].is_null()) {
+    const Json& s = args["state"];
+    RngState st;
+    const char* keys[4] = {"a", "b", "c", "d"};
+    uint32_t* dst[4] = {&st.a, &st.b, &st.c, &st.d};
+    for (int i = 0; i < 4; ++i) {
+      if (!s.is_object() || !s.contains(keys[i]) || !s[keys[i]].is_number_unsigned() ||
+          s[keys[i]].get<uint64_t>() > 0xFFFFFFFFull)
+        return argError("state", "objet {a, b, c, d} d’entiers 32 bits attendu", "expected {a, b, c, d} of 32-bit integers");
+      *dst[i] = static_cast<uint32_t>(s[keys[i]].get<uint64_t>());
+    }
+    return Rng(st);
+  }
+  VASKEL_TRY(seed, argNumber(args, "seed", 0));
+  return Rng(seed);
+}
+
+Json stateJson(const RngState& s) { return Json{{"a", s.a}, {"b", s.b}, {"c", s.c}, {"d", s.d}}; }
+
 Json rangeJson(const Range& range) {
   Json w = Json::array();
   for (float x : range) w.push_back(std::round(x * 1e6) / 1e6);

@@ -5,6 +5,7 @@
 
 #include "api/registry.h"
 #include "core/cards.h"
+#include "core/rng.h"
 
 namespace vaskel::api {
 
@@ -29,6 +30,9 @@ Result<Range> rangeFromJson(const Json& value, const std::string& field);
 // "equity" (default) or "playability".
 Result<const Order*> argOrder(const Json& args, const char* field);
 
+// A generator from "state" {a, b, c, d} when given, else from "seed" (default 0).
+Result<Rng> argRng(const Json& args);
+Json stateJson(const RngState& s);
 Json rangeJson(const Range& range);
 Json errorJson(const Error& e);
 
