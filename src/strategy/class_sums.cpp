@@ -37,6 +37,24 @@ const Tables& tables() {
 
 double pairTotal(int cls) { return tables().total[cls]; }
 
+const std::array<double, kClassCount>& comboShares() {
+  static const std::array<double, kClassCount> shares = [] {
+    std::array<double, kClassCount> out;
+    for (int c = 0; c < kClassCount; ++c) out[c] = handClass(c).comboCount() / static_cast<double>(kComboCount);
+    return out;
+  }();
+  return shares;
+}
+
+const std::array<double, kClassCount>& inversePairTotals() {
+  static const std::array<double, kClassCount> inv = [] {
+    std::array<double, kClassCount> out;
+    for (int c = 0; c < kClassCount; ++c) out[c] = 1.0 / tables().total[c];
+    return out;
+  }();
+  return inv;
+}
+
 void classSumsOf(const Range& range, ClassSums* out) {
   const Tables& t = tables();
   out->count.fill(0);
@@ -65,6 +83,16 @@ void uniformClassSums(double weight, ClassSums* out) {
   }
 }
 
+void rangeWinsAgainst(const std::array<double, kClassCount>& w, std::array<double, kClassCount>* out) {
+  const Tables& t = tables();
+  for (int h = 0; h < kClassCount; ++h) {
+    const double* rw = &t.win[h * kClassCount];
+    double acc = 0;
+    for (int c = 0; c < kClassCount; ++c) acc += w[c] * rw[c];
+    (*out)[h] = acc;
+  }
+}
+
 void blendClassSums(ClassSums* sums, const ClassSet& best, double step) {
   const Tables& t = tables();
   double* cnt = sums->count.data();
@@ -83,6 +111,53 @@ void blendClassSums(ClassSums* sums, const ClassSet& best, double step) {
       win[c] += step * rw[c];
     }
   }
+}
+
+void AveragedRange::reset(double initialWeight) {
+  uniformClassSums(initialWeight, &sums_);
+  best_ = ClassSums{};
+  in_.fill(0);
+  acc_.fill(initialWeight);
+  z_ = 1;
+}
+
+void AveragedRange::blend(const ClassSet& best, double step) {
+  const Tables& t = tables();
+  std::array<uint8_t, kClassCount> next{};
+  for (int k = 0; k < best.size; ++k) next[best.idx[k]] = 1;
+  for (int h = 0; h < kClassCount; ++h) {
+    if (next[h] == in_[h]) continue;
+    const double sign = next[h] ? 1.0 : -1.0;
+    const double* rc = &t.count[h * kClassCount];
+    const double* rw = &t.win[h * kClassCount];
+    for (int c = 0; c < kClassCount; ++c) {
+      best_.count[c] += sign * rc[c];
+      best_.win[c] += sign * rw[c];
+    }
+  }
+  in_ = next;
+  const double alpha = step * z_ / (1 - step);
+  for (int c = 0; c < kClassCount; ++c) {
+    sums_.count[c] += alpha * best_.count[c];
+    sums_.win[c] += alpha * best_.win[c];
+    acc_[c] += alpha * next[c];
+  }
+  z_ /= 1 - step;
+}
+
+Range AveragedRange::range() const {
+  Range r;
+  for (int c = 0; c < kClassCount; ++c) r[c] = static_cast<float>(acc_[c] / z_);
+  return r;
+}
+
+double AveragedRange::share(int cls) const { return sums_.count[cls] / (z_ * tables().total[cls]); }
+
+double AveragedRange::mass() const {
+  const auto& share = comboShares();
+  double m = 0;
+  for (int c = 0; c < kClassCount; ++c) m += acc_[c] * share[c];
+  return m / z_;
 }
 
 }  // namespace vaskel

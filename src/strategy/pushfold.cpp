@@ -176,15 +176,12 @@ void snap(Range& r) {
   }
 }
 
-// EV of shoving every class against callers whose ranges are summarised by
-// `sums` (one per post group).
-void pushEvs(const PushFoldSpot& spot, const PostGroups& g, const std::vector<ClassSums>& sums,
-             std::array<double, kClassCount>& ev) {
+// EV of shoving every class; shareEq(group, class) gives a caller group's
+// call share and the shover's equity against it.
+template <class ShareEq>
+void pushEvs(const PushFoldSpot& spot, const PostGroups& g, ShareEq shareEq, std::array<double, kClassCount>& ev) {
   for (int c = 0; c < kClassCount; ++c)
-    ev[c] = pushEvWalk(spot, [&](int p) {
-      const ClassSums& s = sums[g.groupOf[p]];
-      return std::pair{shareOf(s, c), equityOf(s, c)};
-    });
+    ev[c] = pushEvWalk(spot, [&](int p) { return shareEq(g.groupOf[p], c); });
 }
 
 }  // namespace
@@ -192,17 +189,8 @@ void pushEvs(const PushFoldSpot& spot, const PostGroups& g, const std::vector<Cl
 PushFoldResult solvePushFold(const PushFoldSpot& spot, int iterations) {
   const PostGroups g = postGroups(spot);
   const int groups = static_cast<int>(g.first.size());
-
-  // Weights are kept in double during the run: the float ranges are only the
-  // reported form, so the blended sums and the weights never drift apart.
-  std::array<double, kClassCount> push;
-  push.fill(0.5);
-  std::vector<std::array<double, kClassCount>> call(groups);
-  for (auto& c : call) c.fill(0.2);
-  ClassSums pushSums;
-  uniformClassSums(0.5, &pushSums);
-  std::vector<ClassSums> callSums(groups);
-  for (auto& s : callSums) uniformClassSums(0.2, &s);
+  AveragedRange push(0.5);
+  std::vector<AveragedRange> call(groups, AveragedRange(0.2));
 
   std::array<double, kClassCount> ev;
   ClassSet best;
@@ -212,35 +200,31 @@ PushFoldResult solvePushFold(const PushFoldSpot& spot, int iterations) {
       const int p = g.first[grp];
       const double pot = potIfCalled(spot, p), cost = spot.stack - spot.callerPosts[p];
       best.clear();
-      for (int c = 0; c < kClassCount; ++c) {
-        bool in = equityOf(pushSums, c) * pot - cost > 0;
-        call[grp][c] += m * ((in ? 1.0 : 0.0) - call[grp][c]);
-        if (in) best.add(c);
-      }
-      blendClassSums(&callSums[grp], best, m);
+      for (int c = 0; c < kClassCount; ++c)
+        if (push.equity(c) * pot - cost > 0) best.add(c);
+      call[grp].blend(best, m);
     }
-    pushEvs(spot, g, callSums, ev);
+    pushEvs(spot, g, [&](int grp, int c) { return std::pair{call[grp].share(c), call[grp].equity(c)}; }, ev);
     best.clear();
-    for (int c = 0; c < kClassCount; ++c) {
-      bool in = ev[c] > 0;
-      push[c] += m * ((in ? 1.0 : 0.0) - push[c]);
-      if (in) best.add(c);
-    }
-    blendClassSums(&pushSums, best, m);
+    for (int c = 0; c < kClassCount; ++c)
+      if (ev[c] > 0) best.add(c);
+    push.blend(best, m);
   }
 
   PushFoldResult r;
-  for (int c = 0; c < kClassCount; ++c) r.push[c] = static_cast<float>(push[c]);
+  r.push = push.range();
   snap(r.push);
   std::vector<Range> groupRanges(groups);
   std::vector<ClassSums> finalSums(groups);
   for (int grp = 0; grp < groups; ++grp) {
-    for (int c = 0; c < kClassCount; ++c) groupRanges[grp][c] = static_cast<float>(call[grp][c]);
+    groupRanges[grp] = call[grp].range();
     snap(groupRanges[grp]);
     classSumsOf(groupRanges[grp], &finalSums[grp]);
   }
   for (int grp : g.groupOf) r.calls.push_back(groupRanges[grp]);
-  pushEvs(spot, g, finalSums, r.evPush);
+  pushEvs(spot, g,
+          [&](int grp, int c) { return std::pair{shareOf(finalSums[grp], c), equityOf(finalSums[grp], c)}; },
+          r.evPush);
   return r;
 }
 

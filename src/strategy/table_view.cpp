@@ -34,6 +34,18 @@ std::vector<int> preflopOrder(const TableView& t) {
   return out;
 }
 
+void placeBlinds(TableView& t) {
+  std::vector<int> order = seatsFromButton(t);
+  if (order.size() < 2) return;
+  if (order.size() == 2) {
+    t.sbSeat = order[1];  // the button, last in the list
+    t.bbSeat = order[0];
+  } else {
+    t.sbSeat = order[0];
+    t.bbSeat = order[1];
+  }
+}
+
 double potTotal(const TableView& t) {
   double p = t.deadAntes;
   for (const auto& s : t.seats)

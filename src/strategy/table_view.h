@@ -40,6 +40,9 @@ std::vector<int> seatsFromButton(const TableView& t);
 // button, then the small blind, then the big blind. Heads-up the button is the
 // small blind and acts first. Index k of this list is solver seat k.
 std::vector<int> preflopOrder(const TableView& t);
+// Blinds as a new hand places them: heads-up the button is the small blind;
+// otherwise the first two occupied chairs after the button.
+void placeBlinds(TableView& t);
 // Everything put in so far: dead antes plus every seat's total.
 double potTotal(const TableView& t);
 
