@@ -167,14 +167,14 @@ double pushEvVsBestResponse(int cls, const PushFoldSpot& spot, const Range& push
 
 // ---- solver -----------------------------------------------------------------
 
-namespace {
-
-void snap(Range& r) {
+void snapRange(Range& r) {
   for (float& w : r) {
     if (w > kSnapHigh) w = 1;
     else if (w < kSnapLow) w = 0;
   }
 }
+
+namespace {
 
 // EV of shoving every class; shareEq(group, class) gives a caller group's
 // call share and the shover's equity against it.
@@ -213,12 +213,12 @@ PushFoldResult solvePushFold(const PushFoldSpot& spot, int iterations) {
 
   PushFoldResult r;
   r.push = push.range();
-  snap(r.push);
+  snapRange(r.push);
   std::vector<Range> groupRanges(groups);
   std::vector<ClassSums> finalSums(groups);
   for (int grp = 0; grp < groups; ++grp) {
     groupRanges[grp] = call[grp].range();
-    snap(groupRanges[grp]);
+    snapRange(groupRanges[grp]);
     classSumsOf(groupRanges[grp], &finalSums[grp]);
   }
   for (int grp : g.groupOf) r.calls.push_back(groupRanges[grp]);

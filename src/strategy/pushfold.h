@@ -53,6 +53,7 @@ struct PushFoldResult {
 // Frequencies above 0.9 are reported as 1 and below 0.1 as 0.
 constexpr float kSnapHigh = 0.9f;
 constexpr float kSnapLow = 0.1f;
+void snapRange(Range& r);
 
 // Fictitious play from push 0.5 / call 0.2, step 1/(k+2); callers sharing a
 // post share a range. The spot must pass checkSpot.

@@ -35,7 +35,7 @@ ChartGridPoint chartGridPoint(double stack, double ante) {
 bool chartCovers(double stack, double ante) {
   if (!(stack > 0) || !std::isfinite(stack) || !std::isfinite(ante)) return false;
   ChartGridPoint g = chartGridPoint(stack, ante);
-  return std::fabs(std::log(stack / g.stack)) <= std::log(1.1) + 1e-9 && std::fabs(ante - g.ante) <= 0.15;
+  return std::fabs(std::log(stack / g.stack)) <= std::log(1.1) + 1e-9 && std::fabs(ante - g.ante) <= 0.15 + 1e-9;
 }
 
 bool hasPushFoldChart() { return embeddedPushFoldChart().size == static_cast<size_t>(kChartBytes); }

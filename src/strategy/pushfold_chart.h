@@ -44,7 +44,7 @@ struct ChartGridPoint {
 };
 ChartGridPoint chartGridPoint(double stack, double ante);
 // The chart stands for a real spot within 10% of its stack (1e-9 of slack)
-// and 0.15 BB of its ante.
+// and 0.15 BB of its ante (same slack).
 bool chartCovers(double stack, double ante);
 
 // The chart's bytes: the embedded table when the build carries one.
