@@ -7,9 +7,12 @@
 #if defined(__wasm__)
 #define VASKEL_SECTION(name) ".section .rodata." name ",\"\",@\n"
 #define VASKEL_SIZE(sym) ".size " sym ", . - " sym "\n"
+// The wasm assembler has no section stack (.previous): go back to code.
+#define VASKEL_SECTION_END ".text\n"
 #else
 #define VASKEL_SECTION(name) ".section .rodata." name ",\"a\",@progbits\n"
 #define VASKEL_SIZE(sym) ".size " sym ", . - " sym "\n"
+#define VASKEL_SECTION_END ".previous\n"
 #endif
 
 #define VASKEL_EMBED(sym, file)                         \
@@ -19,7 +22,7 @@
           ".incbin \"" VASKEL_DATA_DIR "/" file "\"\n" \
           ".globl " #sym "_end\n" #sym "_end:\n"       \
           ".byte 0\n"                                   \
-          ".previous\n");                               \
+          VASKEL_SECTION_END);                          \
   extern "C" const uint8_t sym##_begin[];               \
   extern "C" const uint8_t sym##_end[];
 
