@@ -35,4 +35,13 @@ Blob embeddedEquityMatrix() {
 Blob embeddedEquityMatrix() { return {}; }
 #endif
 
+#if VASKEL_HAS_PUSHFOLD_CHART
+VASKEL_EMBED(vaskel_pushfold_chart, "pushfold_chart.bin")
+Blob embeddedPushFoldChart() {
+  return {vaskel_pushfold_chart_begin, static_cast<size_t>(vaskel_pushfold_chart_end - vaskel_pushfold_chart_begin)};
+}
+#else
+Blob embeddedPushFoldChart() { return {}; }
+#endif
+
 }  // namespace vaskel

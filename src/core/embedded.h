@@ -13,5 +13,7 @@ struct Blob {
 
 // data/equity_matrix.bin: 169 x 169 little-endian uint16, row-major.
 Blob embeddedEquityMatrix();
+// data/pushfold_chart.bin: 1000 records of 169 bytes (strategy/pushfold_chart.h).
+Blob embeddedPushFoldChart();
 
 }  // namespace vaskel

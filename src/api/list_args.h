@@ -1,0 +1,16 @@
+// Lists of numbers in command arguments (stacks, payouts, posts).
+#pragma once
+#include <vector>
+
+#include "api/args.h"
+
+namespace vaskel::api {
+
+// A JSON array of finite numbers. `minCount` / `maxCount` bound its length;
+// negative values are refused unless `allowNegative`.
+Result<std::vector<double>> numbersFromJson(const Json& value, const std::string& field, int minCount, int maxCount,
+                                            bool allowNegative = false);
+Result<std::vector<double>> argNumbers(const Json& args, const char* field, int minCount, int maxCount,
+                                       bool allowNegative = false);
+
+}  // namespace vaskel::api
