@@ -50,7 +50,9 @@ TEST(PreflopTree, HeadsUpTenBigBlinds) {
   for (const DecisionNode& d : t.nodes) {
     EXPECT_EQ(d.id, &d - t.nodes.data());
     for (const NodeRef& c : d.children) {
-      if (!c.terminal) EXPECT_GT(c.index, d.id);
+      if (!c.terminal) {
+        EXPECT_GT(c.index, d.id);
+      }
     }
   }
   // Heads-up the small blind acts last after the flop.
