@@ -24,6 +24,7 @@ const Registry& registry() {
     registerEngineCommands(reg);
     registerStrategyCommands(reg);
     registerIcmCommands(reg);
+    registerSolverCommands(reg);
     return reg;
   }();
   return r;

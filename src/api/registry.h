@@ -39,5 +39,6 @@ void registerCoreCommands(Registry& r);
 void registerEngineCommands(Registry& r);
 void registerStrategyCommands(Registry& r);
 void registerIcmCommands(Registry& r);
+void registerSolverCommands(Registry& r);
 
 }  // namespace vaskel::api
