@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
   std::sort(worst.begin(), worst.end(), [](const Worst& a, const Worst& b) { return a.mbb > b.mbb; });
   std::printf("worst:");
   for (size_t k = 0; k < std::min<size_t>(3, worst.size()); ++k)
-    std::printf("  %s seat %d %.3f mbb", coachConfigName(coachConfigAt(worst[k].index)).c_str(), worst[k].seat,
+    std::printf("  %s seat %d %.4f mbb", coachConfigName(coachConfigAt(worst[k].index)).c_str(), worst[k].seat,
                 worst[k].mbb);
   std::printf("\nsolved %zu configurations in %.1f s wall on %d threads (%.1f s of solving in all)\n", todo.size(), wall,
               threads, cpu);

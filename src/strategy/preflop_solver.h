@@ -47,6 +47,10 @@ class PreflopSolver {
   const DecisionNode& dnode(int id) const { return tree_.nodes[id]; }
   const SolverTerminal& term(int id) const { return tree_.terms[id]; }
   int iter() const { return iter_; }
+  // Per node, q x 169 action-major: cumulative regrets (floored at 0) and the
+  // iteration-weighted strategy sums.
+  const double* regret(int node) const { return regret_.data() + offset_[node]; }
+  const double* avg(int node) const { return avg_.data() + offset_[node]; }
 
   // Whether seat a is in position against seat b (heads-up, seat 0 always is).
   bool isIP(int a, int b) const { return inPositionSeat(cfg_.n, a, b) == a; }

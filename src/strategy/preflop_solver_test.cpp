@@ -132,6 +132,19 @@ TEST(PreflopSolver, HeadsUpPushFoldReachesTheEquilibrium) {
   for (int c = 0; c < kClassCount; ++c) ASSERT_FLOAT_EQ(solver.evs(0)[c], -0.5f);
 }
 
+// The shipped heads-up 10 BB ante solution records, after 500 iterations,
+// exploitabilities of 0.4822 and 0.3754 mbb and values of 0.4686 and 0.5263 BB.
+TEST(PreflopSolver, ReproducesTheHeadsUpTenBigBlindFigures) {
+  PreflopSolver solver = std::move(*PreflopSolver::create({2, 10, 1}));
+  solver.run(500);
+  std::vector<double> ex = solver.exploitability();
+  EXPECT_NEAR(ex[0] * 1000, 0.4822, 5e-4);
+  EXPECT_NEAR(ex[1] * 1000, 0.3754, 5e-4);
+  std::vector<double> ev = solver.evaluate();
+  EXPECT_NEAR(ev[0], 0.4686, 5e-5);
+  EXPECT_NEAR(ev[1], 0.5263, 5e-5);
+}
+
 TEST(PreflopSolver, ConvergesOnTheSolverTree) {
   auto s = PreflopSolver::create({3, 15, 1});
   ASSERT_TRUE(s.ok());
