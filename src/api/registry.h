@@ -41,5 +41,6 @@ void registerStrategyCommands(Registry& r);
 void registerIcmCommands(Registry& r);
 void registerBotsCommands(Registry& r);
 void registerTournamentCommands(Registry& r);
+void registerSolverCommands(Registry& r);
 
 }  // namespace vaskel::api
