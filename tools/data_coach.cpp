@@ -25,7 +25,7 @@
 #include "core/equity.h"
 #include "strategy/coach_data.h"
 #include "strategy/preflop_solver.h"
-#include "strategy/raw_deflate.h"
+#include "core/deflate.h"
 
 using namespace vaskel;
 namespace fs = std::filesystem;
@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
   std::vector<std::vector<uint8_t>> blocks;
   for (Outcome& o : outcomes) blocks.push_back(std::move(o.block));
   std::vector<uint8_t> image = coachImage(blocks);
-  std::vector<uint8_t> packed = rawDeflate(image.data(), image.size(), 9);
+  std::vector<uint8_t> packed = *deflateRaw(image.data(), image.size(), 9);
   if (!writeFile(out, packed)) {
     std::fprintf(stderr, "cannot write %s\n", out.c_str());
     return 1;

@@ -10,7 +10,7 @@ namespace vaskel {
 
 bool deflateAvailable() { return true; }
 
-Result<std::vector<uint8_t>> inflateRaw(const uint8_t* data, size_t size) {
+Result<std::vector<uint8_t>> inflateRaw(const uint8_t* data, size_t size, size_t maxBytes) {
   z_stream zs{};
   if (inflateInit2(&zs, -15) != Z_OK) return makeError("décompression impossible", "cannot start decompression");
   std::vector<uint8_t> out;
@@ -27,6 +27,10 @@ Result<std::vector<uint8_t>> inflateRaw(const uint8_t* data, size_t size) {
       return makeError("données compressées corrompues", "corrupt compressed data");
     }
     out.insert(out.end(), buf, buf + (sizeof buf - zs.avail_out));
+    if (out.size() > maxBytes) {
+      inflateEnd(&zs);
+      return makeError("données décompressées trop grandes", "inflated data too large");
+    }
   } while (rc != Z_STREAM_END && (zs.avail_in > 0 || zs.avail_out == 0));
   inflateEnd(&zs);
   if (rc != Z_STREAM_END) return makeError("données compressées tronquées", "truncated compressed data");
@@ -35,7 +39,7 @@ Result<std::vector<uint8_t>> inflateRaw(const uint8_t* data, size_t size) {
 
 Result<std::vector<uint8_t>> deflateRaw(const uint8_t* data, size_t size, int level) {
   z_stream zs{};
-  if (deflateInit2(&zs, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+  if (deflateInit2(&zs, level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
     return makeError("compression impossible", "cannot start compression");
   std::vector<uint8_t> out(deflateBound(&zs, static_cast<uLong>(size)));
   zs.next_in = const_cast<Bytef*>(data);
@@ -52,7 +56,7 @@ Result<std::vector<uint8_t>> deflateRaw(const uint8_t* data, size_t size, int le
 #else
 
 bool deflateAvailable() { return false; }
-Result<std::vector<uint8_t>> inflateRaw(const uint8_t*, size_t) {
+Result<std::vector<uint8_t>> inflateRaw(const uint8_t*, size_t, size_t) {
   return makeError("décompression indisponible ici", "decompression is not available here");
 }
 Result<std::vector<uint8_t>> deflateRaw(const uint8_t*, size_t, int) {

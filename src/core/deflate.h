@@ -11,10 +11,13 @@
 namespace vaskel {
 
 bool deflateAvailable();
-Result<std::vector<uint8_t>> inflateRaw(const uint8_t* data, size_t size);
+// Fails on a damaged or truncated stream, and on output past maxBytes (a
+// guard against hostile input).
+Result<std::vector<uint8_t>> inflateRaw(const uint8_t* data, size_t size, size_t maxBytes = size_t{256} << 20);
 inline Result<std::vector<uint8_t>> inflateRaw(const std::vector<uint8_t>& bytes) {
   return inflateRaw(bytes.data(), bytes.size());
 }
+// The same input and level always give the same bytes.
 Result<std::vector<uint8_t>> deflateRaw(const uint8_t* data, size_t size, int level = 6);
 
 }  // namespace vaskel

@@ -11,7 +11,7 @@
 
 #include "core/assets.h"
 #include "strategy/preflop_solver.h"
-#include "strategy/raw_deflate.h"
+#include "core/deflate.h"
 
 namespace vaskel {
 
@@ -82,7 +82,7 @@ struct CoachStore {
     if (looksInflated(*src)) {
       image = src;
     } else {
-      auto inflated = rawInflate(src->data(), src->size(), kMaxImageBytes);
+      auto inflated = inflateRaw(src->data(), src->size(), kMaxImageBytes);
       if (!inflated) {
         diagnostic("preflop.bin illisible : " + inflated.error().text.fr);
         return false;

@@ -7,7 +7,7 @@
 
 #include "core/assets.h"
 #include "strategy/preflop_solver.h"
-#include "strategy/raw_deflate.h"
+#include "core/deflate.h"
 
 namespace vaskel {
 namespace {
@@ -18,7 +18,7 @@ uint32_t u32(const std::vector<uint8_t>& b, size_t at) {
   return v;
 }
 
-std::vector<uint8_t> deflated(const std::vector<uint8_t>& image) { return rawDeflate(image.data(), image.size()); }
+std::vector<uint8_t> deflated(const std::vector<uint8_t>& image) { return *deflateRaw(image.data(), image.size(), 9); }
 
 class CoachData : public ::testing::Test {
  protected:
@@ -39,7 +39,7 @@ TEST_F(CoachData, LayoutOfTheShippedFile) {
 
   AssetBytes file = findAsset("preflop.bin");
   ASSERT_NE(file, nullptr) << "data/preflop.bin is committed with the sources";
-  auto image = rawInflate(file->data(), file->size(), size_t{64} << 20);
+  auto image = inflateRaw(file->data(), file->size(), size_t{64} << 20);
   ASSERT_TRUE(image.ok());
   const std::vector<uint8_t>& b = *image;
   ASSERT_EQ(b.size(), 18026744u);

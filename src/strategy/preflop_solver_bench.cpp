@@ -5,7 +5,7 @@
 #include "strategy/coach_data.h"
 #include "strategy/preflop_solver.h"
 #include "strategy/preflop_tree.h"
-#include "strategy/raw_deflate.h"
+#include "core/deflate.h"
 
 namespace vaskel {
 namespace {
@@ -43,14 +43,14 @@ BENCHMARK(BuildPreflopTree)->Name("solver/build_tree/6p_100bb")->Unit(benchmark:
 void CoachInflate(benchmark::State& state) {
   AssetBytes file = findAsset("preflop.bin");
   if (!file) return state.SkipWithError("no data/preflop.bin");
-  for (auto _ : state) benchmark::DoNotOptimize(rawInflate(file->data(), file->size(), size_t{64} << 20));
+  for (auto _ : state) benchmark::DoNotOptimize(inflateRaw(file->data(), file->size(), size_t{64} << 20));
 }
 BENCHMARK(CoachInflate)->Name("solver/coach_inflate")->Unit(benchmark::kMillisecond);
 
 void CoachDecode(benchmark::State& state) {
   AssetBytes file = findAsset("preflop.bin");
   if (!file) return state.SkipWithError("no data/preflop.bin");
-  std::vector<uint8_t> image = *rawInflate(file->data(), file->size(), size_t{64} << 20);
+  std::vector<uint8_t> image = *inflateRaw(file->data(), file->size(), size_t{64} << 20);
   for (auto _ : state) {
     state.PauseTiming();
     setCoachData(image);
