@@ -115,7 +115,7 @@ TEST(Hand, ShortAllInRaiseDoesNotReopenTheBetting) {
   EXPECT_EQ(fresh->minTo, 600);
   act(h, A::Fold);
   act(h, A::Fold);
-  act(h, A::Fold);
+  act(h, A::Call);  // the big blind stays in, able to act
   ASSERT_EQ(h.toAct, 3);
   auto opener = legalActions(h);
   EXPECT_FALSE(opener->canRaise);
@@ -138,6 +138,16 @@ TEST(Hand, FullRaiseReopensAndSetsTheIncrement) {
   ASSERT_EQ(h.toAct, 3);
   EXPECT_TRUE(legalActions(h)->canRaise);
   EXPECT_EQ(legalActions(h)->minTo, 1500);
+
+  // A raise of exactly the minimum increment is a full raise too.
+  HandState m = start(table({5000, 5000, 5000, 5000}, 0, 50, 100));
+  act(m, A::Raise, 300);
+  act(m, A::Raise, 500);  // button: increment 200 = the last raise
+  act(m, A::Fold);
+  act(m, A::Fold);
+  ASSERT_EQ(m.toAct, 3);
+  EXPECT_TRUE(legalActions(m)->canRaise);
+  EXPECT_EQ(legalActions(m)->minTo, 700);
 }
 
 TEST(Hand, BetsAboveTheStackGoAllInAndTooSmallRaisesFail) {
@@ -284,6 +294,7 @@ TEST(Hand, EverybodyAllInFromThePostsEndsInsideStart) {
   EXPECT_EQ(paid, 68);
   // The big blind posted 50 after its ante, the small blind 20: 30 comes back.
   EXPECT_EQ(lastEvent(h, EventKind::Uncalled).amount, 30);
+  EXPECT_FALSE(h.seat(2).allIn);  // chips came back
 }
 
 TEST(Hand, LonePlayerWithChipsMustStillActButCannotRaise) {
