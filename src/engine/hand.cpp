@@ -146,6 +146,7 @@ Result<HandState> startHand(const HandInput& in, Rng& rng) {
 
   if (occupied < 2) return makeError("Il faut au moins deux joueurs", "At least two players are needed");
   h.events.reserve(48);
+  h.board.reserve(5);
 
   h.button = in.button;
   if (!h.occupied(h.button)) h.button = nextSeatWhere(h, h.button, [](int) { return true; });
@@ -431,6 +432,7 @@ void settleHand(HandState& h, bool showdown) {
 
   std::array<HandValue, kMaxChairs> value{};
   std::array<bool, kMaxChairs> shown{};
+  std::array<std::string, kMaxChairs> desc;
   if (h.showdown) {
     for (int c = 0; c < h.n; ++c) {
       if (!h.occupied(c) || h.seat(c).folded) continue;
@@ -446,7 +448,8 @@ void settleHand(HandState& h, bool showdown) {
       e.kind = EventKind::Show;
       e.seat = c;
       e.cards = {s.hole[0], s.hole[1]};
-      e.desc = describeHandEnglish(value[c]);
+      desc[c] = describeHandEnglish(value[c]);
+      e.desc = desc[c];
       h.events.push_back(std::move(e));
     }
   }
@@ -461,8 +464,9 @@ void settleHand(HandState& h, bool showdown) {
       for (int c : pot.eligible)
         if (value[c] == best) pot.winners.push_back(c);
     }
-    std::sort(pot.winners.begin(), pot.winners.end(),
-              [&](int a, int b) { return playOrder(h, a) < playOrder(h, b); });
+    if (pot.winners.size() > 1)
+      std::sort(pot.winners.begin(), pot.winners.end(),
+                [&](int a, int b) { return playOrder(h, a) < playOrder(h, b); });
     const Chips k = static_cast<Chips>(pot.winners.size());
     const Chips share = pot.amount / k;
     const Chips odd = pot.amount % k;
@@ -476,10 +480,10 @@ void settleHand(HandState& h, bool showdown) {
       e.seat = c;
       e.amount = pay;
       e.pot = p;
-      if (shown[c]) e.desc = describeHandEnglish(value[c]);
+      if (shown[c]) e.desc = desc[c];
       h.events.push_back(std::move(e));
     }
-    if (shown[pot.winners.front()]) pot.desc = describeHandEnglish(value[pot.winners.front()]);
+    if (shown[pot.winners.front()]) pot.desc = desc[pot.winners.front()];
   }
   h.pots = std::move(pots);
 }

@@ -143,15 +143,17 @@ void playOne(Rng& r, int64_t handId, Seen& seen) {
     const LegalActions l = *legalActions(h);
     const Action a = randomAction(r, l);
     const Chips minRaiseBefore = h.minRaise, betBefore = h.currentBet;
-    const HandState before = h;
-    Status s = applyAction(h, a);
+    const size_t eventsBefore = h.events.size();
     const bool raising = a.type == ActionType::Bet || a.type == ActionType::Raise;
     const bool expectCheckRefused = a.type == ActionType::Check && !l.canCheck;
     const bool expectTooSmall = raising && l.canRaise && a.to && std::floor(*a.to + 0.5) < l.minTo;
-    if (expectCheckRefused || expectTooSmall) {
+    std::optional<HandState> before;
+    if (expectCheckRefused || expectTooSmall) before = h;
+    Status s = applyAction(h, a);
+    if (before) {
       ASSERT_FALSE(s.ok());
       ASSERT_EQ(s.error().text.en.rfind(expectCheckRefused ? "Cannot check" : "Raise too small (", 0), 0u);
-      ASSERT_TRUE(h == before) << "a refused action changed the hand";
+      ASSERT_TRUE(h == *before) << "a refused action changed the hand";
       ++seen.refusals;
       continue;
     }
@@ -160,7 +162,7 @@ void playOne(Rng& r, int64_t handId, Seen& seen) {
       ASSERT_TRUE(applyAction(*restored, a).ok());
     }
     if (raising && !l.canRaise) ++seen.conversions;
-    for (size_t i = before.events.size(); i < h.events.size(); ++i) {
+    for (size_t i = eventsBefore; i < h.events.size(); ++i) {
       const Event& e = h.events[i];
       if (e.kind == EventKind::Action && (e.action == ActionType::Raise || e.action == ActionType::Bet) &&
           e.to - betBefore < minRaiseBefore) {

@@ -39,12 +39,12 @@ Status validateHand(const HandState& h) {
     if (!h.occupied(c)) continue;
     ++occupied;
     const SeatState& s = h.seat(c);
-    const std::string at = " (" + std::to_string(c) + ")";
+    auto at = [c] { return " (" + std::to_string(c) + ")"; };  // built only for a message
     if (!amountOk(s.stack) || !amountOk(s.startStack) || !amountOk(s.bet) || !amountOk(s.total) ||
         !amountOk(s.ante) || s.startStack == 0)
-      return broken("montant négatif ou hors limites au siège" + at, "negative or out-of-bounds amount at chair" + at);
-    if (s.bet > s.total) return broken("mise supérieure au total au siège" + at, "bet above total at chair" + at);
-    if (s.folded && s.allIn) return broken("joueur couché et à tapis" + at, "player folded and all-in" + at);
+      return broken("montant négatif ou hors limites au siège" + at(), "negative or out-of-bounds amount at chair" + at());
+    if (s.bet > s.total) return broken("mise supérieure au total au siège" + at(), "bet above total at chair" + at());
+    if (s.folded && s.allIn) return broken("joueur couché et à tapis" + at(), "player folded and all-in" + at());
     if (!useCard(s.hole[0]) || !useCard(s.hole[1]))
       return broken("carte invalide ou en double", "invalid or duplicated card");
     antes += s.ante;
@@ -96,11 +96,11 @@ Status validateHand(const HandState& h) {
     for (int c = 0; c < h.n; ++c) {
       if (!h.occupied(c)) continue;
       const SeatState& s = h.seat(c);
-      const std::string at = " (" + std::to_string(c) + ")";
+      auto at = [c] { return " (" + std::to_string(c) + ")"; };
       if (s.startStack != s.stack + s.total + s.ante)
-        return broken("jetons non comptés au siège" + at, "chips unaccounted for at chair" + at);
-      if (s.allIn != (s.stack == 0)) return broken("tapis incohérent au siège" + at, "inconsistent all-in at chair" + at);
-      if (s.bet > h.currentBet) return broken("mise au-dessus de la mise en cours" + at, "bet above the current bet" + at);
+        return broken("jetons non comptés au siège" + at(), "chips unaccounted for at chair" + at());
+      if (s.allIn != (s.stack == 0)) return broken("tapis incohérent au siège" + at(), "inconsistent all-in at chair" + at());
+      if (s.bet > h.currentBet) return broken("mise au-dessus de la mise en cours" + at(), "bet above the current bet" + at());
     }
     return okStatus();
   }
