@@ -334,7 +334,7 @@ void dealStreet(HandState& h) {
   Event e;
   e.kind = EventKind::Street;
   e.street = h.street;
-  e.cards = h.board;
+  e.cards = CardRow(h.board);
   h.events.push_back(std::move(e));
 }
 
@@ -395,6 +395,7 @@ std::vector<Pot> buildPots(const HandState& h) {
       if (h.occupied(c) && !h.seat(c).folded && left[c] > 0 && (layer < 0 || left[c] < layer)) layer = left[c];
     if (layer < 0) break;
     Pot pot;
+    pot.eligible.reserve(h.n);
     for (int c = 0; c < h.n; ++c) {
       if (!h.occupied(c)) continue;
       if (!h.seat(c).folded && left[c] > 0) pot.eligible.push_back(c);
@@ -447,7 +448,7 @@ void settleHand(HandState& h, bool showdown) {
       Event e;
       e.kind = EventKind::Show;
       e.seat = c;
-      e.cards = {s.hole[0], s.hole[1]};
+      e.cards = CardRow(s.hole.data(), 2);
       desc[c] = describeHandEnglish(value[c]);
       e.desc = desc[c];
       h.events.push_back(std::move(e));
@@ -468,6 +469,7 @@ void settleHand(HandState& h, bool showdown) {
       std::sort(pot.winners.begin(), pot.winners.end(),
                 [&](int a, int b) { return playOrder(h, a) < playOrder(h, b); });
     const Chips k = static_cast<Chips>(pot.winners.size());
+    pot.shares.reserve(pot.winners.size());
     const Chips share = pot.amount / k;
     const Chips odd = pot.amount % k;
     for (Chips i = 0; i < k; ++i) {

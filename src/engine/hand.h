@@ -70,6 +70,31 @@ struct SeatState {
   bool operator==(const SeatState&) const = default;
 };
 
+// Up to five cards held inline (a board or a pair of hole cards inside an
+// event), so that recording an event does not allocate.
+struct CardRow {
+  std::array<Card, 5> cards{};
+  uint8_t count = 0;
+
+  CardRow() = default;
+  CardRow(const Card* first, size_t n) : count(static_cast<uint8_t>(n < 5 ? n : 5)) {
+    for (size_t i = 0; i < count; ++i) cards[i] = first[i];
+  }
+  explicit CardRow(const std::vector<Card>& v) : CardRow(v.data(), v.size()) {}
+  size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  const Card* data() const { return cards.data(); }
+  const Card* begin() const { return cards.data(); }
+  const Card* end() const { return cards.data() + count; }
+  Card operator[](size_t i) const { return cards[i]; }
+  bool operator==(const CardRow& o) const {
+    if (count != o.count) return false;
+    for (size_t i = 0; i < count; ++i)
+      if (cards[i] != o.cards[i]) return false;
+    return true;
+  }
+};
+
 // Fields beyond `kind` are set only for the kinds that carry them and keep
 // their defaults otherwise (so a saved event reads back identical).
 struct Event {
@@ -81,7 +106,7 @@ struct Event {
   Chips to = 0;       // call, bet, raise: the seat's bet afterwards
   bool allIn = false;  // ante, blinds, call, bet, raise
   int pot = -1;        // Win: index into `pots`
-  std::vector<Card> cards;  // Street: the whole board; Show: the hole cards
+  CardRow cards;            // Street: the whole board; Show: the hole cards
   std::string desc;         // Show, Win (when the winner showed): English hand description
   bool operator==(const Event&) const = default;
 };

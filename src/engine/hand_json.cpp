@@ -54,11 +54,11 @@ Json eventJson(const Event& e) {
       break;
     case EventKind::Street:
       j["street"] = static_cast<int>(e.street);
-      j["cards"] = cardsJson(e.cards);
+      j["cards"] = cardsJson(e.cards.data(), e.cards.size());
       break;
     case EventKind::Show:
       j["seat"] = e.seat;
-      j["cards"] = cardsJson(e.cards);
+      j["cards"] = cardsJson(e.cards.data(), e.cards.size());
       j["desc"] = e.desc;
       break;
     case EventKind::Win:
@@ -216,6 +216,7 @@ bool readEvent(Reader& r, const Json& j, const std::string& p, Event& e) {
   if (!k) return r.fail(p + ".kind", "type d’évènement inconnu", "unknown event kind");
   e.kind = *k;
   const std::string q = p + ".";
+  std::vector<Card> cards;
   auto seat = [&] { return r.number(j, "seat", q, 0, kMaxChairs - 1, e.seat); };
   auto street = [&](int lo) {
     int s = 0;
@@ -242,9 +243,13 @@ bool readEvent(Reader& r, const Json& j, const std::string& p, Event& e) {
     case EventKind::Uncalled:
       return seat() && r.chips(j, "amount", q, e.amount);
     case EventKind::Street:
-      return street(1) && r.cards(j, "cards", q, e.cards, 5);
+      if (!street(1) || !r.cards(j, "cards", q, cards, 5)) return false;
+      e.cards = CardRow(cards);
+      return true;
     case EventKind::Show:
-      return seat() && r.cards(j, "cards", q, e.cards, 2) && r.string(j, "desc", q, e.desc);
+      if (!seat() || !r.cards(j, "cards", q, cards, 2)) return false;
+      e.cards = CardRow(cards);
+      return r.string(j, "desc", q, e.desc);
     case EventKind::Win:
       if (!seat() || !r.chips(j, "amount", q, e.amount) || !r.number(j, "pot", q, 0, kMaxChairs, e.pot))
         return false;

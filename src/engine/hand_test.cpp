@@ -38,7 +38,7 @@ TEST(Hand, SeedOneDealsTheStatedCards) {
   act(h, A::Check);
   std::vector<std::string> boards;
   while (!h.done) {
-    if (h.events.back().kind == EventKind::Street) boards.push_back(cardsText(h.events.back().cards));
+    if (h.events.back().kind == EventKind::Street) boards.push_back(cardsText(h.events.back().cards.data(), static_cast<int>(h.events.back().cards.size())));
     act(h, A::Check);
   }
   EXPECT_EQ(boards, (std::vector<std::string>{"Ac 8h Ts", "Ac 8h Ts 9h", "Ac 8h Ts 9h Jc"}));
