@@ -49,6 +49,17 @@ Chips putIn(SeatState& s, Chips amount) {
   return a;
 }
 
+// Up to the ante, out of the stack and into the dead antes (not into the bet).
+void postAnte(HandState& h, int chair) {
+  SeatState& s = h.seat(chair);
+  Chips a = std::min(h.ante, s.stack);
+  s.stack -= a;
+  s.ante += a;
+  h.deadAntes += a;
+  if (s.stack == 0) s.allIn = true;
+  h.events.push_back(postEvent(EventKind::Ante, chair, a, s.allIn));
+}
+
 // Distance in order of play from the first chair after the button (0) to the button (n - 1).
 int playOrder(const HandState& h, int chair) { return (chair - h.button - 1 + 2 * h.n) % h.n; }
 
@@ -148,9 +159,9 @@ Result<HandState> startHand(const HandInput& in, Rng& rng) {
   h.events.reserve(48);
   h.board.reserve(5);
 
-  h.button = in.button;
-  if (!h.occupied(h.button)) h.button = nextSeatWhere(h, h.button, [](int) { return true; });
   auto any = [](int) { return true; };
+  h.button = in.button;
+  if (!h.occupied(h.button)) h.button = nextSeatWhere(h, h.button, any);
   if (occupied == 2) {
     h.sbSeat = h.button;
     h.bbSeat = nextSeatWhere(h, h.button, any);
@@ -161,15 +172,7 @@ Result<HandState> startHand(const HandInput& in, Rng& rng) {
 
   const std::vector<int> order = seatsFromButton(h);
   if (h.anteType == AnteType::Classic && h.ante > 0) {
-    for (int c : order) {
-      SeatState& s = h.seat(c);
-      Chips a = std::min(h.ante, s.stack);
-      s.stack -= a;
-      s.ante += a;
-      h.deadAntes += a;
-      if (s.stack == 0) s.allIn = true;
-      h.events.push_back(postEvent(EventKind::Ante, c, a, s.allIn));
-    }
+    for (int c : order) postAnte(h, c);
   }
   {
     SeatState& s = h.seat(h.sbSeat);
@@ -182,12 +185,7 @@ Result<HandState> startHand(const HandInput& in, Rng& rng) {
     h.events.push_back(postEvent(EventKind::BigBlind, h.bbSeat, a, s.allIn));
     if (h.anteType == AnteType::BigBlind && h.ante > 0) {
       // The blind is covered first; the ante takes what is left.
-      Chips d = std::min(h.ante, s.stack);
-      s.stack -= d;
-      s.ante += d;
-      h.deadAntes += d;
-      if (s.stack == 0) s.allIn = true;
-      h.events.push_back(postEvent(EventKind::Ante, h.bbSeat, d, s.allIn));
+      postAnte(h, h.bbSeat);
     }
   }
   // The full big blind is the bet to call even when the big blind posted less;
