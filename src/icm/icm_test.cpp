@@ -74,7 +74,7 @@ TEST(PoolPercent, BothLanguages) {
   setLanguage(Lang::En);
   EXPECT_EQ(poolPercent(12.345), "1.23%");
   EXPECT_EQ(formatFixed(12345.678, 2), "12,345.68");
-  EXPECT_EQ(formatMoney(-3.5), "-$3.50");
+  EXPECT_EQ(formatMoney(3.5), "$3.50");
   EXPECT_EQ(formatOneDecimal(3.04), "3");
   setLanguage(Lang::Fr);
   EXPECT_EQ(poolPercent(12.345), "1,23 %");

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/format.h"
 #include "tournament/config.h"
 
 namespace vaskel {
@@ -17,7 +18,7 @@ using Chips = int64_t;
 
 // Rounds halves up (toward +infinity), the rounding every figure of the
 // tournament structure is specified with.
-inline double roundHalfUp(double x) { return std::floor(x + 0.5); }
+// Halves round up, as on the page (core/format.h).
 
 // Big blinds of the ladder, in chips; the small blind is always half.
 inline constexpr std::array<Chips, 41> kBlindLadder = {
