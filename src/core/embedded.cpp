@@ -5,11 +5,13 @@
 // the VASKEL_HAS_* flags come from the build, which knows which files exist.
 
 #if defined(__wasm__)
+// The wasm assembler knows neither .pushsection nor .previous; module-level
+// assembly is emitted on its own, so leaving the section open is harmless.
 #define VASKEL_SECTION(name) ".section .rodata." name ",\"\",@\n"
-#define VASKEL_SIZE(sym) ".size " sym ", . - " sym "\n"
+#define VASKEL_END_SECTION(sym) ".size " sym "_begin, " sym "_end - " sym "_begin\n.size " sym "_end, 1\n"
 #else
-#define VASKEL_SECTION(name) ".section .rodata." name ",\"a\",@progbits\n"
-#define VASKEL_SIZE(sym) ".size " sym ", . - " sym "\n"
+#define VASKEL_SECTION(name) ".pushsection .rodata." name ",\"a\",@progbits\n"
+#define VASKEL_END_SECTION(sym) ".popsection\n"
 #endif
 
 #define VASKEL_EMBED(sym, file)                         \
@@ -18,8 +20,7 @@
           ".globl " #sym "_begin\n" #sym "_begin:\n"   \
           ".incbin \"" VASKEL_DATA_DIR "/" file "\"\n" \
           ".globl " #sym "_end\n" #sym "_end:\n"       \
-          ".byte 0\n"                                   \
-          ".previous\n");                               \
+          ".byte 0\n" VASKEL_END_SECTION(#sym));        \
   extern "C" const uint8_t sym##_begin[];               \
   extern "C" const uint8_t sym##_end[];
 

@@ -135,6 +135,12 @@ double equityOfMatchups(const std::map<uint32_t, std::pair<Matchup, int>>& ms) {
 
 }  // namespace
 
+double headsUpAllBoards(Combo a, Combo b) {
+  uint64_t boards = 0;
+  uint64_t points = matchupHalfPoints(Matchup{a.a, a.b, b.a, b.b}, &boards);
+  return boards ? points / (2.0 * boards) : 0.5;
+}
+
 double exactClassEquity(int r, int c) {
   if (r == c) return 0.5;
   return equityOfMatchups(matchupsOf(r, c));

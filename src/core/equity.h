@@ -23,6 +23,8 @@ inline float matrixEquity(int r, int c) { return equityMatrix()[r * kClassCount 
 // Exact equity of class r against class c, averaged over every disjoint pair of
 // combos and every five-card board (the definition of a matrix cell).
 double exactClassEquity(int r, int c);
+// Equity of hand a against hand b over every five-card board (1,712,304).
+double headsUpAllBoards(Combo a, Combo b);
 // Every cell, on `threads` threads; `progress` gets (cells done, cells total).
 std::vector<uint16_t> computeEquityMatrix(int threads, const std::function<void(int, int)>& progress = {});
 // Number of combo-pair matchups left after removing suit symmetry (all class pairs r <= c).
