@@ -1,0 +1,71 @@
+import { describe, expect, it } from 'vitest';
+import { CAP, KEY, KEYS, isProfileKey, readJson, readMerged, useStores, writeJson, writeResults } from './storage';
+import { BrokenStore, MemoryStore } from './test_store';
+
+describe('guarded access', () => {
+  it('reads defaults from a missing, unparsable or unavailable value', () => {
+    const s = new MemoryStore({ [KEY.prefs]: '{not json', [KEY.bankroll]: '[1,2]', [KEY.mode]: '"serious"' });
+    useStores(s);
+    expect(readJson(KEY.results, [])).toEqual([]);
+    expect(readJson(KEY.prefs, { units: 'bb' })).toEqual({ units: 'bb' });
+    expect(readJson(KEY.mode, '')).toBe('serious');
+    expect(readMerged(KEY.prefs, { units: 'bb' })).toEqual({ units: 'bb' });
+    expect(readMerged(KEY.bankroll, { balance: 500 })).toEqual({ balance: 500 }); // an array is not a record
+    for (const store of [null, new BrokenStore()]) {
+      useStores(store);
+      expect(readJson(KEY.results, 'd')).toBe('d');
+      expect(writeJson(KEY.results, [1])).toBe(false);
+    }
+  });
+
+  it('lays stored fields over the defaults one level deep', () => {
+    useStores(new MemoryStore({ [KEY.prefs]: JSON.stringify({ pace: 'rapide', coach: { enabled: false } }) }));
+    const merged = readMerged(KEY.prefs, { units: 'bb', pace: 'reel', coach: { enabled: true, level: 'debutant' } });
+    expect(merged).toEqual({ units: 'bb', pace: 'rapide', coach: { enabled: false } });
+  });
+
+  it('tells profile keys from the registry and the packs', () => {
+    const cases: [string, boolean][] = [
+      [KEY.prefs, true],
+      [KEY.lang, true],
+      [KEY.rangesOpen, true],
+      [KEY.profiles, false],
+      [KEY.profileData + 'p1', false],
+      ['other.key', false],
+      ['vaskel', false],
+    ];
+    for (const [k, want] of cases) expect([k, isProfileKey(k)]).toEqual([k, want]);
+    expect(new Set(KEYS.map((k) => k.key)).size).toBe(KEYS.length);
+    expect(KEYS.every((k) => k.key.startsWith('vaskel.'))).toBe(true);
+  });
+});
+
+describe('the results list', () => {
+  const result = (i: number) => ({ key: `t${i}:1`, place: i });
+
+  it('keeps the newest 500, dropping the oldest', () => {
+    const s = new MemoryStore({ [KEY.results]: JSON.stringify(Array.from({ length: CAP.results }, (_, i) => result(i))) });
+    useStores(s);
+    expect(writeResults(result(-1))).toBe(true);
+    const list = JSON.parse(s.getItem(KEY.results)!);
+    expect(list).toHaveLength(500);
+    expect(list[0]).toEqual(result(-1));
+    expect(list[499]).toEqual(result(498));
+  });
+
+  it('shrinks by tenths while the store is full', () => {
+    const start = Array.from({ length: 100 }, (_, i) => result(i));
+    const s = new MemoryStore({ [KEY.results]: JSON.stringify(start) });
+    const oneEntry = JSON.stringify([result(-1)]).length + KEY.results.length;
+    s.options.capacity = oneEntry + JSON.stringify(start.slice(0, 40)).length;
+    useStores(s);
+    expect(writeResults(result(-1))).toBe(true);
+    const list = JSON.parse(s.getItem(KEY.results)!);
+    // 101 → 90 → 81 → 72 → 64 → 57 → 51 → 45 → 40 → 36 …: the first length that fits
+    expect([36, 40]).toContain(list.length);
+    expect(list[0]).toEqual(result(-1));
+
+    s.options.capacity = 10; // nothing fits: gives up with one entry left
+    expect(writeResults(result(-2))).toBe(false);
+  });
+});
