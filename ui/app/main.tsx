@@ -3,6 +3,7 @@
 // only once all five have settled.
 import { render } from 'preact';
 import { loadCore } from '../core/core';
+import type { EvalResult } from '../core/types';
 import { AssetLoader, fetchBytes } from './assets';
 import { installClickRule } from './links';
 import { initLanguage, t } from './i18n';
@@ -23,6 +24,8 @@ async function start(el: HTMLElement): Promise<void> {
   let assets: AssetLoader | null = null;
   const core = await loadCore({ wasmBinary: await wasm, lang, requestAsset: (p) => void assets?.request(p) });
   assets = new AssetLoader(core);
+  // A known hand through the engine: proof that core.wasm runs (and a mark for the host's self-test).
+  el.dataset.engine = core.call<EvalResult>('eval', { cards: 'As Ks Qs Js Ts' }).hex;
   try {
     await finishProfileSwitch();
   } catch (e) {
