@@ -119,6 +119,24 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   return TRUE;
 }
 
+// The system's languages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) as tags the
+// page reads from navigator.language: "fr_FR.UTF-8" → "fr-FR".
+void setPreferredLanguages(WebKitWebContext* context) {
+  std::vector<std::string> tags;
+  for (const gchar* const* n = g_get_language_names(); *n; ++n) {
+    std::string name = *n;
+    if (name == "C" || name == "POSIX" || name.find_first_of(".@") != std::string::npos) continue;
+    for (char& c : name)
+      if (c == '_') c = '-';
+    tags.push_back(name);
+  }
+  if (tags.empty()) return;
+  std::vector<const gchar*> list;
+  for (const auto& t : tags) list.push_back(t.c_str());
+  list.push_back(nullptr);
+  webkit_web_context_set_preferred_languages(context, list.data());
+}
+
 GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }  // no second window
 
 void quitSoon() {
@@ -233,6 +251,7 @@ int run(int argc, char** argv) {
                                                                    "base-cache-directory", cacheDir.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  setPreferredLanguages(context);
   registerAppScheme(context, &*gApp.store, [](const std::string& path, int status) {
     if (!gApp.selfTestReport.empty()) gApp.served.emplace_back(path, status);
   });
