@@ -30,11 +30,13 @@ function fileIn(dir, path) {
   }
 }
 
-// overrides: { status: { "six/x/index.json": 500 } } answers those paths with
-// that status instead of the file (tests of missing data).
+// overrides (tests of missing or present data):
+//   status: { "six/x/index.json": 500 }  answers that path with that status;
+//   files:  { "six/index.json": "[...]" } answers that path with that body.
 export function startServer({ pageDir = join(ROOT, 'ui/dist'), dataDir = join(ROOT, 'data'), port = 0, overrides = {} } = {}) {
   const roots = [resolve(pageDir), resolve(dataDir)];
   const status = overrides.status ?? {};
+  const files = overrides.files ?? {};
   const server = createServer((req, res) => {
     let path;
     try {
@@ -51,6 +53,10 @@ export function startServer({ pageDir = join(ROOT, 'ui/dist'), dataDir = join(RO
     }
     if (status[rel] !== undefined) {
       res.writeHead(status[rel], { 'Content-Type': 'text/plain' }).end('unavailable');
+      return;
+    }
+    if (files[rel] !== undefined) {
+      res.writeHead(200, { 'Content-Type': CONTENT_TYPES[extname(rel)] ?? 'application/octet-stream' }).end(files[rel]);
       return;
     }
     const file = roots.map((dir) => fileIn(dir, rel)).find(Boolean);

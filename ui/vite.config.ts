@@ -71,9 +71,14 @@ function singleFilePage(): Plugin {
   };
 }
 
-export default defineConfig({
+export default defineConfig(({ mode }) => ({
   base: './',
   plugins: [wasmBesideThePage(), singleFilePage()],
+  resolve: {
+    alias: {
+      '@fixtures': fileURLToPath(new URL(mode === 'e2e' ? './e2e/fixture_tournament.ts' : './app/no_fixtures.ts', import.meta.url)),
+    },
+  },
   oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
   build: {
     target: 'es2022',
@@ -83,4 +88,4 @@ export default defineConfig({
     reportCompressedSize: false,
     rolldownOptions: { output: { codeSplitting: false } },
   },
-});
+}));

@@ -14,13 +14,13 @@ import { ProfileMenuCtrl } from './profile_menu_ctrl';
 import { Root } from './root';
 import { RootCtrl } from './root_ctrl';
 import { loadStartupData } from './startup_data';
+import '@fixtures';
 import './theme.css';
 
 const wasm = fetchBytes('core.wasm'); // fetched while the language is decided
 
 async function start(el: HTMLElement): Promise<void> {
   const lang = initLanguage();
-  if (import.meta.env.MODE === 'e2e') await import('../e2e/fixture_tournament');
   let assets: AssetLoader | null = null;
   const core = await loadCore({ wasmBinary: await wasm, lang, requestAsset: (p) => void assets?.request(p) });
   assets = new AssetLoader(core);
