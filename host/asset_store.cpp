@@ -4,6 +4,10 @@
 #include <brotli/encode.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <unordered_map>
 #include <stdexcept>
@@ -69,8 +73,27 @@ std::vector<uint8_t> packStore(const std::vector<StoreFile>& files, int quality,
     out.insert(out.end(), sorted[i]->path.begin(), sorted[i]->path.end());
     put(out, entryBlob[i], 4);
   }
-  std::vector<std::vector<uint8_t>> packed;
-  for (const auto* b : blobs) packed.push_back(compress(*b, quality));
+  // Blobs compress independently: spread them over the cores.
+  std::vector<std::vector<uint8_t>> packed(blobs.size());
+  std::atomic<size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  auto work = [&] {
+    for (size_t i; (i = next++) < blobs.size();) {
+      try {
+        packed[i] = compress(*blobs[i], quality);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(failureLock);
+        failure = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> workers;
+  unsigned threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), static_cast<unsigned>(blobs.size())));
+  for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+  work();
+  for (auto& w : workers) w.join();
+  if (failure) std::rethrow_exception(failure);
   uint64_t offset = out.size() + blobs.size() * 16;
   for (size_t i = 0; i < blobs.size(); ++i) {
     put(out, offset, 8);
