@@ -93,6 +93,7 @@ try {
   check('an unknown path fails, never an empty success', page.unknownAsset === 404 && served.get('/icm/never_computed.bin') === 404);
   check('URL outside the allow-list refused', page.refused?.ok === false && /not allowed/.test(page.refused?.error), JSON.stringify(page.refused));
   check('the feed URL goes through the host client', page.allowed?.head?.result?.status === 200 && page.allowed?.body === FEED, JSON.stringify(page.allowed));
+  check('the web view never leaves app://', page.locationAfterNavigation === 'app://localhost/index.html' && page.popup === 'refused', `${page.locationAfterNavigation} ${page.popup}`);
   check('screenshot saved', existsSync(shot) && statSync(shot).size > 5000);
   if (existsSync(shot)) copyFileSync(shot, join(artifacts, 'host-window.png'));
 
@@ -100,7 +101,8 @@ try {
   check('the local store survives a restart', second.report?.page?.previousToken === 'token-1', JSON.stringify(second.report?.page));
   check('no connection reached the refused listener', trapConnections === 0, `${trapConnections} connections`);
   for (const [name, r] of [['first (cold)', r1], ['second', second.report]])
-    if (r) console.log(`host start → root screen, ${name} run: ${Math.round(r.startToReportMs)} ms (page committed at ${Math.round(r.startToCommitMs)} ms, page root shown at ${Math.round(r.page?.rootShownMs ?? -1)} ms of page time)`);
+    if (r?.page)
+      console.log(`host start → root screen shown, ${name} run: ${Math.round(r.page.readyAtEpochMs - r.startEpochMs)} ms (page committed at ${Math.round(r.startToCommitMs)} ms; root shown ${Math.round(r.page.rootShownMs ?? -1)} ms after navigation start)`);
 } finally {
   trap.close();
   feed.close();

@@ -50,7 +50,7 @@ constexpr const char* kSelfTest = R"js(
 const root = () => document.getElementById('root');
 const t0 = performance.now();
 while (!(root() && root().dataset.ready) && performance.now() - t0 < 20000) await new Promise((r) => setTimeout(r, 10));
-const out = { ready: !!(root() && root().dataset.ready === '1'), lang: document.documentElement.lang,
+const out = { readyAtEpochMs: Date.now(), ready: !!(root() && root().dataset.ready === '1'), lang: document.documentElement.lang,
   engine: root() ? root().dataset.engine || null : null,
   rootShownMs: (performance.getEntriesByName('vaskel:root-shown')[0] || {}).startTime ?? null,
   text: root() ? root().innerText.slice(0, 400) : '' };
@@ -67,6 +67,10 @@ if (allowedUrl) {
   out.allowed = { head, body };
 }
 out.unknownAsset = (await fetch('icm/never_computed.bin')).status;
+out.popup = window.open('https://popup.invalid/') === null ? 'refused' : 'opened';
+location.assign('https://elsewhere.invalid/');
+await new Promise((r) => setTimeout(r, 500));
+out.locationAfterNavigation = location.href;
 return JSON.stringify(out);
 )js";
 
@@ -75,6 +79,7 @@ struct App {
   WebKitWebView* view = nullptr;
   std::optional<AssetStore> store;
   gint64 startUs = 0;
+  gint64 startEpochUs = 0;
   gint64 committedUs = 0;
   std::vector<std::pair<std::string, int>> served;
   std::string selfTestReport;
@@ -187,7 +192,8 @@ void onSelfTestDone(GObject* source, GAsyncResult* result, gpointer) {
   std::ofstream out(gApp.selfTestReport);
   out << "{\"page\":" << page << ",\"pageError\":\"" << jsonEscape(pageError) << "\",\"served\":" << served
       << ",\"startToCommitMs\":" << (gApp.committedUs - gApp.startUs) / 1000.0
-      << ",\"startToReportMs\":" << (doneUs - gApp.startUs) / 1000.0 << ",\"version\":\"" << kVersion << "\"}\n";
+      << ",\"startToReportMs\":" << (doneUs - gApp.startUs) / 1000.0
+      << ",\"startEpochMs\":" << gApp.startEpochUs / 1000 << ",\"version\":\"" << kVersion << "\"}\n";
   out.close();
   webkit_web_view_get_snapshot(gApp.view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
                                onSnapshot, nullptr);
@@ -223,6 +229,7 @@ gboolean onDelete(GtkWidget*, GdkEvent*, gpointer) {
 
 int run(int argc, char** argv) {
   gApp.startUs = g_get_monotonic_time();
+  gApp.startEpochUs = g_get_real_time();
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--version") {
