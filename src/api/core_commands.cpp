@@ -1,5 +1,7 @@
 // Adapters for the poker core: cards, classes, ranges, the generator,
 // evaluation and equity.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -43,6 +45,53 @@ Result<std::vector<Combo>> argHands(const Json& args, const char* field) {
     hands.push_back(*combo);
   }
   return hands;
+}
+
+// Evaluator speed for comparing builds (native CLI against core.wasm): the
+// same loops in both, timed with the steady clock.
+Json benchEval(int randomHands, bool enumeration) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+  std::vector<Card> hands(static_cast<size_t>(randomHands) * 7);
+  Rng rng(11);
+  for (int i = 0; i < randomHands; ++i) {
+    CardMask used = 0;
+    for (int j = 0; j < 7; ++j) {
+      Card c;
+      do c = static_cast<Card>(rng.integer(52));
+      while (used & cardBit(c));
+      used |= cardBit(c);
+      hands[static_cast<size_t>(i) * 7 + j] = c;
+    }
+  }
+  uint64_t sum = 0;
+  auto t0 = Clock::now();
+  for (int i = 0; i < randomHands; ++i) sum += evaluateHand(&hands[static_cast<size_t>(i) * 7], 7);
+  auto t1 = Clock::now();
+  Json out{{"randomHands", randomHands}, {"randomSeconds", seconds(t0, t1)}};
+  out["randomHandsPerSecond"] = randomHands / std::max(1e-9, seconds(t0, t1));
+  if (enumeration) {
+    // All 133,784,560 seven-card hands, each through evaluateHand(cards, 7).
+    uint64_t count = 0;
+    Card h[7];
+    auto t2 = Clock::now();
+    for (h[0] = 0; h[0] < 52; ++h[0])
+      for (h[1] = h[0] + 1; h[1] < 52; ++h[1])
+        for (h[2] = h[1] + 1; h[2] < 52; ++h[2])
+          for (h[3] = h[2] + 1; h[3] < 52; ++h[3])
+            for (h[4] = h[3] + 1; h[4] < 52; ++h[4])
+              for (h[5] = h[4] + 1; h[5] < 52; ++h[5])
+                for (h[6] = h[5] + 1; h[6] < 52; ++h[6]) {
+                  sum += evaluateHand(h, 7);
+                  ++count;
+                }
+    auto t3 = Clock::now();
+    out["enumerationHands"] = count;
+    out["enumerationSeconds"] = seconds(t2, t3);
+    out["enumerationHandsPerSecond"] = static_cast<double>(count) / std::max(1e-9, seconds(t2, t3));
+  }
+  out["checksum"] = sum;  // keeps the loops from being optimised away
+  return out;
 }
 
 }  // namespace
@@ -194,6 +243,12 @@ void registerCoreCommands(Registry& r) {
     for (Card c : board)
       if (used & cardBit(c)) return argError("board", "une carte du tableau est dans une main", "a board card is in a hand");
     return Json{{"equities", equityExact(hands, board, rng, samples)}};
+  });
+
+  r.add("bench.eval", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(random, argInt(args, "random", 1, 1 << 24, 1 << 21));
+    VASKEL_TRY(enumeration, argBool(args, "enumeration", true));
+    return benchEval(random, enumeration);
   });
 }
 

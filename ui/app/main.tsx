@@ -1,0 +1,56 @@
+// Page start, in order: language; the core and its embedded tables; any
+// interrupted profile switch; the five data loads. The root screen is shown
+// only once all five have settled.
+import { render } from 'preact';
+import { loadCore } from '../core/core';
+import type { EvalResult } from '../core/types';
+import { AssetLoader, fetchBytes } from './assets';
+import { installClickRule } from './links';
+import { initLanguage, t } from './i18n';
+import { coreLibraries } from './libraries';
+import { readPrefs } from './prefs';
+import { activeProfile, finishProfileSwitch } from './profiles';
+import { ProfileMenuCtrl } from './profile_menu_ctrl';
+import { Root } from './root';
+import { RootCtrl } from './root_ctrl';
+import { loadStartupData } from './startup_data';
+import '@fixtures';
+import './theme.css';
+
+const wasm = fetchBytes('core.wasm'); // fetched while the language is decided
+
+async function start(el: HTMLElement): Promise<void> {
+  const lang = initLanguage();
+  let assets: AssetLoader | null = null;
+  const core = await loadCore({ wasmBinary: await wasm, lang, requestAsset: (p) => void assets?.request(p) });
+  assets = new AssetLoader(core);
+  // A known hand through the engine: proof that core.wasm runs (and a mark for the host's self-test).
+  el.dataset.engine = core.call<EvalResult>('eval', { cards: 'As Ks Qs Js Ts' }).hex;
+  try {
+    await finishProfileSwitch();
+  } catch (e) {
+    console.error('profils : reprise impossible', e);
+  }
+  await loadStartupData(coreLibraries(assets));
+
+  const draw = () => render(<Root root={root} menu={menu} />, el);
+  const root = new RootCtrl(readPrefs(activeProfile().name), draw);
+  const menu = new ProfileMenuCtrl(
+    draw,
+    (name) => root.setPrefs({ ...root.prefs, name }),
+    () => location.reload(),
+  );
+  addEventListener('pagehide', root.pageHide);
+  document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && root.pageHide());
+  installClickRule();
+  draw();
+  performance.mark('vaskel:root-shown');
+  el.dataset.ready = '1';
+}
+
+const el = document.getElementById('root')!;
+start(el).catch((e) => {
+  console.error('start', e);
+  el.textContent = t('Vaskel Poker n’a pas pu démarrer.', "Vaskel Poker couldn't start.");
+  el.className = 'error';
+});

@@ -1,0 +1,74 @@
+// The root screen: exactly one of the lobby, one table, several tables or the
+// six-max simulator. Screens still to come show what they will hold.
+import { useEffect } from 'preact/hooks';
+import { t } from './i18n';
+import { LangControl } from './lang_control';
+import { Lobby } from './lobby';
+import type { ProfileMenuCtrl } from './profile_menu_ctrl';
+import type { RootCtrl } from './root_ctrl';
+
+function TableScreen({ root }: { root: RootCtrl }) {
+  const game = root.single!;
+  return (
+    <div class="table-screen" data-screen="table">
+      <header class="top-bar">
+        <span class="brand">{game.s.cfg.name}</span>
+        <button onClick={root.quitSingle}>{t('Quitter', 'Quit')}</button>
+      </header>
+      <main class="lobby-body">
+        <section class="card">
+          <h2>{t('Table', 'Table')}</h2>
+          <p class="muted">{t('La table de jeu arrive ici.', 'The playing table will be here.')}</p>
+        </section>
+        <section class="card">
+          <h2>{t('Réglages de la partie', 'Game settings')}</h2>
+          <LangControl inGame />
+        </section>
+      </main>
+    </div>
+  );
+}
+
+function MultiScreen({ root }: { root: RootCtrl }) {
+  return (
+    <div class="multi-screen" data-screen="multi">
+      <header class="top-bar">
+        <span class="brand">{t('Multi-tables', 'Multi-tabling')}</span>
+        <button onClick={root.backToLobby}>{t('Retour au lobby', 'Back to lobby')}</button>
+      </header>
+      <main class="lobby-body">
+        {root.multi!.map((g, i) => (
+          <section class="card" key={i}>
+            <h2>{g.s.cfg.name}</h2>
+            {g.s.phase !== 'playing' && <button onClick={() => root.closeGame(g)}>{t('Fermer', 'Close')}</button>}
+          </section>
+        ))}
+      </main>
+    </div>
+  );
+}
+
+function SixScreen({ root }: { root: RootCtrl }) {
+  return (
+    <div data-screen="six">
+      <header class="top-bar">
+        <span class="brand">{t('Simulateur 6-max', 'Six-max simulator')}</span>
+        <button onClick={root.quitSix}>{t('Quitter', 'Quit')}</button>
+      </header>
+    </div>
+  );
+}
+
+export function Root({ root, menu }: { root: RootCtrl; menu: ProfileMenuCtrl }) {
+  useEffect(() => root.firstShow(), []);
+  switch (root.screen()) {
+    case 'table':
+      return <TableScreen root={root} />;
+    case 'multi':
+      return <MultiScreen root={root} />;
+    case 'six':
+      return <SixScreen root={root} />;
+    default:
+      return <Lobby key={root.lobbyGeneration} root={root} menu={menu} />;
+  }
+}

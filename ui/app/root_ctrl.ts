@@ -1,0 +1,313 @@
+// The application root: which top-level screen shows, starting and resuming
+// games, wiring every game to the stores that outlive it, and the saves.
+import { consumeResumeFlag } from './i18n';
+import { THRESHOLD_BB, tablesWanted, writePrefs, type Prefs } from './prefs';
+import { KEY, readJson, readText, removeKey, writeJson, writeResults, writeText } from './storage';
+import {
+  tournamentKey,
+  tournaments,
+  type Tournament,
+  type TournamentConfig,
+  type TournamentFactory,
+  type Verdict,
+} from './tournament';
+
+export interface KindLine {
+  kind: string;
+  n: number;
+  ok: number;
+  evLost: number;
+}
+
+// Areas built later plug in here; each is simply absent until it exists.
+export interface Collaborators {
+  bankroll?: {
+    hasBuyin(key: string): boolean;
+    pay(key: string, cfg: TournamentConfig): boolean; // false: balance too low or already paid
+    settle(key: string, t: Tournament): void;
+  };
+  decisionLog?: { addHand(tkey: string, record: unknown): void };
+  icmSpots?: { add(spots: unknown[], name: string, tkey: string, date: number): void };
+  kindsSummary?: (verdicts: Verdict[]) => KindLine[];
+}
+
+export interface SixStart {
+  [field: string]: unknown;
+}
+
+export const SAVE_INTERVAL_MS = 1000;
+
+const round2 = (x: number) => Math.round(x * 100) / 100;
+
+export function multiSeed(seed: number, k: number): number {
+  return (seed + k * 7919) % 1_000_000_000;
+}
+
+export function kindsOf(verdicts: Verdict[], summary?: (v: Verdict[]) => KindLine[]): KindLine[] {
+  const lines = summary ? summary(verdicts) : [];
+  const icm = verdicts.filter((v) => v.icm !== undefined && v.icm !== null);
+  if (icm.length === 0) return lines;
+  const good = (v: Verdict) => (v.lossBB ?? 0) < 0.05 || v.close === true;
+  const line: KindLine = {
+    kind: 'icm',
+    n: icm.length,
+    ok: icm.filter(good).length,
+    evLost: round2(icm.filter((v) => !good(v)).reduce((sum, v) => sum + (v.lossBB ?? 0), 0)),
+  };
+  return [...lines.filter((l) => l.kind !== 'icm'), line];
+}
+
+export function resultRecord(t: Tournament, serious: boolean, now: number, summary?: (v: Verdict[]) => KindLine[]) {
+  const s = t.s;
+  const cfg = s.cfg;
+  const stage = cfg.stage ?? 'debut';
+  const record: Record<string, unknown> = {
+    serious,
+    key: tournamentKey(t),
+    date: now,
+    name: cfg.name,
+    field: cfg.fieldSize,
+    buyin: cfg.buyin,
+    place: s.finishPlace ?? 0,
+    prize: s.prize ?? 0,
+    hands: s.records.length,
+    decisions: s.quality.decisions,
+    correctPct: s.quality.decisions > 0 ? Math.round((100 * s.quality.correct) / s.quality.decisions) : 100,
+    evLost: s.quality.evLost,
+    luckBB: s.luck.actualChips - s.luck.evChips,
+    minutes: s.startedAt ? Math.round((now - s.startedAt) / 60000) : 0,
+    catalogId: cfg.catalogId ?? 'perso',
+    family: cfg.family ?? (stage !== 'debut' ? 'stade' : 'perso'),
+    stage,
+    startPlayers: s.startRemaining ?? cfg.fieldSize,
+    kinds: kindsOf(s.verdicts, summary),
+  };
+  if (cfg.objective && typeof s.objectiveDone === 'boolean') record.objective = { id: cfg.objective.id, done: s.objectiveDone };
+  return record;
+}
+
+export type Screen = 'lobby' | 'table' | 'multi' | 'six';
+
+export class RootCtrl {
+  single: Tournament | null = null;
+  multi: Tournament[] | null = null;
+  private multiSaved: Tournament[] | null = null; // the list the save routine writes
+  six: SixStart | null = null;
+  lobbyTab: string | null = null;
+  lobbyGeneration = 0;
+  private lastSave = 0;
+  private shown = false;
+
+  constructor(
+    public prefs: Prefs,
+    private readonly redraw: () => void,
+    private readonly collab: Collaborators = {},
+    private readonly now: () => number = () => Date.now(),
+    private readonly factory: () => TournamentFactory | null = tournaments,
+  ) {}
+
+  screen(): Screen {
+    if (this.single) return 'table';
+    if (this.multi) return 'multi';
+    if (this.six) return 'six';
+    return 'lobby';
+  }
+
+  setPrefs = (p: Prefs): void => {
+    this.prefs = p;
+    writePrefs(p);
+    this.redraw();
+  };
+
+  // Once, when the root is first shown: back into the game after a language change.
+  firstShow(): void {
+    if (this.shown) return;
+    this.shown = true;
+    if (!consumeResumeFlag()) return;
+    const saved = readText(KEY.save);
+    if (saved !== null) this.resume(saved);
+  }
+
+  start(cfg: TournamentConfig, heroName: string, pace: string, mode: 'learn' | 'serious'): void {
+    const f = this.factory();
+    if (!f) return;
+    const wanted = tablesWanted(this.prefs);
+    const coach = this.prefs.coach;
+    const created: Tournament[] = [];
+    for (let k = 0; k < wanted; k++) {
+      const tableCfg = k === 0 ? cfg : { ...cfg, seed: multiSeed(cfg.seed, k) };
+      const t = f.create(tableCfg, heroName, {
+        chat: this.prefs.chat ?? true,
+        fastForward: this.prefs.fastForward ?? true,
+        ...(coach ? { coach: { enabled: coach.enabled, level: coach.level, thresholdBB: THRESHOLD_BB[coach.level] ?? 1 } } : {}),
+      });
+      t.s.settings.pace = pace;
+      if (mode === 'serious' && this.collab.bankroll && !this.collab.bankroll.pay(tournamentKey(t), t.s.cfg)) break;
+      created.push(t);
+    }
+    if (created.length === 0) return;
+    if (wanted === 1) this.startSingle(created[0]);
+    else this.startMulti(created);
+  }
+
+  resume(text: string): void {
+    const f = this.factory();
+    if (!f) return;
+    let t: Tournament;
+    try {
+      t = f.deserialize(text);
+    } catch {
+      return; // a save that cannot be rebuilt is ignored
+    }
+    t.paused = false;
+    this.startSingle(t);
+  }
+
+  resumeMulti(): void {
+    const f = this.factory();
+    const stored = readJson<unknown>(KEY.multi, []);
+    const texts = Array.isArray(stored) && stored.every((x) => typeof x === 'string') ? (stored as string[]) : [];
+    const games: Tournament[] = [];
+    for (const text of f ? texts : []) {
+      try {
+        const t = f!.deserialize(text);
+        if (t.s.phase !== 'playing') continue;
+        t.paused = false;
+        games.push(t);
+      } catch {
+        // a table that cannot be rebuilt is left out
+      }
+    }
+    if (games.length > 0) this.startMulti(games);
+    else removeKey(KEY.multi);
+  }
+
+  openSix(start: SixStart): void {
+    this.six = start;
+    this.redraw();
+  }
+
+  quitSix = (): void => {
+    this.six = null;
+    this.lobbyTab = 'ranges';
+    this.redraw();
+  };
+
+  quitSingle = (): void => {
+    const t = this.single;
+    if (!t) return;
+    this.harvestIcmSpots(t, this.now());
+    this.writeSingle(t);
+    this.single = null;
+    this.lobbyGeneration++;
+    this.redraw();
+  };
+
+  backToLobby = (): void => {
+    const games = this.multi ?? [];
+    for (const t of games) this.harvestIcmSpots(t, this.now());
+    this.writeMulti();
+    this.multi = null;
+    this.multiSaved = null; // the stored list stays, for resume multi
+    this.lobbyGeneration++;
+    this.redraw();
+  };
+
+  closeGame = (t: Tournament): void => {
+    if (!this.multi) return;
+    this.multi = this.multi.filter((g) => g !== t);
+    this.multiSaved = this.multi;
+    if (this.multi.length > 0) {
+      this.writeMulti();
+    } else {
+      removeKey(KEY.multi);
+      this.multi = null;
+      this.multiSaved = null;
+      this.lobbyGeneration++;
+    }
+    this.redraw();
+  };
+
+  // Page about to be hidden or unloaded: keep every running game.
+  pageHide = (): void => {
+    if (this.single) this.writeSingle(this.single);
+    if (this.multi) this.writeMulti();
+  };
+
+  private startSingle(t: Tournament): void {
+    this.wire(t, () => this.writeSingle(t));
+    this.single = t;
+    this.redraw();
+  }
+
+  private startMulti(games: Tournament[]): void {
+    this.multi = games;
+    this.multiSaved = games;
+    for (const t of games) this.wire(t, () => this.writeMulti());
+    this.writeMulti();
+    this.redraw();
+  }
+
+  private wire(t: Tournament, save: () => void): void {
+    const key = tournamentKey(t);
+    const log = this.collab.decisionLog;
+    if (log) {
+      for (const r of t.s.records) {
+        try {
+          log.addHand(key, r);
+        } catch {
+          // the log is best effort
+        }
+      }
+    }
+    t.onHandDone = (record) => {
+      try {
+        log?.addHand(key, record);
+      } catch {
+        // the log is best effort
+      }
+    };
+    t.onSave = () => {
+      const now = this.now();
+      const s = t.s;
+      if (s.phase !== 'playing' && !s.resultSaved) {
+        s.resultSaved = true;
+        this.harvestIcmSpots(t, now);
+        const serious = this.collab.bankroll?.hasBuyin(key) ?? false;
+        if (serious) this.collab.bankroll!.settle(key, t);
+        writeResults(resultRecord(t, serious, now, this.collab.kindsSummary));
+      }
+      const handOver = !s.hand || s.hand.finished === true;
+      if (now - this.lastSave > SAVE_INTERVAL_MS || handOver || s.phase !== 'playing') {
+        this.lastSave = now;
+        save();
+      }
+    };
+  }
+
+  private harvestIcmSpots(t: Tournament, date: number): void {
+    const spots = t.s.verdicts.map((v) => v.icmSpot).filter((x) => x !== undefined && x !== null);
+    if (spots.length > 0) this.collab.icmSpots?.add(spots, t.s.cfg.name, tournamentKey(t), date);
+  }
+
+  private writeSingle(t: Tournament): void {
+    try {
+      writeText(KEY.save, t.serialize());
+    } catch {
+      // a game that cannot serialise keeps running; the save is skipped
+    }
+  }
+
+  private writeMulti(): void {
+    const games = this.multiSaved ?? [];
+    if (games.length === 0) {
+      removeKey(KEY.multi);
+      return;
+    }
+    try {
+      writeJson(KEY.multi, games.map((t) => t.serialize()));
+    } catch {
+      // as for a single game
+    }
+  }
+}

@@ -1,0 +1,73 @@
+// What the application root needs of a tournament object. The tournament
+// engine's area provides the factory; until then no game can start and saved
+// games are not offered.
+
+export interface TournamentConfig {
+  name: string;
+  fieldSize: number;
+  buyin: number;
+  seed: number;
+  catalogId?: string;
+  family?: string;
+  stage?: string;
+  objective?: { id: string };
+  [field: string]: unknown;
+}
+
+export interface Verdict {
+  kind?: string;
+  lossBB?: number;
+  close?: boolean;
+  icm?: unknown; // present when the verdict carries an ICM evaluation
+  icmSpot?: unknown; // the ICM call spot, when there is one
+  [field: string]: unknown;
+}
+
+export interface TournamentState {
+  id: string;
+  phase: string; // "playing" while the hero is in
+  resultSaved: boolean;
+  cfg: TournamentConfig;
+  settings: { pace: string; [field: string]: unknown };
+  quality: { decisions: number; correct: number; evLost: number };
+  luck: { actualChips: number; evChips: number }; // big blinds
+  finishPlace?: number;
+  prize?: number;
+  records: unknown[];
+  startedAt?: number;
+  startRemaining?: number;
+  verdicts: Verdict[];
+  hand?: { finished?: boolean } | null;
+  objectiveDone?: boolean;
+}
+
+export interface Tournament {
+  s: TournamentState;
+  paused: boolean;
+  onHandDone?: (record: unknown) => void;
+  onSave?: () => void;
+  serialize(): string;
+}
+
+export interface TournamentOptions {
+  chat: boolean;
+  fastForward: boolean;
+  coach?: { enabled: boolean; level: string; thresholdBB: number };
+}
+
+export interface TournamentFactory {
+  create(cfg: TournamentConfig, heroName: string, options: TournamentOptions): Tournament;
+  deserialize(text: string): Tournament; // throws on a text it cannot rebuild
+}
+
+let factory: TournamentFactory | null = null;
+
+export function registerTournaments(f: TournamentFactory | null): void {
+  factory = f;
+}
+
+export function tournaments(): TournamentFactory | null {
+  return factory;
+}
+
+export const tournamentKey = (t: Tournament) => `${t.s.id}:${t.s.cfg.seed}`;

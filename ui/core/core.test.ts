@@ -1,0 +1,62 @@
+import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { Core, CoreCommandError, loadCore } from './core';
+import type { EvalResult } from './types';
+
+const wasmPath = fileURLToPath(new URL('../../build/wasm/core.wasm', import.meta.url));
+
+describe('core.wasm through the typed wrapper', () => {
+  let core: Core;
+  const requested: string[] = [];
+
+  beforeAll(async () => {
+    core = await loadCore({ wasmBinary: readFileSync(wasmPath), requestAsset: (p) => requested.push(p) });
+  });
+
+  it('evaluates a hand with its value and both descriptions', () => {
+    const reply = core.dispatch<EvalResult>('eval', { cards: 'As Ks Qs Js Ts 2d 3c' });
+    expect(reply.ok).toBe(true);
+    if (!reply.ok) return;
+    expect(reply.result.value).toBe(0x8c0000);
+    expect(reply.result.category).toBe('STRAIGHT_FLUSH');
+    expect(reply.result.fr).toMatch(/quinte flush/i);
+    expect(reply.result.en).toBe('Royal flush');
+  });
+
+  it('answers a bad card with the bilingual error and keeps working', () => {
+    const reply = core.dispatch('eval', { cards: 'As Zz' });
+    expect(reply.ok).toBe(false);
+    if (reply.ok) return;
+    expect(reply.error.fr).not.toBe('');
+    expect(reply.error.en).not.toBe('');
+    expect(reply.error.fr).not.toBe(reply.error.en);
+    expect(() => core.call('eval', { cards: 'As Zz' })).toThrow(CoreCommandError);
+    expect(core.call<EvalResult>('eval', { cards: '2c 2d' }).category).toBe('PAIR');
+  });
+
+  it('gives the error of the chosen language as its message', () => {
+    core.setLanguage('en');
+    const en = core.dispatch('no.such.command');
+    core.setLanguage('fr');
+    const fr = core.dispatch('no.such.command');
+    expect(en.ok || fr.ok).toBe(false);
+    if (en.ok || fr.ok) return;
+    expect(en.error.message).toBe(en.error.en);
+    expect(fr.error.message).toBe(fr.error.fr);
+  });
+
+  it('carries non-ASCII text both ways', () => {
+    const reply = core.dispatch('eval', { cards: 'Ah Ad Kc Kd 2s' });
+    expect(reply.ok && reply.result).toMatchObject({ category: 'TWO_PAIR' });
+    const bad = core.dispatch('eval', { cards: 'é' });
+    expect(bad.ok).toBe(false);
+  });
+
+  it('installs assets of any size, including across memory growth', () => {
+    const big = new Uint8Array(80 * 1024 * 1024).fill(7); // more than the initial 64 MB
+    expect(() => core.installAsset('test/big.bin', big)).not.toThrow();
+    expect(() => core.installAsset('test/empty.bin', new Uint8Array(0))).not.toThrow();
+    expect(core.call<EvalResult>('eval', { cards: 'As Ks Qs Js Ts' }).value).toBe(0x8c0000);
+  });
+});
