@@ -48,7 +48,8 @@ describe('startup in the browser', () => {
   });
 
   it('with no data at all logs the three messages and shows the lobby', async () => {
-    const srv = await serve();
+    const missing = ['preflop.bin', 'six/index.json', 'icm/index.json', 'postflop/index.json', 'six/x/index.json'];
+    const srv = await serve({ overrides: { status: Object.fromEntries(missing.map((p) => [p, 404])) } });
     const page = await browser.newPage({ locale: 'en-GB' });
     const log = collectConsole(page);
     await page.goto(srv.url);
