@@ -25,6 +25,7 @@ const Registry& registry() {
     registerStrategyCommands(reg);
     registerIcmCommands(reg);
     registerBotsCommands(reg);
+    registerCoachCommands(reg);
     registerTournamentCommands(reg);
     registerSolverCommands(reg);
     return reg;

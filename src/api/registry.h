@@ -40,6 +40,7 @@ void registerEngineCommands(Registry& r);
 void registerStrategyCommands(Registry& r);
 void registerIcmCommands(Registry& r);
 void registerBotsCommands(Registry& r);
+void registerCoachCommands(Registry& r);
 void registerTournamentCommands(Registry& r);
 void registerSolverCommands(Registry& r);
 
