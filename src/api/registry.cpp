@@ -27,6 +27,7 @@ const Registry& registry() {
     registerBotsCommands(reg);
     registerTournamentCommands(reg);
     registerSolverCommands(reg);
+    registerIcmLibCommands(reg);
     return reg;
   }();
   return r;
