@@ -59,11 +59,6 @@ struct IcmStore {
   bool inIndex(const std::string& name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
 };
 
-IcmStore& store() {
-  static IcmStore* s = new IcmStore();  // never destroyed: asset listeners hold it
-  return *s;
-}
-
 std::vector<std::function<void()>> listenersOf(IcmStore& st) {
   std::vector<std::function<void()>> out;
   for (auto& [id, l] : st.listeners) out.push_back(l);
@@ -72,6 +67,27 @@ std::vector<std::function<void()>> listenersOf(IcmStore& st) {
 
 void notify(const std::vector<std::function<void()>>& ls) {
   for (const auto& l : ls) l();
+}
+
+IcmStore& store() {
+  static IcmStore* s = [] {
+    auto* st = new IcmStore();  // never destroyed: asset listeners hold it
+    // The page installs icm/index.json at startup: it replaces the index.
+    addAssetListener([st](const std::string& path) {
+      if (path != kIndexPath) return;
+      std::vector<std::function<void()>> ls;
+      {
+        std::lock_guard<std::mutex> lock(st->mutex);
+        AssetBytes bytes = findAsset(kIndexPath);
+        auto list = bytes ? parseIcmIndex(*bytes) : Result<std::vector<std::string>>(std::vector<std::string>{});
+        st->install(list ? *list : std::vector<std::string>{}, st->base);
+        ls = listenersOf(*st);
+      }
+      notify(ls);
+    });
+    return st;
+  }();
+  return *s;
 }
 
 std::string cacheKey(const std::string& name, IcmMode mode) { return name + "_" + icmModeName(mode); }

@@ -329,6 +329,12 @@ TEST(IcmLibrary, CachesLoadsAndTellsListeners) {
   EXPECT_EQ(told, 5);
   EXPECT_FALSE(icmSolutionNow("6_30_eq", IcmMode::Chip));
   EXPECT_EQ(told, 5);
+  // The page's installed index replaces the one in use and tells the listeners.
+  const std::string index = R"(["4_10_c3","bogus"])";
+  installAsset("icm/index.json", std::vector<uint8_t>(index.begin(), index.end()));
+  EXPECT_EQ(told, 6);
+  ASSERT_EQ(icmConfigs().size(), 1u);
+  EXPECT_EQ(icmConfigs()[0].stacks, (std::vector<double>{10, 10, 10, 5}));
   off();
   resetIcmIndex();
 }
