@@ -247,6 +247,26 @@ std::shared_ptr<const ThreeWayTable> smallTable() {
   return table;
 }
 
+TEST(ThreeWayTable, CountsDealsAndFollowsSeats) {
+  const auto& t = *smallTable();
+  const int aa = classByName("AA"), kk = classByName("KK"), ako = classByName("AKo"), t9s = classByName("T9s");
+  auto total = [&](int x, int y, int z) {
+    double s = 0;
+    for (int o = 0; o < kOrderCount; ++o) s += t.at(x, y, z, o);
+    return s;
+  };
+  EXPECT_NEAR(total(aa, aa, kk), 36.0 / 216, 1e-6);  // the second AA takes the two other aces
+  EXPECT_EQ(total(aa, aa, aa), 0);
+  EXPECT_NEAR(total(kk, t9s, ako), (6.0 * 4 * 6) / (6 * 4 * 12), 1e-6);  // beside KK, 6 of the 12 AKo
+  // Exchanging two seats exchanges them in every order.
+  for (int o = 0; o < kOrderCount; ++o) {
+    static const int orders[kOrderCount][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    int swapped[3];
+    for (int k = 0; k < 3; ++k) swapped[k] = orders[o][k] == 0 ? 1 : orders[o][k] == 1 ? 0 : 2;
+    EXPECT_EQ(t.at(ako, t9s, kk, o), t.at(t9s, ako, kk, orderIndex(swapped[0], swapped[1], swapped[2])));
+  }
+}
+
 TEST(IcmSolver, WinnerTakesAllEqualsChips) {
   const IcmTree tree = *buildIcmTree({10, 10, 10}, 1);
   IcmSolver chip(tree, ValueMode::Chip, {}, smallTable());

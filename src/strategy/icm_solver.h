@@ -4,12 +4,13 @@
 //
 // Every seat holds one of the 169 classes; reaches are per seat and class.
 // Cards of seats still in at a terminal are dealt without overlap (pair
-// counts for two, exact triple counts for three), folded seats' cards are
+// counts for two, triple counts averaged per class group for three), folded seats' cards are
 // independent. Terminal payoffs are terminalValueChange: BB in chip mode,
 // thousandths of the prize pool in ICM mode. Showdowns between two use the
-// class equity matrix; between three, the finishing-order table. A two-way
-// pot that sees the flop is shared by realised equity (playability, position,
-// depth, as the preflop solver does); a three-way one by plain equity.
+// class equity matrix; between three, the bucketed finishing-order table
+// (three_way.h). A two-way pot that sees the flop is shared by realised
+// equity (playability, position, depth, as the preflop solver does); a
+// three-way one by plain equity (the winner's share of the orders).
 // All seats are updated in the same pass.
 #pragma once
 #include <array>
