@@ -361,3 +361,40 @@ TEST(IcmLibrary, CachesLoadsAndTellsListeners) {
 
 }  // namespace
 }  // namespace vaskel
+
+namespace vaskel {
+namespace {
+
+TEST(IcmLibrary, PageModeAsksOnceAndLoadsOnInstall) {
+  AssetBytes file = findAsset("icm/3_10_eq_c.bin");
+  ASSERT_TRUE(file);
+  std::vector<std::string> asked;
+  setAssetRequester([&](const std::string& path) { asked.push_back(path); });
+  setDirectFileMode(false);
+  int told = 0;
+  auto off = onIcmChanged([&] { ++told; });
+  setIcmIndex({"3_10_eq"}, "pagetest/");
+  EXPECT_FALSE(icmSolutionNow("3_10_eq", IcmMode::Chip));
+  EXPECT_TRUE(icmSolutionLoading("3_10_eq", IcmMode::Chip));
+  EXPECT_FALSE(icmSolutionNow("3_10_eq", IcmMode::Chip));  // one load in flight
+  EXPECT_EQ(asked, (std::vector<std::string>{"pagetest/3_10_eq_c.bin"}));
+  installAsset("pagetest/3_10_eq_c.bin", *file);
+  EXPECT_EQ(told, 2);  // the index, then the file
+  EXPECT_FALSE(icmSolutionLoading("3_10_eq", IcmMode::Chip));
+  auto sol = icmSolutionNow("3_10_eq", IcmMode::Chip);
+  ASSERT_TRUE(sol);
+  EXPECT_EQ(sol->iters, 1300u);
+  // A damaged file arrives: cached as none, listeners told once.
+  EXPECT_FALSE(icmSolutionNow("3_10_eq", IcmMode::Icm));
+  installAsset("pagetest/3_10_eq_i.bin", std::vector<uint8_t>{1, 2, 3});
+  EXPECT_EQ(told, 3);
+  EXPECT_FALSE(icmSolutionNow("3_10_eq", IcmMode::Icm));
+  EXPECT_EQ(asked.size(), 2u);
+  off();
+  setDirectFileMode(true);
+  setAssetRequester({});
+  resetIcmIndex();
+}
+
+}  // namespace
+}  // namespace vaskel
