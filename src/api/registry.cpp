@@ -28,6 +28,7 @@ const Registry& registry() {
     registerCoachCommands(reg);
     registerTournamentCommands(reg);
     registerSolverCommands(reg);
+    registerIcmLibCommands(reg);
     return reg;
   }();
   return r;

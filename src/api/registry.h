@@ -43,5 +43,6 @@ void registerBotsCommands(Registry& r);
 void registerCoachCommands(Registry& r);
 void registerTournamentCommands(Registry& r);
 void registerSolverCommands(Registry& r);
+void registerIcmLibCommands(Registry& r);
 
 }  // namespace vaskel::api
