@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,6 +124,9 @@ class Tournament {
   double vsHeroSteal(int seat) const;
   // Console lines ("action illégale" ...), oldest first, capped.
   const std::vector<std::string>& console() const { return console_; }
+  // JSON texts of kept hand records by hand id, built once by the save writer
+  // (a record never changes once written).
+  std::map<int64_t, std::string>& recordTextCache() { return recordTexts_; }
   // The generator in its current state (refreshed into the state on save).
   const Rng& rng() const { return rng_; }
 
@@ -167,6 +171,7 @@ class Tournament {
   int nextListener_ = 1;
   std::vector<std::string> console_;
   FieldScratch scratch_;
+  std::map<int64_t, std::string> recordTexts_;
 };
 
 }  // namespace vaskel
