@@ -86,6 +86,12 @@ Json paceJson(const PaceInfo& p) {
               {"think", p.think}, {"end", p.end},               {"startMs", p.startMs}};
 }
 
+Json feltsJson(const TournamentState& s) {
+  Json felts = Json::object();
+  for (const auto& [table, felt] : s.felts) felts[std::to_string(table)] = felt;
+  return felts;
+}
+
 Json viewJson(const Tournament& t, double now) {
   const TournamentState& s = t.state();
   Json seats = Json::array();
@@ -160,7 +166,7 @@ Json viewJson(const Tournament& t, double now) {
            {"luck", {{"allins", s.luck.allins}, {"evChips", s.luck.evChips}, {"actualChips", s.luck.actualChips},
                      {"badBeats", s.luck.badBeats}, {"suckouts", s.luck.suckouts}}},
            {"records", s.records.size()},
-           {"felts", stateToJson(s)["felts"]},
+           {"felts", feltsJson(s)},
            {"resultSaved", s.resultSaved}};
   if (s.finishPlace) out["finishPlace"] = *s.finishPlace;
   if (s.prize) out["prize"] = *s.prize;
@@ -253,6 +259,14 @@ void registerTournamentEngineCommands(Registry& r) {
     Json verdicts = Json::array();
     for (const VerdictRecord& v : tour->state().verdicts) verdicts.push_back(verdictToJson(v));
     return Json{{"records", std::move(list)}, {"verdicts", std::move(verdicts)}};
+  });
+
+  // The estimated range of a seat in the hand in progress (169 weights) or null.
+  r.add("tournament.range", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(tour, argTournament(args));
+    VASKEL_TRY(seat, argInt(args, "seat", 0, kMaxChairs - 1));
+    auto range = tour->rangeOf(seat);
+    return Json{{"range", range ? rangeJson(*range) : Json(nullptr)}};
   });
 
   r.add("tournament.serialize", [](const Json& args) -> Result<Json> {
