@@ -81,6 +81,29 @@ Json tableHandJson(const HandState& h) {
   return j;
 }
 
+// What a frame or an action leaves for the page: finished hands, console
+// lines and entries of the ICM decision log.
+void drainInto(Tournament& tour, Json& out) {
+  Json done = Json::array();
+  for (const HandRecord& rec : tour.takeFinishedHands()) done.push_back(handRecordToJson(rec));
+  out["handDone"] = std::move(done);
+  std::vector<std::string> console = tour.takeConsole();
+  if (!console.empty()) out["console"] = console;
+  Json icm = Json::array();
+  for (const Tournament::JudgedDecision& d : tour.takeJudgedDecisions()) {
+    Json v = verdictToJson(d.verdict);
+    if (!v.contains("icmMeta") || !v["icmMeta"].is_object()) continue;
+    Json entry = v["icmMeta"];
+    entry["t"] = d.wallMs;
+    entry["src"] = "partie";
+    entry["label"] = d.verdict.label;
+    entry["hand"] = d.verdict.hand;
+    entry["lossBB"] = d.verdict.close ? 0.0 : d.verdict.evLossBB;
+    icm.push_back(std::move(entry));
+  }
+  if (!icm.empty()) out["icmLog"] = std::move(icm);
+}
+
 Json paceJson(const PaceInfo& p) {
   return Json{{"id", p.id},       {"label", textJson(p.label)}, {"hint", textJson(p.hint)}, {"clock", p.clock},
               {"think", p.think}, {"end", p.end},               {"startMs", p.startMs}};
@@ -220,13 +243,12 @@ void registerTournamentEngineCommands(Registry& r) {
       tour->setWallClock(wall);
     }
     tour->tick(now);
-    Json done = Json::array();
-    for (const HandRecord& rec : tour->takeFinishedHands()) done.push_back(handRecordToJson(rec));
-    return Json{{"changed", changedJson(tour->takeChanges())},
-                {"changeCount", tour->changeCount()},
-                {"handDone", std::move(done)},
-                {"wantsSave", tour->takeWantsSave()},
-                {"phase", phaseName(tour->state().phase)}};
+    Json out{{"changed", changedJson(tour->takeChanges())},
+             {"changeCount", tour->changeCount()},
+             {"wantsSave", tour->takeWantsSave()},
+             {"phase", phaseName(tour->state().phase)}};
+    drainInto(*tour, out);
+    return out;
   });
 
   r.add("tournament.heroAct", [](const Json& args) -> Result<Json> {
@@ -234,12 +256,11 @@ void registerTournamentEngineCommands(Registry& r) {
     VASKEL_TRY(action, argAction(args));
     const uint64_t before = tour->changeCount();
     tour->heroAct(action);
-    Json done = Json::array();
-    for (const HandRecord& rec : tour->takeFinishedHands()) done.push_back(handRecordToJson(rec));
-    return Json{{"accepted", tour->changeCount() != before},
-                {"changed", changedJson(tour->takeChanges())},
-                {"handDone", std::move(done)},
-                {"wantsSave", tour->takeWantsSave()}};
+    Json out{{"accepted", tour->changeCount() != before},
+             {"changed", changedJson(tour->takeChanges())},
+             {"wantsSave", tour->takeWantsSave()}};
+    drainInto(*tour, out);
+    return out;
   });
 
   r.add("tournament.view", [](const Json& args) -> Result<Json> {
