@@ -233,6 +233,19 @@ void registerTournamentEngineCommands(Registry& r) {
     return Json{{"handle", handle}, {"view", std::move(view)}};
   });
 
+  // The table a configuration starts with (the setup screens' preview): the
+  // same view as after tournament.create, without keeping a tournament.
+  r.add("tournament.preview", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(cfg, argConfig(args));
+    std::string hero = t("Héros", "Hero");
+    if (args.contains("heroName")) {
+      VASKEL_TRY(name, argString(args, "heroName"));
+      hero = name;
+    }
+    VASKEL_TRY(tour, Tournament::create(cfg, hero, SettingsPatch{}, 0));
+    return viewJson(tour, 0);
+  });
+
   // Called every display frame: cheap unless something was due.
   r.add("tournament.tick", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(tour, argTournament(args));

@@ -19,6 +19,10 @@ TEST(TournamentEngineCommands, APageDrivesATournamentThroughItsHandle) {
   const int h = created["handle"];
   EXPECT_EQ(created["view"]["heroName"], "Zoé");
   EXPECT_EQ(created["view"]["remaining"], 18);
+  // The preview shows the same table without opening a tournament.
+  Json preview = ok("tournament.preview", {{"cfg", cfg}, {"heroName", "Zoé"}});
+  EXPECT_EQ(preview["seats"], created["view"]["seats"]);
+  EXPECT_EQ(preview["tournamentId"], created["view"]["tournamentId"]);
 
   // Frames until the hero is to act; records of finished hands come with the ticks.
   double now = 1;

@@ -149,9 +149,9 @@ void Tournament::endHand(double t) {
   tiltAndChat();
 
   HandRecord rec;
-  const Level lv{s_.levelIdx + 1, h.sb, h.bb, h.ante, AnteRule::None};
+  const int levelNo = s_.levelIdx + 1;
   rec.id = h.handId;
-  rec.level = lv.n;
+  rec.level = levelNo;
   rec.sb = h.sb;
   rec.bb = h.bb;
   rec.ante = h.ante;
@@ -202,7 +202,7 @@ void Tournament::endHand(double t) {
 
   ctx.tournamentId = s_.tournamentId;
   ctx.buyin = s_.cfg.buyin;
-  ctx.level = lv.n;
+  ctx.level = levelNo;
   ctx.tableNo = s_.tableNo;
   ctx.seatsPerTable = s_.cfg.seatsPerTable;
   ctx.wallMs = historyTime();

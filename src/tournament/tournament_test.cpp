@@ -99,7 +99,7 @@ TEST(Tournament, SameConfigurationAndSeedPlayTheSameTournament) {
 }
 
 TEST(Tournament, ASaveContinuesTheSameGame) {
-  for (int seed : {1, 2, 3, 4}) {
+  for (int seed : {1, 2, 3, 4, 5, 6}) {
     Tournament a = make(smallConfig(27, seed), "rapide");
     Rng pick(seed), heroA(seed + 50);
     const int saveAfter = 300 + pick.integer(3000);  // ticks
