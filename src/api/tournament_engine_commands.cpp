@@ -143,7 +143,9 @@ Json viewJson(const Tournament& t, double now) {
   Json heroClock = nullptr;
   if (t.heroDeadline() > 0) {
     const double left = t.heroDeadline() - now;
-    heroClock = Json{{"windowMs", std::max(0.0, left)},
+    heroClock = Json{{"startedAt", t.heroTurnStart()},
+                     {"deadline", t.heroDeadline()},
+                     {"windowMs", std::max(0.0, left)},
                      {"bankMs", left >= 0 ? s.timebankMs : std::max(0.0, s.timebankMs + left)}};
   }
   Json chat = Json::array();

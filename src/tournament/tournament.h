@@ -116,6 +116,7 @@ class Tournament {
   const std::optional<VerdictRecord>& freeze() const { return freeze_; }
   const std::optional<PendingBot>& pendingBot() const { return pending_; }
   double heroDeadline() const { return heroDeadline_; }
+  double heroTurnStart() const { return heroTurnStart_; }
   double handEndAt() const { return handEndAt_; }
   double handStartAt() const { return handStartAt_; }
   double lastReal() const { return lastReal_; }

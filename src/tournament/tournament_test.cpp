@@ -363,6 +363,13 @@ TEST(Tournament, HeroClockAndTimeBank) {
                                       [](const Event& e) { return e.kind == EventKind::Action; });
     EXPECT_EQ(last.seat, 0);
     EXPECT_TRUE(last.action == ActionType::Check || last.action == ActionType::Fold);
+    // The next level gives 5 s back.
+    const int level = t.state().levelIdx;
+    while (t.state().levelIdx == level && t.state().phase == Phase::Playing) {
+      t.tick(now += 100);
+      if (t.heroToAct()) t.heroAct(Action{ActionType::Fold, std::nullopt});
+    }
+    EXPECT_EQ(t.state().timebankMs, 5000);
   }
   {  // A pause stops the window and the bank.
     Tournament t = make(cfg, "normal");
