@@ -75,12 +75,9 @@ TEST(TournamentEngineCommands, BadInputIsRefused) {
     const char* cmd;
     Json args;
   } cases[] = {
-      {"tournament.deserialize", {{"text", "{"}}},
-      {"tournament.deserialize", {{"text", "{\"v\":1}"}}},
-      {"tournament.create", {{"cfg", {{"fieldSize", 1}}}}},
-      {"tournament.create", {{"settings", {{"pace", "warp"}}}}},
-      {"tournament.tick", {{"handle", 999999}, {"now", 5}}},
-      {"tournament.simulate", {{"hero", "random"}}},
+      {"tournament.deserialize", {{"text", "{"}}},           {"tournament.deserialize", {{"text", "{\"v\":1}"}}},
+      {"tournament.create", {{"cfg", {{"fieldSize", 1}}}}},  {"tournament.create", {{"settings", {{"pace", "warp"}}}}},
+      {"tournament.tick", {{"handle", 999999}, {"now", 5}}}, {"tournament.simulate", {{"hero", "random"}}},
   };
   for (const Case& c : cases) {
     Json r = call(c.cmd, c.args);
@@ -90,7 +87,8 @@ TEST(TournamentEngineCommands, BadInputIsRefused) {
 }
 
 TEST(TournamentEngineCommands, HeadlessSimulation) {
-  Json r = ok("tournament.simulate", {{"cfg", {{"fieldSize", 18}, {"structure", "hyper"}}}, {"seed", 3}, {"hero", "reference"}});
+  Json r = ok("tournament.simulate",
+              {{"cfg", {{"fieldSize", 18}, {"structure", "hyper"}}}, {"seed", 3}, {"hero", "reference"}});
   EXPECT_TRUE(r["finished"].get<bool>());
   EXPECT_GE(r["finishPlace"].get<int>(), 1);
   EXPECT_LE(r["finishPlace"].get<int>(), 18);

@@ -26,8 +26,8 @@ namespace vaskel {
 
 // What changed since the page last asked; the page redraws those parts.
 enum ChangeFlag : uint32_t {
-  kChangedTable = 1u << 0,     // seats, stacks, button, table number
-  kChangedHand = 1u << 1,      // a deal or an action
+  kChangedTable = 1u << 0,  // seats, stacks, button, table number
+  kChangedHand = 1u << 1,   // a deal or an action
   kChangedChat = 1u << 2,
   kChangedLevel = 1u << 3,
   kChangedHeroTurn = 1u << 4,  // the hero's window opened or closed

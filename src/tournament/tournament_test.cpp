@@ -134,7 +134,8 @@ TEST(Tournament, ASaveContinuesTheSameGame) {
 TEST(Tournament, APendingBotActionIsDecidedAgainTheSameWay) {
   Tournament a = make(smallConfig(18, 5), "normal");
   double now = 1;
-  ASSERT_TRUE(tickUntil(a, now, 20, [&] { return a.pendingBot().has_value(); }, nullptr));
+  ASSERT_TRUE(tickUntil(
+      a, now, 20, [&] { return a.pendingBot().has_value(); }, nullptr));
   const PendingBot first = *a.pendingBot();
   auto b = deserialize(serialize(a));
   ASSERT_TRUE(b.ok());
@@ -225,7 +226,8 @@ TEST(Tournament, TheFieldBreaksDownToAFinalTable) {
   ASSERT_TRUE(t.state().lastMove);
   EXPECT_EQ(t.state().lastMove->rfind(language() == Lang::En ? "Table broken" : "Table cassée", 0), 0u);
   // The next deal seats everybody left at the hero's table.
-  tickUntil(t, now, 100, [&] { return t.state().handNo != last; }, &hero);
+  tickUntil(
+      t, now, 100, [&] { return t.state().handNo != last; }, &hero);
   EXPECT_EQ(t.state().field.size(), 0);
   bool announced = false;
   for (const ChatLine& c : t.state().chat) announced |= c.text == finalTableLine(language());
@@ -258,7 +260,8 @@ Tournament riggedAllIn(Chips hero, Chips s1, Chips s2, const char* heroHole, con
       in.seats.emplace_back();
       continue;
     }
-    in.seats.push_back(SeatInput{c == 0 ? "hero" : s.seats[c]->persona.id, s.seats[c]->persona.name, s.seats[c]->stack});
+    in.seats.push_back(
+        SeatInput{c == 0 ? "hero" : s.seats[c]->persona.id, s.seats[c]->persona.name, s.seats[c]->stack});
   }
   Rng rng(1);
   HandState h = *startHand(in, rng);
@@ -332,7 +335,8 @@ TEST(Tournament, LuckOfAnAllInIsCountedInBigBlinds) {
 TEST(Tournament, HeroClockAndTimeBank) {
   const TournamentConfig cfg = smallConfig(18, 31);
   auto toHeroTurn = [&](Tournament& t, double& now) {
-    EXPECT_TRUE(tickUntil(t, now, 100, [&] { return t.heroToAct() && t.heroDeadline() > 0; }, nullptr));
+    EXPECT_TRUE(tickUntil(
+        t, now, 100, [&] { return t.heroToAct() && t.heroDeadline() > 0; }, nullptr));
     return now;
   };
   {  // Acting 20 s after the turn began spends 5 s of the bank.
@@ -440,7 +444,8 @@ TEST(Tournament, CoachVerdictsAreCountedAndInterruptPlay) {
   });
   Tournament t = make(smallConfig(18, 41), "normal");
   double now = 1;
-  ASSERT_TRUE(tickUntil(t, now, 100, [&] { return t.heroToAct(); }, nullptr));
+  ASSERT_TRUE(tickUntil(
+      t, now, 100, [&] { return t.heroToAct(); }, nullptr));
   const bool preflop = t.state().hand->street == Street::Preflop;
   t.heroAct(Action{ActionType::Fold, std::nullopt});
   EXPECT_EQ(asked, 1);
@@ -480,7 +485,8 @@ TEST(Tournament, QualityKeepsCountingPastTheVerdictCap) {
   auto r = Tournament::restore(s);
   ASSERT_TRUE(r.ok());
   double now = 1;
-  ASSERT_TRUE(tickUntil(*r, now, 100, [&] { return r->heroToAct(); }, nullptr));
+  ASSERT_TRUE(tickUntil(
+      *r, now, 100, [&] { return r->heroToAct(); }, nullptr));
   r->heroAct(Action{ActionType::Fold, std::nullopt});
   EXPECT_EQ(r->state().quality.decisions, 2501);
   EXPECT_EQ(r->state().verdicts.size(), kMaxVerdicts);
@@ -491,8 +497,8 @@ TEST(Tournament, QualityKeepsCountingPastTheVerdictCap) {
 TEST(Tournament, ASaveInTheEndOfHandPauseDealsAtOnce) {
   Tournament t = make(smallConfig(18, 14), "normal");
   double now = 1;
-  ASSERT_TRUE(tickUntil(t, now, 50, [&] { return t.state().hand && t.state().hand->done && t.handEndAt() > now + 200; },
-                        nullptr));
+  ASSERT_TRUE(tickUntil(
+      t, now, 50, [&] { return t.state().hand && t.state().hand->done && t.handEndAt() > now + 200; }, nullptr));
   const int64_t hand = t.state().handNo;
   t.tick(now += 50);
   EXPECT_EQ(t.state().handNo, hand);  // still pausing
@@ -529,7 +535,8 @@ TEST(Tournament, ActionsOutOfTurnAreIgnored) {
   t.heroAct(Action{ActionType::Fold, std::nullopt});  // no hand yet
   EXPECT_EQ(stateText(t.state()), before);
   double now = 1;
-  ASSERT_TRUE(tickUntil(t, now, 50, [&] { return t.state().hand && !t.heroToAct(); }, nullptr));
+  ASSERT_TRUE(tickUntil(
+      t, now, 50, [&] { return t.state().hand && !t.heroToAct(); }, nullptr));
   const std::string during = stateText(t.state());
   t.heroAct(Action{ActionType::Raise, 1e9});
   EXPECT_EQ(stateText(t.state()), during);
@@ -551,7 +558,9 @@ TEST(Tournament, LaterStageStartAnnouncesTheFinalTable) {
   EXPECT_EQ(chipsInPlay(t), *s.totalChips);
   ASSERT_EQ(s.chat.size(), 2u);
   EXPECT_EQ(s.chat[0].text, stageLine(cfg.name, 6, 300, 45, 9, language()));
-  EXPECT_NE(s.chat[0].text.find(language() == Lang::En ? "Final table: 6 players left out of 300" : "Table finale : 6 joueurs restants sur 300"), std::string::npos);
+  EXPECT_NE(s.chat[0].text.find(language() == Lang::En ? "Final table: 6 players left out of 300"
+                                                       : "Table finale : 6 joueurs restants sur 300"),
+            std::string::npos);
   EXPECT_NE(s.chat[1].text.find(language() == Lang::En ? "ICM" : "ICM"), std::string::npos);
   EXPECT_GT(s.levelIdx, 0);
   EXPECT_DOUBLE_EQ(s.clockMs, s.levelIdx * 8 * 60000.0);
@@ -574,7 +583,8 @@ TEST(TournamentLines, BothLanguages) {
       {stageLine("Sunday", 3, 9, 3, 9, Lang::En), "Sunday. Final table: 3 players left out of 9, 3 paid places."},
       {stageLevelLine(l3, 2, 31.6, 6, Lang::En),
        "Level 3: 125 / 250, ante 250. You are 2nd in chips with 32 BB. The coach judges all-ins with ICM."},
-      {stageLevelLine(l3, 12, 20, 40, Lang::Fr), "Niveau 3 : 125 / 250, ante 250. Tu es 12e au classement des tapis avec 20 BB."},
+      {stageLevelLine(l3, 12, 20, 40, Lang::Fr),
+       "Niveau 3 : 125 / 250, ante 250. Tu es 12e au classement des tapis avec 20 BB."},
       {tableBrokenLine(7, Lang::Fr), "Table cassée : tu es déplacé à la table 7."},
       {joinsLine("Ana", Lang::En), "Ana joins the table."},
       {leavesLine("Ana", Lang::Fr), "Ana est déplacé vers une autre table."},
