@@ -115,7 +115,7 @@ TEST(Tournament, ASaveContinuesTheSameGame) {
     ASSERT_TRUE(tickUntil(a, now, 50, quiet, &heroA)) << seed;
     auto b = deserialize(serialize(a));
     ASSERT_TRUE(b.ok()) << b.error().text.en;
-    EXPECT_EQ(stateText(a.state()), stateText(b->state()));
+    EXPECT_TRUE(a.state() == b->state());
     b->setPaused(true);  // the page's first frame after loading
     b->tick(now);
     b->setPaused(false);
@@ -456,6 +456,11 @@ TEST(Tournament, CoachVerdictsAreCountedAndInterruptPlay) {
   ASSERT_EQ(t.state().handVerdicts.size(), 1u);
   EXPECT_EQ(t.state().verdicts.size(), 1u);
   EXPECT_EQ(t.takeJudgedDecisions().size(), 1u);  // for the ICM decision log
+  // Verdicts and their extra coach data survive a save whole.
+  auto reloaded = deserialize(serialize(t));
+  ASSERT_TRUE(reloaded.ok());
+  EXPECT_TRUE(reloaded->state() == t.state());
+  EXPECT_EQ(reloaded->state().verdicts[0].extraJson, R"({"icmMeta":{"stack":12}})");
   if (preflop) {
     ASSERT_TRUE(t.freeze());
     // Frozen: nothing moves, the hero's actions are refused.
