@@ -193,6 +193,54 @@ TEST(Tournament, ShortHyperPlayedToTheEnd) {
   }
 }
 
+TEST(Tournament, TheTableReadsWhatItSees) {
+  Tournament t = make(smallConfig(18, 19), "turbo");
+  Rng hero(8);
+  double now = 1;
+  bool rangesFollow = true;
+  int heroHands = 0;
+  t.onHandDone = [&](const HandRecord& r) { heroHands += r.seats[0] && r.seats[0]->hero ? 1 : 0; };
+  tickUntil(
+      t, now, 100,
+      [&] {
+        const auto& h = t.state().hand;
+        if (h && h->street == Street::Preflop && !h->done) {
+          // After a seat's latest preflop action: a fold facing a bet leaves
+          // no range, a bet or raise always gives one.
+          std::vector<const Event*> latest(9, nullptr);
+          for (const Event& e : h->events)
+            if (e.kind == EventKind::Action) latest[e.seat] = &e;
+          for (int c = 0; c < 9; ++c) {
+            if (!latest[c]) continue;
+            const ActionType a = latest[c]->action;
+            const bool has = t.state().ranges[c].has_value();
+            if (a == ActionType::Bet || a == ActionType::Raise) rangesFollow &= has;
+            if (a == ActionType::Fold) rangesFollow &= !has;
+          }
+        }
+        return t.state().phase != Phase::Playing || t.state().heroObs.hands >= 60;
+      },
+      &hero);
+  EXPECT_TRUE(rangesFollow);
+  const TournamentState& s = t.state();
+  EXPECT_EQ(s.heroObs.hands, heroHands);
+  std::vector<ObsStats> all{s.heroObs};
+  for (const auto& [id, o] : s.obs) all.push_back(o);
+  int raises = 0;
+  for (const ObsStats& o : all) {
+    EXPECT_LE(o.pfr, o.vpip);
+    EXPECT_LE(o.vpip, o.hands);
+    EXPECT_LE(o.tb, o.tbOpp);
+    EXPECT_LE(o.steals, o.stealOpp);
+    EXPECT_LE(o.stealOpp, o.hands);
+    ASSERT_TRUE(o.jamOppR && o.jamsR);
+    EXPECT_LE(*o.jamsR, *o.jamOppR + 1e-9);
+    EXPECT_EQ(o.jams.has_value(), *o.jamsR > 0);
+    raises += o.pfr;
+  }
+  EXPECT_GT(raises, 0);
+}
+
 TEST(Tournament, TheFieldBreaksDownToAFinalTable) {
   TournamentConfig cfg = smallConfig(40, 25);  // a seed where the hero goes deep
   cfg.seatsPerTable = 6;
