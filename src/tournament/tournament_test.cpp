@@ -147,9 +147,25 @@ TEST(Tournament, APendingBotActionIsDecidedAgainTheSameWay) {
   EXPECT_EQ(b->pendingBot()->action.to, first.action.to);
 }
 
-TEST(Tournament, ShortHyperPlayedToTheEnd) {
-  for (int seed : {7, 8, 9}) {
-    Tournament t = make(smallConfig(18, seed));
+TEST(Tournament, ShortTournamentsPlayedToTheEnd) {
+  std::vector<TournamentConfig> configs;
+  for (int seed : {7, 8, 9}) configs.push_back(smallConfig(18, seed));
+  TournamentConfig sixMax = smallConfig(18, 10);  // 6-max, classic antes from the first level
+  sixMax.seatsPerTable = 6;
+  sixMax.antes = AnteRule::Classic;
+  sixMax.anteFromLevel = 1;
+  configs.push_back(sixMax);
+  TournamentConfig itm = smallConfig(300, 11);  // in the money with 12 left
+  Stage st;
+  st.id = "itm";
+  st.remaining = 12;
+  st.avgBB = 22;
+  itm.stage = st;
+  configs.push_back(itm);
+  for (const TournamentConfig& cfg : configs) {
+    const int seed = cfg.seed;
+    const int T = cfg.seatsPerTable;
+    Tournament t = make(cfg);
     const Chips total = t.totalChips();
     Rng hero(seed);
     double now = 1;
@@ -165,7 +181,7 @@ TEST(Tournament, ShortHyperPlayedToTheEnd) {
             conserved &= chipsInPlay(t) == total;
             seated &= t.state().phase != Phase::Playing || t.heroSeat() >= 0;
             // Once everybody fits one table, everybody sits at the hero's.
-            fits &= t.remaining() > 9 || t.state().field.size() == 0;
+            fits &= t.remaining() > T || t.state().field.size() == 0;
           }
           return t.state().phase != Phase::Playing;
         },
@@ -179,9 +195,9 @@ TEST(Tournament, ShortHyperPlayedToTheEnd) {
     ASSERT_TRUE(s.finishPlace);
     const int place = *s.finishPlace;
     EXPECT_GE(place, 1);
-    EXPECT_LE(place, 18);
+    EXPECT_LE(place, t.state().startRemaining);
     EXPECT_EQ(s.phase == Phase::Won, place == 1);
-    EXPECT_EQ(*s.prize, place <= 3 ? s.payouts[place - 1] : 0);
+    EXPECT_EQ(*s.prize, place <= t.paidPlaces() ? s.payouts[place - 1] : 0);
     EXPECT_EQ(t.heroPlace(), place);
     // Nothing moves once the hero's tournament is over.
     const std::string frozen = stateText(s);
