@@ -1,0 +1,88 @@
+#include "strategy/postflop_build.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "core/rng.h"
+#include "strategy/postflop_solver.h"
+
+namespace vaskel {
+
+void keptCards(const std::array<Card, 3>& flop, std::vector<Card>& turns, std::vector<std::pair<Card, Card>>& rivers) {
+  uint32_t seed = 2166136261u;  // FNV-1a of the flop's name
+  for (char ch : flopName(flop)) seed = (seed ^ static_cast<uint8_t>(ch)) * 16777619u;
+  Rng rng(seed);
+  CardMask board = cardBit(flop[0]) | cardBit(flop[1]) | cardBit(flop[2]);
+  std::vector<Card> deck;
+  for (int c = 0; c < kDeckSize; ++c)
+    if (!(board & cardBit(static_cast<Card>(c)))) deck.push_back(static_cast<Card>(c));
+  rng.shuffle(deck);
+  turns.assign(deck.begin(), deck.begin() + kTurnsKept);
+  rivers.clear();
+  for (Card t : turns) {
+    std::vector<Card> rest;
+    for (Card c : deck)
+      if (c != t) rest.push_back(c);
+    rng.shuffle(rest);
+    for (int i = 0; i < kRiversKept; ++i) rivers.emplace_back(t, rest[i]);
+  }
+}
+
+Result<FlopSolveResult> solveFlop(const PostflopSpot& spot, const std::array<Card, 3>& flop,
+                                  const std::array<std::vector<float>, 2>& w, const FlopSolveOptions& opt) {
+  const auto start = std::chrono::steady_clock::now();
+  auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  PostflopSolverConfig cfg;
+  cfg.tree = postflopTreeConfig(spot);
+  cfg.board.assign(flop.begin(), flop.end());
+  cfg.weights = w;
+  cfg.threads = opt.threads;
+  cfg.suitIsomorphism = opt.suitIsomorphism;
+  auto made = PostflopSolver::create(cfg);
+  if (!made) return made.error();
+  PostflopSolver& solver = **made;
+
+  double pct = 100;
+  while (solver.iterations() < opt.maxIterations) {
+    solver.run(std::min(opt.checkEvery, opt.maxIterations - solver.iterations()));
+    pct = 100 * solver.exploitability() / solver.pot();
+    if (opt.progress) opt.progress(solver.iterations(), pct, seconds());
+    if (pct <= opt.targetPct) break;
+  }
+  FlopSolveResult out;
+  out.seconds = seconds();
+  out.solverBytes = solver.memoryBytes();
+  out.boards = solver.boardCounts();
+
+  FlopSolution& s = out.solution;
+  s.spot = &spot;
+  s.board = flop;
+  const CardMask board = cardBit(flop[0]) | cardBit(flop[1]) | cardBit(flop[2]);
+  for (int p = 0; p < 2; ++p)
+    for (int k = 0; k < kComboCount; ++k) {
+      const auto [a, b] = comboCardsOf(k);
+      if (w[p][k] > 0 && !(board & (cardBit(a) | cardBit(b)))) s.hands[p].push_back(static_cast<uint16_t>(k));
+    }
+  PostflopExtractRequest req;
+  keptCards(flop, req.turns, req.rivers);
+  req.minProb = opt.minProb;
+  req.minReach = opt.minReach;
+  s.nodes = solver.extract(req);
+  s.index();
+
+  PostflopFlopEntry& m = s.meta;
+  m.spot = spot.id;
+  m.flop = flopName(flop);
+  m.cls = flopTextureClass(flop);
+  m.iters = solver.iterations();
+  m.exploit = pct;
+  m.pot = spot.pot;
+  m.stack = spot.stack;
+  m.valueOOP = solver.values()[0];
+  m.nodes = static_cast<int>(s.nodes.size());
+  for (Card t : req.turns) m.turns.push_back(t);
+  for (const auto& [t, r] : req.rivers) m.rivers.emplace_back(t, r);
+  return out;
+}
+
+}  // namespace vaskel

@@ -1,0 +1,31 @@
+// Terminal values of the postflop solver, in O(n) per terminal.
+//
+// Both are counterfactual values of the traverser's hands against the
+// opponent's reach vector, with card removal exact: opponent hands sharing a
+// card with the traverser's hand are left out by inclusion-exclusion over the
+// two blocking cards (the identical combo, subtracted twice, is added back).
+#pragma once
+#include <cstdint>
+
+namespace vaskel {
+
+// One hand on a complete board, in a list sorted by ascending strength.
+struct ShowdownEntry {
+  uint32_t strength;  // hand value on the five-card board
+  uint16_t idx;       // position in the player's hand list for that board
+  uint8_t c1, c2;
+};
+
+// out[h] += scale * (pot * (beaten + tied / 2) - invested * met), where
+// beaten, tied and met are the opponent's reach on hands that h beats, ties
+// and does not block. `same[h]` is the opponent index of h's combo, or -1.
+void addShowdownValues(const ShowdownEntry* mine, int nMine, const ShowdownEntry* theirs, int nTheirs,
+                       const float* theirReach, const int16_t* same, float pot, float invested, float scale,
+                       float* out);
+
+// out[h] = payoff * (opponent reach on hands h does not block), for every hand
+// of the list (cards c1[h], c2[h]).
+void foldValues(const uint8_t* c1, const uint8_t* c2, const int16_t* same, int nMine, const uint8_t* oc1,
+                const uint8_t* oc2, const float* theirReach, int nTheirs, float payoff, float* out);
+
+}  // namespace vaskel
