@@ -25,6 +25,7 @@ const Registry& registry() {
     registerStrategyCommands(reg);
     registerIcmCommands(reg);
     registerBotsCommands(reg);
+    registerPostflopCommands(reg);
     return reg;
   }();
   return r;

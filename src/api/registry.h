@@ -40,5 +40,6 @@ void registerEngineCommands(Registry& r);
 void registerStrategyCommands(Registry& r);
 void registerIcmCommands(Registry& r);
 void registerBotsCommands(Registry& r);
+void registerPostflopCommands(Registry& r);
 
 }  // namespace vaskel::api

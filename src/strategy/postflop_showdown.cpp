@@ -5,26 +5,21 @@ namespace vaskel {
 void addShowdownValues(const ShowdownEntry* mine, int nMine, const ShowdownEntry* theirs, int nTheirs,
                        const float* theirReach, const int16_t* same, float pot, float invested, float scale,
                        float* out) {
-  float cardAll[52] = {};
-  float total = 0;
-  for (int j = 0; j < nTheirs; ++j) {
-    const ShowdownEntry& e = theirs[j];
-    float v = theirReach[e.idx];
-    total += v;
-    cardAll[e.c1] += v;
-    cardAll[e.c2] += v;
-  }
+  // One ascending sweep: the opponent's reach below each strength (low) and at
+  // it (tie), in total and per card. When it ends, low and cardLow hold the
+  // whole opponent mass, which gives the hands each of ours can meet.
   float cardLow[52] = {};
   float cardTie[52] = {};
   float low = 0;
-  int j = 0;
   const float half = 0.5f * pot;
-  int i = 0;
+  const float spot = scale * pot, shalf = scale * half;
+  int i = 0, j = 0;
   while (i < nMine) {
     const uint32_t s = mine[i].strength;
     while (j < nTheirs && theirs[j].strength < s) {
       const ShowdownEntry& e = theirs[j++];
-      float v = theirReach[e.idx];
+      const float v = theirReach[e.idx];
+      if (v == 0) continue;
       low += v;
       cardLow[e.c1] += v;
       cardLow[e.c2] += v;
@@ -33,7 +28,8 @@ void addShowdownValues(const ShowdownEntry* mine, int nMine, const ShowdownEntry
     float tie = 0;
     while (k < nTheirs && theirs[k].strength == s) {
       const ShowdownEntry& e = theirs[k++];
-      float v = theirReach[e.idx];
+      const float v = theirReach[e.idx];
+      if (v == 0) continue;
       tie += v;
       cardTie[e.c1] += v;
       cardTie[e.c2] += v;
@@ -42,12 +38,26 @@ void addShowdownValues(const ShowdownEntry* mine, int nMine, const ShowdownEntry
       const ShowdownEntry& h = mine[i];
       const int sm = same[h.idx];
       const float sameReach = sm >= 0 ? theirReach[sm] : 0.0f;
-      const float met = total - cardAll[h.c1] - cardAll[h.c2] + sameReach;
       const float beaten = low - cardLow[h.c1] - cardLow[h.c2];
       const float tied = tie - cardTie[h.c1] - cardTie[h.c2] + sameReach;
-      out[h.idx] += scale * (pot * beaten + half * tied - invested * met);
+      out[h.idx] += spot * beaten + shalf * tied;
     }
     for (int t = j; t < k; ++t) cardTie[theirs[t].c1] = cardTie[theirs[t].c2] = 0;
+  }
+  for (; j < nTheirs; ++j) {
+    const ShowdownEntry& e = theirs[j];
+    const float v = theirReach[e.idx];
+    if (v == 0) continue;
+    low += v;
+    cardLow[e.c1] += v;
+    cardLow[e.c2] += v;
+  }
+  const float sinv = scale * invested;
+  for (int m = 0; m < nMine; ++m) {
+    const ShowdownEntry& h = mine[m];
+    const int sm = same[h.idx];
+    const float met = low - cardLow[h.c1] - cardLow[h.c2] + (sm >= 0 ? theirReach[sm] : 0.0f);
+    out[h.idx] -= sinv * met;
   }
 }
 
@@ -56,7 +66,8 @@ void foldValues(const uint8_t* c1, const uint8_t* c2, const int16_t* same, int n
   float card[52] = {};
   float total = 0;
   for (int j = 0; j < nTheirs; ++j) {
-    float v = theirReach[j];
+    const float v = theirReach[j];
+    if (v == 0) continue;
     total += v;
     card[oc1[j]] += v;
     card[oc2[j]] += v;
