@@ -5,8 +5,34 @@
 
 #include "core/rng.h"
 #include "strategy/postflop_solver.h"
+#include "strategy/postflop_suits.h"
 
 namespace vaskel {
+
+std::vector<std::array<Card, 3>> libraryFlops() {
+  std::vector<std::array<Card, 3>> canonical;
+  for (int a = 0; a < kDeckSize; ++a)
+    for (int b = a + 1; b < kDeckSize; ++b)
+      for (int c = b + 1; c < kDeckSize; ++c) {
+        CanonicalFlop f = canonicalFlop({static_cast<Card>(a), static_cast<Card>(b), static_cast<Card>(c)});
+        canonical.push_back(f.cards);
+      }
+  std::sort(canonical.begin(), canonical.end());
+  canonical.erase(std::unique(canonical.begin(), canonical.end()), canonical.end());
+  const std::array<Card, 3> forced = canonicalFlop({48, 36, 16}).cards;  // AsJs6s
+  Rng rng(20);
+  std::vector<std::array<Card, 3>> out;
+  for (const auto& [cls, count] : textureClassCounts()) {
+    std::vector<std::array<Card, 3>> pool;
+    for (const auto& f : canonical)
+      if (flopTextureClass(f) == cls && f != forced) pool.push_back(f);
+    rng.shuffle(pool);
+    int taken = 0;
+    if (flopTextureClass(forced) == cls) out.push_back(forced), ++taken;
+    for (size_t i = 0; taken < count && i < pool.size(); ++i, ++taken) out.push_back(pool[i]);
+  }
+  return out;
+}
 
 void keptCards(const std::array<Card, 3>& flop, std::vector<Card>& turns, std::vector<std::pair<Card, Card>>& rivers) {
   uint32_t seed = 2166136261u;  // FNV-1a of the flop's name

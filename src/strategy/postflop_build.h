@@ -37,6 +37,11 @@ struct FlopSolveResult {
 Result<FlopSolveResult> solveFlop(const PostflopSpot& spot, const std::array<Card, 3>& flop,
                                   const std::array<std::vector<float>, 2>& w, const FlopSolveOptions& opt);
 
+// The flops of the library: for each texture class, its count of canonical
+// flops drawn with a fixed seed (AsJs6s always among the monotone ones), in
+// the classes' display order.
+std::vector<std::array<Card, 3>> libraryFlops();
+
 // The kept cards of a flop: kTurnsKept turns, and kRiversKept rivers for each,
 // drawn from a generator seeded by the flop's name (the same flop always
 // keeps the same cards).

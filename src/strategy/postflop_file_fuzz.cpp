@@ -34,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)postflopActionLabel(s, line, *root, a);
     }
   }
+  // Nodes only hold hands of their player's list, so the solution writes back.
   auto again = writeFlopFile(s);
-  if (!again) return 0;  // a node holding a hand outside its player's list cannot be written back
+  if (!again) __builtin_trap();
   auto back = readFlopFile(*again);
   if (!back || back->nodes.size() != s.nodes.size()) __builtin_trap();
   return 0;
