@@ -3,7 +3,7 @@
 //
 //   vaskel-postflop-solve --flop AsJs6s (--ranges FILE | --measurement-ranges)
 //       [--target PCT] [--max-iters N] [--check-every N] [--threads N]
-//       [--no-iso] [--out FILE.bin]
+//       [--no-iso] [--min-prob P] [--min-reach R] [--out FILE.bin]
 //
 // FILE holds {"oop": R, "ip": R}, each R being 1326 weights by combo index,
 // 169 weights by hand class, or a range text. --measurement-ranges uses the
@@ -30,7 +30,8 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: vaskel-postflop-solve --flop CARDS (--ranges FILE | --measurement-ranges) [--target PCT]\n"
-               "       [--max-iters N] [--check-every N] [--threads N] [--no-iso] [--out FILE.bin]\n");
+               "       [--max-iters N] [--check-every N] [--threads N] [--no-iso] [--min-prob P] [--min-reach R]\n"
+               "       [--out FILE.bin]\n");
   return 2;
 }
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(a, "--check-every") && (v = next())) opt.checkEvery = std::max(1, std::atoi(v));
     else if (!std::strcmp(a, "--threads") && (v = next())) opt.threads = std::atoi(v);
     else if (!std::strcmp(a, "--no-iso")) opt.suitIsomorphism = false;
+    else if (!std::strcmp(a, "--min-prob") && (v = next())) opt.minProb = std::atof(v);
+    else if (!std::strcmp(a, "--min-reach") && (v = next())) opt.minReach = std::atof(v);
     else if (!std::strcmp(a, "--out") && (v = next())) out = v;
     else return usage();
   }

@@ -68,12 +68,19 @@ Result<FlopSolveResult> solveFlop(const PostflopSpot& spot, const std::array<Car
   if (!made) return made.error();
   PostflopSolver& solver = **made;
 
+  // A check costs about one iteration. Exploitability falls roughly as 1/t,
+  // so the next check comes half way to where that predicts the target, and
+  // never less than checkEvery iterations later.
   double pct = 100;
+  int step = opt.checkEvery;
   while (solver.iterations() < opt.maxIterations) {
-    solver.run(std::min(opt.checkEvery, opt.maxIterations - solver.iterations()));
+    solver.run(std::min(step, opt.maxIterations - solver.iterations()));
     pct = 100 * solver.exploitability() / solver.pot();
     if (opt.progress) opt.progress(solver.iterations(), pct, seconds());
     if (pct <= opt.targetPct) break;
+    const int t = solver.iterations();
+    const double predicted = opt.targetPct > 0 ? t * pct / opt.targetPct : 2.0 * t;
+    step = std::max(opt.checkEvery, std::min(t, static_cast<int>(0.5 * (predicted - t))));
   }
   FlopSolveResult out;
   out.seconds = seconds();

@@ -112,10 +112,15 @@ void PostflopSolver::chance(int n, int b, int p, const float* oppReach, const fl
     }
   };
 
+  // The first street's deal and the deals below it run their cards on the
+  // pool; each loop's results land in buffers of its own (the root's, or
+  // those of the worker running the turn), summed in card order afterwards.
   const int reps = static_cast<int>(B.reps.size());
-  if (b == 0 && pool_->size() > 1 && reps > 1) {
-    pool_->parallelFor(reps, [&](int k, int w) { runRep(k, w, repOut_[k].data()); });
-    for (int k = 0; k < reps; ++k) addImages(k, repOut_[k].data());
+  const bool parallel = pool_->size() > 1 && reps > 1 && (b == 0 || B.parent == 0);
+  if (parallel) {
+    float* out = b == 0 ? repOut_.data() : scratch_[worker]->deal.data();
+    pool_->parallelFor(reps, [&](int k, int w) { runRep(k, w, out + static_cast<size_t>(k) * kScratchStride); });
+    for (int k = 0; k < reps; ++k) addImages(k, out + static_cast<size_t>(k) * kScratchStride);
   } else {
     float* temp = scratch_[worker]->at(depth, kSlotTemp);
     for (int k = 0; k < reps; ++k) {

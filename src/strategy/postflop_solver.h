@@ -151,7 +151,7 @@ class PostflopSolver {
   std::vector<float> equity_;  // flop all-ins: OOP's equity, OOP hand x IP hand (0 when they share a card)
   std::unique_ptr<WorkerPool> pool_;
   std::vector<std::unique_ptr<Scratch>> scratch_;
-  std::vector<std::vector<float>> repOut_;
+  std::vector<float> repOut_;  // the first street's deal: each card's values, kScratchStride apart
   std::unordered_map<uint64_t, Record> records_;
   int iter_ = 0;
   int maxDepth_ = 0;

@@ -24,10 +24,15 @@ enum ScratchSlot : int {
 };
 
 struct PostflopSolver::Scratch {
-  explicit Scratch(int depths) : buf(static_cast<size_t>(depths) * kSlotCount * kScratchStride, 0.0f) {}
+  Scratch(int depths, int deals)
+      : buf(static_cast<size_t>(depths) * kSlotCount * kScratchStride, 0.0f),
+        deal(static_cast<size_t>(deals) * kScratchStride, 0.0f) {}
   float* at(int depth, int slot) { return buf.data() + (static_cast<size_t>(depth) * kSlotCount + slot) * kScratchStride; }
-  size_t bytes() const { return buf.capacity() * sizeof(float); }
+  size_t bytes() const { return (buf.capacity() + deal.capacity()) * sizeof(float); }
   std::vector<float> buf;
+  // Results of a parallel deal started by this worker (one at a time: a
+  // worker waiting for its deal runs no other loop's tasks).
+  std::vector<float> deal;
 };
 
 }  // namespace vaskel

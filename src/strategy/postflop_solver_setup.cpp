@@ -316,9 +316,11 @@ void PostflopSolver::setup() {
   });
   if (flopAllin && boards_[0].count == 3) buildEquityMatrix();
 
-  for (int w = 0; w < pool_->size(); ++w) scratch_.push_back(std::make_unique<Scratch>(maxDepth_ + 1));
-  const Board& root = boards_[0];
-  if (root.street == first && root.count < 5) repOut_.assign(root.reps.size(), std::vector<float>(kScratchStride));
+  size_t deals = 0;
+  for (const Rep& r : boards_[0].reps) deals = std::max(deals, boards_[r.board].reps.size());
+  for (int w = 0; w < pool_->size(); ++w)
+    scratch_.push_back(std::make_unique<Scratch>(maxDepth_ + 1, pool_->size() > 1 ? static_cast<int>(deals) : 0));
+  repOut_.assign(boards_[0].reps.size() * kScratchStride, 0.0f);
 }
 
 size_t PostflopSolver::memoryBytes() const {
@@ -336,7 +338,7 @@ size_t PostflopSolver::memoryBytes() const {
       for (const NextCard& nc : r.cards) bytes += (nc.map[0].capacity() + nc.map[1].capacity()) * 2;
   }
   for (const auto& s : scratch_) bytes += s->bytes();
-  for (const auto& r : repOut_) bytes += r.capacity() * sizeof(float);
+  bytes += repOut_.capacity() * sizeof(float);
   return bytes;
 }
 

@@ -1,6 +1,13 @@
 #include "strategy/worker_pool.h"
 
+#include <algorithm>
+
 namespace vaskel {
+
+namespace {
+thread_local const WorkerPool* tPool = nullptr;
+thread_local int tWorker = 0;
+}  // namespace
 
 int WorkerPool::hardwareThreads() {
 #ifdef __EMSCRIPTEN__
@@ -27,52 +34,72 @@ WorkerPool::~WorkerPool() {
   for (std::thread& t : workers_) t.join();
 }
 
-void WorkerPool::drain(const std::function<void(int, int)>& fn, int count, int worker) {
-  for (int task = next_.fetch_add(1); task < count; task = next_.fetch_add(1)) fn(task, worker);
+int WorkerPool::self() const { return tPool == this ? tWorker : 0; }
+
+// A task of `job` is done; the last one wakes the thread waiting for the loop.
+// The job may be gone as soon as `left` reaches zero: only the pool's own
+// members are touched after that.
+void WorkerPool::finish(Job& job) {
+  if (job.left.fetch_sub(1) == 1) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_.notify_all();
+  }
 }
 
-// Every worker takes part in every loop and reports when it is done, so no
-// worker can still be inside one loop when the next begins.
 void WorkerPool::loop(int worker) {
-  long seen = 0;
+  tPool = this;
+  tWorker = worker;
   for (;;) {
-    const std::function<void(int, int)>* job;
-    int count;
+    Job* job = nullptr;
+    int task = 0;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+      wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
       if (stop_) return;
-      seen = generation_;
-      job = job_;
-      count = count_;
+      // Tasks are handed out under the lock, so a job is never touched once
+      // its last task is taken unless a task of it is still running.
+      job = jobs_.back();
+      task = job->next.fetch_add(1);
+      if (job->next.load() >= job->count) jobs_.erase(std::find(jobs_.begin(), jobs_.end(), job));
+      if (task >= job->count) continue;
     }
-    drain(*job, count, worker);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (++finished_ == static_cast<int>(workers_.size())) done_.notify_all();
-    }
+    (*job->fn)(task, worker);
+    finish(*job);
   }
 }
 
 void WorkerPool::parallelFor(int count, const std::function<void(int, int)>& fn) {
+  const int me = self();
   if (count <= 0) return;
   if (workers_.empty() || count == 1) {
-    for (int task = 0; task < count; ++task) fn(task, 0);
+    for (int task = 0; task < count; ++task) fn(task, me);
     return;
   }
+  Job job;
+  job.fn = &fn;
+  job.count = count;
+  job.left.store(count);
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    job_ = &fn;
-    count_ = count;
-    next_.store(0);
-    finished_ = 0;
-    ++generation_;
+    jobs_.push_back(&job);
   }
   wake_.notify_all();
-  drain(fn, count, 0);
+  for (;;) {
+    int task;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      task = job.next.fetch_add(1);
+      if (task >= count - 1) {
+        auto it = std::find(jobs_.begin(), jobs_.end(), &job);
+        if (it != jobs_.end()) jobs_.erase(it);
+      }
+    }
+    if (task >= count) break;
+    fn(task, me);
+    finish(job);
+  }
   std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [&] { return finished_ == static_cast<int>(workers_.size()); });
-  job_ = nullptr;
+  done_.wait(lock, [&] { return job.left.load() == 0; });
 }
 
 }  // namespace vaskel
