@@ -258,5 +258,42 @@ TEST(PostflopSolver, IsomorphismAndThreadsKeepTheResult) {
   EXPECT_NEAR(expl[0], expl[2], 1e-4);
 }
 
+// A kept turn that the isomorphism solves through another card is stored
+// under its own card, with its hands renamed: the same nodes and figures as
+// when every turn is solved on its own.
+TEST(PostflopSolver, ExtractedIsomorphicTurnsMatchDirectSolves) {
+  PostflopSolverConfig cfg;
+  cfg.tree.pot = 5.5;
+  cfg.tree.stack = 18;
+  cfg.board = cards("Ts 7s 3s");
+  cfg.weights = {weightsOf("99+, ATs+, KJs+, AQo+"), weightsOf("TT+, AJs+, KQs, AKo, 76s")};
+  cfg.threads = 2;
+  PostflopExtractRequest req;
+  req.turns = {*parseCard("2h"), *parseCard("2c"), *parseCard("Ad")};
+  req.rivers = {{*parseCard("2c"), *parseCard("Kd")}, {*parseCard("2c"), *parseCard("9s")}};
+  std::vector<PostflopNode> out[2];
+  for (int i = 0; i < 2; ++i) {
+    cfg.suitIsomorphism = i == 0;
+    auto made = PostflopSolver::create(cfg);
+    ASSERT_TRUE(made.ok());
+    (*made)->run(2);
+    out[i] = (*made)->extract(req);
+  }
+  ASSERT_EQ(out[0].size(), out[1].size());
+  int rivers = 0;
+  for (size_t k = 0; k < out[0].size(); ++k) {
+    const PostflopNode &a = out[0][k], &b = out[1][k];
+    ASSERT_EQ(a.key, b.key);
+    ASSERT_EQ(a.combos, b.combos) << a.key;
+    EXPECT_NEAR(a.prob, b.prob, 1e-4) << a.key;
+    for (size_t j = 0; j < a.strat.size(); ++j) {
+      ASSERT_NEAR(a.strat[j], b.strat[j], 2e-3) << a.key;
+      ASSERT_NEAR(a.ev[j], b.ev[j], 2e-3) << a.key;
+    }
+    rivers += a.street == 2;
+  }
+  EXPECT_GT(rivers, 0);
+}
+
 }  // namespace
 }  // namespace vaskel
