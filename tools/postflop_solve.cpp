@@ -3,7 +3,11 @@
 //
 //   vaskel-postflop-solve --flop AsJs6s (--ranges FILE | --measurement-ranges)
 //       [--target PCT] [--max-iters N] [--check-every N] [--threads N]
-//       [--no-iso] [--min-prob P] [--min-reach R] [--out FILE.bin]
+//       [--no-iso] [--min-prob P] [--min-reach R] [--out FILE.bin] [--library DIR]
+//
+// --library DIR adds the flop to a library under DIR (DIR/postflop/index.json
+// and its file), for trying the library's commands with other ranges
+// (VASKEL_DATA_DIR=DIR); never point it at the shipped data.
 //
 // FILE holds {"oop": R, "ip": R}, each R being 1326 weights by combo index,
 // 169 weights by hand class, or a range text. --measurement-ranges uses the
@@ -12,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -31,7 +36,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: vaskel-postflop-solve --flop CARDS (--ranges FILE | --measurement-ranges) [--target PCT]\n"
                "       [--max-iters N] [--check-every N] [--threads N] [--no-iso] [--min-prob P] [--min-reach R]\n"
-               "       [--out FILE.bin]\n");
+               "       [--out FILE.bin] [--library DIR]\n");
   return 2;
 }
 
@@ -44,7 +49,7 @@ double peakMegabytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string flopText, rangesFile, out;
+  std::string flopText, rangesFile, out, library;
   bool measurement = false;
   FlopSolveOptions opt;
   for (int i = 1; i < argc; ++i) {
@@ -62,6 +67,7 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(a, "--min-prob") && (v = next())) opt.minProb = std::atof(v);
     else if (!std::strcmp(a, "--min-reach") && (v = next())) opt.minReach = std::atof(v);
     else if (!std::strcmp(a, "--out") && (v = next())) out = v;
+    else if (!std::strcmp(a, "--library") && (v = next())) library = v;
     else return usage();
   }
   if (flopText.empty() || (rangesFile.empty() == !measurement)) return usage();
@@ -127,6 +133,29 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot write %s\n", out.c_str());
       return 1;
     }
+  }
+  if (!library.empty()) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(library) / "postflop";
+    fs::create_directories(root / spot.id);
+    PostflopIndex index;
+    if (std::ifstream in(root / "index.json"); in) {
+      std::stringstream text;
+      text << in.rdbuf();
+      if (auto old = postflopIndexFromJson(text.str())) index = std::move(*old);
+    }
+    index.spots.clear();
+    PostflopSpotEntry e;
+    e.id = spot.id;
+    e.pot = spot.pot;
+    e.stack = spot.stack;
+    e.w = mapped;
+    index.spots.push_back(e);
+    std::erase_if(index.flops, [&](const PostflopFlopEntry& f) { return f.flop == s.meta.flop; });
+    index.flops.push_back(s.meta);
+    std::ofstream(root / spot.id / (s.meta.flop + ".bin"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(packed->data()), static_cast<std::streamsize>(packed->size()));
+    std::ofstream(root / "index.json") << postflopIndexToJson(index).dump();
   }
   std::printf("flop %s (%s)  hands %zu/%zu  boards %d/%d/%d  threads %d\n", s.meta.flop.c_str(), s.meta.cls.c_str(),
               s.hands[0].size(), s.hands[1].size(), solved->boards[0], solved->boards[1], solved->boards[2],

@@ -1,6 +1,7 @@
 // Adapters for the postflop solution library (src/strategy/postflop_*).
-// Card arguments (flop, hand, card) are live cards: they are mapped into the
-// stored board's suits; node keys are those of the stored board.
+// Cards in arguments (flop, hand, card) and in results (board,
+// cardsAvailable) are live cards, mapped to and from the stored board's
+// suits; node keys are those of the stored board.
 #include "api/args.h"
 #include "strategy/postflop_json.h"
 #include "strategy/postflop_library.h"
@@ -75,7 +76,8 @@ Result<std::string> keyArg(const Json& args) {
   return argString(args, "key");
 }
 
-Json lineJson(const FlopSolution& s, const PostflopLine& line) {
+Json lineJson(const FlopSolution& s, const PostflopLine& line, const SuitPerm& toStored) {
+  const SuitPerm toLive = inversePerm(toStored);
   Json history = Json::array();
   for (const PostflopLineStep& h : line.history)
     history.push_back({{"p", h.p}, {"act", h.act}, {"amount", h.amount}, {"street", h.street}});
@@ -83,9 +85,9 @@ Json lineJson(const FlopSolution& s, const PostflopLine& line) {
   if (line.end) end = {{"kind", line.end->kind}, {"winner", line.end->winner}, {"allin", line.end->allin}};
   Json available = Json::array();
   if (line.needCard)
-    for (Card c : cardsAvailable(s, line)) available.push_back(cardText(c));
+    for (Card c : cardsAvailable(s, line)) available.push_back(cardText(mapCard(c, toLive)));
   Json board = Json::array();
-  for (Card c : line.board) board.push_back(cardText(c));
+  for (Card c : line.board) board.push_back(cardText(mapCard(c, toLive)));
   return Json{{"key", line.key},      {"street", line.street},       {"base", line.base},
               {"bet", line.bet},      {"board", board},              {"end", end},
               {"needCard", line.needCard}, {"history", history},    {"pot", potOf(s, line)},
@@ -122,9 +124,9 @@ Json nodeJson(const FlopSolution& s, const PostflopLine& line, const PostflopNod
 }
 
 Json solutionHeader(const Loaded& f) {
-  Json board = Json::array();
-  for (Card c : f.solution->board) board.push_back(cardText(c));
-  return Json{{"flop", f.solution->meta.flop}, {"board", board}, {"cls", f.solution->meta.cls},
+  Json stored = Json::array();
+  for (Card c : f.solution->board) stored.push_back(cardText(c));
+  return Json{{"flop", f.solution->meta.flop}, {"storedBoard", stored}, {"cls", f.solution->meta.cls},
               {"clsLabel", textureClassLabel(f.solution->meta.cls, language())},
               {"exploit", f.solution->meta.exploit}, {"iters", f.solution->meta.iters},
               {"suitMap", std::vector<int>(f.toStored.begin(), f.toStored.end())}};
@@ -165,7 +167,7 @@ void registerPostflopCommands(Registry& r) {
     VASKEL_TRY(hands, argBool(args, "hands", false));
     VASKEL_TRY(line, lineOfKey(*f.solution, key));
     Json out = solutionHeader(f);
-    out["line"] = lineJson(*f.solution, line);
+    out["line"] = lineJson(*f.solution, line, f.toStored);
     const PostflopNode* node = nodeAt(*f.solution, line);
     out["node"] = node ? nodeJson(*f.solution, line, *node, hands) : Json(nullptr);
     return out;
@@ -191,7 +193,7 @@ void registerPostflopCommands(Registry& r) {
       next = played;
     }
     Json out = solutionHeader(f);
-    out["line"] = lineJson(*f.solution, next);
+    out["line"] = lineJson(*f.solution, next, f.toStored);
     const PostflopNode* node = nodeAt(*f.solution, next);
     out["node"] = node ? nodeJson(*f.solution, next, *node, false) : Json(nullptr);
     return out;
