@@ -4,7 +4,7 @@ namespace vaskel {
 
 void addShowdownValues(const ShowdownEntry* mine, int nMine, const ShowdownEntry* theirs, int nTheirs,
                        const float* theirReach, const int16_t* same, float pot, float invested, float scale,
-                       float* out) {
+                       float* out, float* metOut) {
   // One ascending sweep: the opponent's reach below each strength (low) and at
   // it (tie), in total and per card. When it ends, low and cardLow hold the
   // whole opponent mass, which gives the hands each of ours can meet.
@@ -58,6 +58,7 @@ void addShowdownValues(const ShowdownEntry* mine, int nMine, const ShowdownEntry
     const int sm = same[h.idx];
     const float met = low - cardLow[h.c1] - cardLow[h.c2] + (sm >= 0 ? theirReach[sm] : 0.0f);
     out[h.idx] -= sinv * met;
+    if (metOut) metOut[h.idx] = met;
   }
 }
 

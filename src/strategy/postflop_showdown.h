@@ -19,9 +19,10 @@ struct ShowdownEntry {
 // out[h] += scale * (pot * (beaten + tied / 2) - invested * met), where
 // beaten, tied and met are the opponent's reach on hands that h beats, ties
 // and does not block. `same[h]` is the opponent index of h's combo, or -1.
+// When metOut is given it receives met (unscaled) for every hand.
 void addShowdownValues(const ShowdownEntry* mine, int nMine, const ShowdownEntry* theirs, int nTheirs,
                        const float* theirReach, const int16_t* same, float pot, float invested, float scale,
-                       float* out);
+                       float* out, float* metOut = nullptr);
 
 // out[h] = payoff * (opponent reach on hands h does not block), for every hand
 // of the list (cards c1[h], c2[h]).

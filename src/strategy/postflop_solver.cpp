@@ -177,13 +177,39 @@ void PostflopSolver::walk(int n, int b, int p, const float* oppReach, const floa
     float* R = regret_.data() + off;
     if constexpr (M == Mode::Train) matchRegrets(R, A, H, sigma, norm);
     if constexpr (M == Mode::Eval || M == Mode::Extract) matchRegrets(avg_.data() + off, A, H, sigma, norm);
+    // Folding and calling into a river showdown meet the same opponent
+    // hands: the call's sweep also gives what the fold is worth.
+    int fold = -1;
+    float* met = nullptr;
     for (int a = 0; a < A; ++a) {
+      const PostflopTreeNode& next = tree_.nodes[node.children[a]];
+      if (next.kind == PostflopNodeKind::Fold && B.count == 5) {
+        fold = a;
+        continue;
+      }
       const float* childOwn = nullptr;
       if constexpr (M == Mode::Extract) {
         for (int h = 0; h < H; ++h) reachA[a][h] = ownReach[h] * sigma[a][h];
         childOwn = reachA[a];
       }
+      if (next.kind == PostflopNodeKind::Showdown && B.count == 5) {
+        met = s.at(depth, kSlotTemp);
+        std::fill(cfvA[a], cfvA[a] + H, 0.0f);
+        addShowdownValues(B.sorted[p].data(), H, B.sorted[o].data(), Ho, oppReach, mine.same.data(),
+                          static_cast<float>(next.pot), static_cast<float>(next.invested[p]), 1.0f, cfvA[a], met);
+        continue;
+      }
       walk<M>(node.children[a], b, p, oppReach, childOwn, cfvA[a], worker, depth + 1);
+    }
+    if (fold >= 0) {
+      const PostflopTreeNode& f = tree_.nodes[node.children[fold]];
+      const float payoff = static_cast<float>(-f.invested[p]);
+      if (met) {
+        for (int h = 0; h < H; ++h) cfvA[fold][h] = payoff * met[h];
+      } else {
+        foldValues(mine.c1.data(), mine.c2.data(), mine.same.data(), H, theirs.c1.data(), theirs.c2.data(), oppReach,
+                   Ho, payoff, cfvA[fold]);
+      }
     }
     if constexpr (M == Mode::Best) {
       std::memcpy(cfv, cfvA[0], sizeof(float) * H);
