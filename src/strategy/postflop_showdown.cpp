@@ -1,5 +1,8 @@
 #include "strategy/postflop_showdown.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace vaskel {
 
 void addShowdownValues(const ShowdownEntry* mine, int nMine, const ShowdownEntry* theirs, int nTheirs,
@@ -59,6 +62,122 @@ void addShowdownValues(const ShowdownEntry* mine, int nMine, const ShowdownEntry
     const float met = low - cardLow[h.c1] - cardLow[h.c2] + (sm >= 0 ? theirReach[sm] : 0.0f);
     out[h.idx] -= sinv * met;
     if (metOut) metOut[h.idx] = met;
+  }
+}
+
+namespace {
+
+// kLanes floats as one vector (GCC and Clang vector extension); loads and
+// stores go through memcpy, so any alignment will do.
+typedef float LaneVec __attribute__((vector_size(kLanes * sizeof(float))));
+inline LaneVec load(const float* p) {
+  LaneVec v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store(float* p, LaneVec v) { std::memcpy(p, &v, sizeof v); }
+
+}  // namespace
+
+void addShowdownBatch(const ShowdownEntry* mine, int nMine, const ShowdownEntry* theirs, int nTheirs,
+                      const int16_t* same, const TerminalLanes& lanes, float scale, float* work) {
+  constexpr int K = kLanes;
+  const int used = lanes.count;
+  // The opponent's reaches in sorted order, lane-interleaved.
+  for (int j = 0; j < nTheirs; ++j) {
+    float* r = work + static_cast<size_t>(j) * K;
+    const int idx = theirs[j].idx;
+    for (int k = 0; k < K; ++k) r[k] = k < used ? lanes.reach[k][idx] : 0.0f;
+  }
+  alignas(64) float cardLow[52][K] = {};
+  alignas(64) float cardTie[52][K] = {};
+  LaneVec low = {};
+  LaneVec spot, shalf, sinv;
+  for (int k = 0; k < K; ++k) {
+    spot[k] = scale * lanes.pot[k];
+    shalf[k] = 0.5f * spot[k];
+    sinv[k] = scale * lanes.invested[k];
+  }
+  auto add = [](float* at, LaneVec v) { store(at, load(at) + v); };
+  int i = 0, j = 0;
+  while (i < nMine) {
+    const uint32_t s = mine[i].strength;
+    for (; j < nTheirs && theirs[j].strength < s; ++j) {
+      const LaneVec r = load(work + static_cast<size_t>(j) * K);
+      low += r;
+      add(cardLow[theirs[j].c1], r);
+      add(cardLow[theirs[j].c2], r);
+    }
+    LaneVec tie = {};
+    int t = j;
+    for (; t < nTheirs && theirs[t].strength == s; ++t) {
+      const LaneVec r = load(work + static_cast<size_t>(t) * K);
+      tie += r;
+      add(cardTie[theirs[t].c1], r);
+      add(cardTie[theirs[t].c2], r);
+    }
+    for (; i < nMine && mine[i].strength == s; ++i) {
+      const ShowdownEntry& h = mine[i];
+      const int sm = same[h.idx];
+      LaneVec sameReach = {};
+      if (sm >= 0)
+        for (int k = 0; k < used; ++k) sameReach[k] = lanes.reach[k][sm];
+      const LaneVec beaten = low - load(cardLow[h.c1]) - load(cardLow[h.c2]);
+      const LaneVec tied = tie - load(cardTie[h.c1]) - load(cardTie[h.c2]) + sameReach;
+      const LaneVec value = spot * beaten + shalf * tied;
+      for (int k = 0; k < used; ++k) lanes.out[k][h.idx] += value[k];
+    }
+    for (int u = j; u < t; ++u) {
+      store(cardTie[theirs[u].c1], LaneVec{});
+      store(cardTie[theirs[u].c2], LaneVec{});
+    }
+  }
+  for (; j < nTheirs; ++j) {
+    const LaneVec r = load(work + static_cast<size_t>(j) * K);
+    low += r;
+    add(cardLow[theirs[j].c1], r);
+    add(cardLow[theirs[j].c2], r);
+  }
+  // low and cardLow now hold every opponent hand: what each of ours can meet.
+  bool wantMet = false;
+  for (int k = 0; k < used; ++k) wantMet = wantMet || lanes.met[k];
+  for (int m = 0; m < nMine; ++m) {
+    const ShowdownEntry& h = mine[m];
+    const int sm = same[h.idx];
+    LaneVec sameReach = {};
+    if (sm >= 0)
+      for (int k = 0; k < used; ++k) sameReach[k] = lanes.reach[k][sm];
+    const LaneVec met = low - load(cardLow[h.c1]) - load(cardLow[h.c2]) + sameReach;
+    const LaneVec cost = sinv * met;
+    for (int k = 0; k < used; ++k) lanes.out[k][h.idx] -= cost[k];
+    if (wantMet)
+      for (int k = 0; k < used; ++k)
+        if (lanes.met[k]) lanes.met[k][h.idx] = met[k];
+  }
+}
+
+void foldBatch(const uint8_t* c1, const uint8_t* c2, const int16_t* same, int nMine, const uint8_t* oc1,
+               const uint8_t* oc2, int nTheirs, const TerminalLanes& lanes) {
+  constexpr int K = kLanes;
+  const int used = lanes.count;
+  alignas(64) float card[52][K] = {};
+  LaneVec total = {};
+  for (int j = 0; j < nTheirs; ++j) {
+    LaneVec r = {};
+    for (int k = 0; k < used; ++k) r[k] = lanes.reach[k][j];
+    total += r;
+    store(card[oc1[j]], load(card[oc1[j]]) + r);
+    store(card[oc2[j]], load(card[oc2[j]]) + r);
+  }
+  LaneVec payoff = {};
+  for (int k = 0; k < used; ++k) payoff[k] = lanes.pot[k];
+  for (int h = 0; h < nMine; ++h) {
+    const int sm = same[h];
+    LaneVec sameReach = {};
+    if (sm >= 0)
+      for (int k = 0; k < used; ++k) sameReach[k] = lanes.reach[k][sm];
+    const LaneVec value = payoff * (total - load(card[c1[h]]) - load(card[c2[h]]) + sameReach);
+    for (int k = 0; k < used; ++k) lanes.out[k][h] = value[k];
   }
 }
 

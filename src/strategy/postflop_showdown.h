@@ -24,6 +24,25 @@ void addShowdownValues(const ShowdownEntry* mine, int nMine, const ShowdownEntry
                        const float* theirReach, const int16_t* same, float pot, float invested, float scale,
                        float* out, float* metOut = nullptr);
 
+// Up to kLanes terminals on the same board evaluated in one pass: lane k has
+// its own opponent reach, pot, invested amount (or fold payoff), output and
+// optional met output; lanes past `count` are ignored.
+constexpr int kLanes = 8;
+struct TerminalLanes {
+  int count = 0;
+  const float* reach[kLanes] = {};
+  float pot[kLanes] = {};      // showdown: the pot; fold: the payoff
+  float invested[kLanes] = {};
+  float* out[kLanes] = {};
+  float* met[kLanes] = {};
+};
+// addShowdownValues for every lane; `work` holds nTheirs * kLanes floats.
+void addShowdownBatch(const ShowdownEntry* mine, int nMine, const ShowdownEntry* theirs, int nTheirs,
+                      const int16_t* same, const TerminalLanes& lanes, float scale, float* work);
+// foldValues for every lane (payoff in `pot`).
+void foldBatch(const uint8_t* c1, const uint8_t* c2, const int16_t* same, int nMine, const uint8_t* oc1,
+               const uint8_t* oc2, int nTheirs, const TerminalLanes& lanes);
+
 // out[h] = payoff * (opponent reach on hands h does not block), for every hand
 // of the list (cards c1[h], c2[h]).
 void foldValues(const uint8_t* c1, const uint8_t* c2, const int16_t* same, int nMine, const uint8_t* oc1,

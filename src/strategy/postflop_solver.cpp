@@ -3,6 +3,7 @@
 #include "strategy/postflop_solver.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -38,23 +39,16 @@ bool anyPositive(const float* v, int n) {
 
 }  // namespace
 
-void PostflopSolver::runoutValues(const PostflopTreeNode& node, const Board& B, int p, const float* oppReach, float* cfv,
-                                  float* met) {
+void PostflopSolver::flopAllinValues(const PostflopTreeNode& node, const Board& B, int p, const float* oppReach,
+                                     float* cfv, float* met) {
+  // The equity matrix gives OOP's share against each IP hand.
   const int o = 1 - p;
   const Hands& mine = B.hands[p];
+  const Hands& theirs = B.hands[o];
   const int H = mine.size();
+  const int H0 = B.hands[0].size(), H1 = B.hands[1].size();
   const float pot = static_cast<float>(node.pot);
   const float inv = static_cast<float>(node.invested[p]);
-  std::fill(cfv, cfv + H, 0.0f);
-  if (B.count == 4) {
-    for (const Runout& r : B.runouts)
-      addShowdownValues(r.sorted[p].data(), static_cast<int>(r.sorted[p].size()), r.sorted[o].data(),
-                        static_cast<int>(r.sorted[o].size()), oppReach, mine.same.data(), pot, inv, B.chanceScale, cfv);
-    return;
-  }
-  // Flop all-in: the equity matrix gives OOP's share against each IP hand.
-  const Hands& theirs = B.hands[o];
-  const int H0 = B.hands[0].size(), H1 = B.hands[1].size();
   foldValues(mine.c1.data(), mine.c2.data(), mine.same.data(), H, theirs.c1.data(), theirs.c2.data(), oppReach,
              theirs.size(), 1.0f, met);
   if (p == 0) {
@@ -65,6 +59,7 @@ void PostflopSolver::runoutValues(const PostflopTreeNode& node, const Board& B, 
       cfv[h] = pot * acc - inv * met[h];
     }
   } else {
+    std::fill(cfv, cfv + H, 0.0f);
     for (int h = 0; h < H0; ++h) {
       const float r = oppReach[h];
       if (r == 0) continue;
@@ -75,200 +70,235 @@ void PostflopSolver::runoutValues(const PostflopTreeNode& node, const Board& B, 
   }
 }
 
+// One street for traverser p, in three passes: the opponent's reach down to
+// every leaf (it depends only on his strategy), the leaves (the showdowns of
+// the board in one batched sweep, the deals on the worker pool), then the
+// values back up with the regret updates. Levels index the per-thread
+// buffers: a street started by a deal works one level below its parent.
 template <PostflopSolver::Mode M>
-void PostflopSolver::chance(int n, int b, int p, const float* oppReach, const float* ownReach, float* cfv, int worker,
-                            int depth) {
-  const Board& B = boards_[b];
-  const int o = 1 - p;
-  const int child = tree_.nodes[n].children[0];
-  const int H = B.hands[p].size();
-  std::fill(cfv, cfv + H, 0.0f);
-
-  auto runRep = [&](int k, int w, float* parentOut) {
-    Scratch& s = *scratch_[w];
-    const Board& C = boards_[B.reps[k].board];
-    float* childOpp = s.at(depth, kSlotChildOpp);
-    float* childCfv = s.at(depth, kSlotChildCfv);
-    float* childOwn = nullptr;
-    const Hands& co = C.hands[o];
-    for (int j = 0; j < co.size(); ++j) childOpp[j] = oppReach[co.fromParent[j]];
-    const Hands& cp = C.hands[p];
-    if constexpr (M == Mode::Extract) {
-      childOwn = s.at(depth, kSlotChildOwn);
-      for (int j = 0; j < cp.size(); ++j) childOwn[j] = ownReach[cp.fromParent[j]];
-    }
-    walk<M>(child, B.reps[k].board, p, childOpp, childOwn, childCfv, w, depth + 1);
-    std::fill(parentOut, parentOut + H, 0.0f);
-    for (int j = 0; j < cp.size(); ++j) parentOut[cp.fromParent[j]] = childCfv[j];
-  };
-  auto addImages = [&](int k, const float* scattered) {
-    for (const NextCard& nc : B.reps[k].cards) {
-      if (nc.map[p].empty()) {
-        for (int h = 0; h < H; ++h) cfv[h] += scattered[h];
-      } else {
-        const uint16_t* m = nc.map[p].data();
-        for (int h = 0; h < H; ++h) cfv[h] += scattered[m[h]];
-      }
-    }
-  };
-
-  // The first street's deal and the deals below it run their cards on the
-  // pool; each loop's results land in buffers of its own (the root's, or
-  // those of the worker running the turn), summed in card order afterwards.
-  const int reps = static_cast<int>(B.reps.size());
-  const bool parallel = pool_->size() > 1 && reps > 1 && (b == 0 || B.parent == 0);
-  if (parallel) {
-    float* out = b == 0 ? repOut_.data() : scratch_[worker]->deal.data();
-    pool_->parallelFor(reps, [&](int k, int w) { runRep(k, w, out + static_cast<size_t>(k) * kScratchStride); });
-    for (int k = 0; k < reps; ++k) addImages(k, out + static_cast<size_t>(k) * kScratchStride);
-  } else {
-    float* temp = scratch_[worker]->at(depth, kSlotTemp);
-    for (int k = 0; k < reps; ++k) {
-      runRep(k, worker, temp);
-      addImages(k, temp);
-    }
-  }
-  for (int h = 0; h < H; ++h) cfv[h] *= B.chanceScale;
-}
-
-template <PostflopSolver::Mode M>
-void PostflopSolver::walk(int n, int b, int p, const float* oppReach, const float* ownReach, float* cfv, int worker,
-                          int depth) {
-  const PostflopTreeNode& node = tree_.nodes[n];
+void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, const float* ownRoot, float* out,
+                            int worker, int level) {
+  const StreetPlan& plan = plans_[planIndex];
   const Board& B = boards_[b];
   const int o = 1 - p;
   const Hands& mine = B.hands[p];
   const Hands& theirs = B.hands[o];
   const int Hp = mine.size(), Ho = theirs.size();
+  Scratch& s = *scratch_[worker];
+  const int items = static_cast<int>(plan.items.size());
+  const float* opp[kMaxItems];
+  const float* own[kMaxItems];
+  float* cfv[kMaxItems];
+  bool live[kMaxItems];
+  for (int i = 0; i < items; ++i) {
+    cfv[i] = s.at(level, kSlotCfv + i);
+    opp[i] = own[i] = nullptr;
+    live[i] = false;
+  }
+  opp[0] = oppRoot;
+  own[0] = ownRoot;
+  live[0] = true;
+  float* norm = s.at(level, kSlotNorm);
+  auto sigmaOf = [&](int d, int a) { return s.at(level, kSlotSigma + 3 * d + a); };
 
-  switch (node.kind) {
-    case PostflopNodeKind::Fold: {
-      const float payoff = static_cast<float>(node.player == p ? -node.invested[p] : node.pot - node.invested[p]);
-      foldValues(mine.c1.data(), mine.c2.data(), mine.same.data(), Hp, theirs.c1.data(), theirs.c2.data(), oppReach,
-                 Ho, payoff, cfv);
-      return;
-    }
-    case PostflopNodeKind::Showdown:
-      if (B.count == 5) {
-        std::fill(cfv, cfv + Hp, 0.0f);
-        addShowdownValues(B.sorted[p].data(), Hp, B.sorted[o].data(), Ho, oppReach, mine.same.data(),
-                          static_cast<float>(node.pot), static_cast<float>(node.invested[p]), 1.0f, cfv);
+  // ---- down: reaches --------------------------------------------------------
+  for (int d = 0; d < plan.decisions; ++d) {
+    if (!live[d]) continue;
+    const PostflopTreeNode& node = tree_.nodes[plan.items[d]];
+    const int A = node.actionCount;
+    const size_t off = B.offset[streetIndex_[plan.items[d]]];
+    float* sigma[3] = {sigmaOf(d, 0), sigmaOf(d, 1), sigmaOf(d, 2)};
+    if (node.player == o) {
+      if constexpr (M == Mode::Train) {
+        matchRegrets(regret_.data() + off, A, Ho, sigma, norm);
+        float* S = avg_.data() + off;
+        const float keep = avgScale_;
+        for (int a = 0; a < A; ++a) {
+          float* sa = S + static_cast<size_t>(a) * Ho;
+          for (int h = 0; h < Ho; ++h) sa[h] = sa[h] * keep + opp[d][h] * sigma[a][h];
+        }
       } else {
-        runoutValues(node, B, p, oppReach, cfv, scratch_[worker]->at(depth, kSlotNorm));
+        matchRegrets(avg_.data() + off, A, Ho, sigma, norm);
       }
-      return;
-    case PostflopNodeKind::Chance:
-      chance<M>(n, b, p, oppReach, ownReach, cfv, worker, depth);
-      return;
-    case PostflopNodeKind::Decision:
-      break;
+      for (int a = 0; a < A; ++a) {
+        const int c = plan.child[d][a];
+        float* r = s.at(level, kSlotOpp + c);
+        for (int h = 0; h < Ho; ++h) r[h] = opp[d][h] * sigma[a][h];
+        opp[c] = r;
+        own[c] = own[d];
+        live[c] = anyPositive(r, Ho);
+      }
+    } else {
+      if constexpr (M == Mode::Eval || M == Mode::Extract) matchRegrets(avg_.data() + off, A, Hp, sigma, norm);
+      for (int a = 0; a < A; ++a) {
+        const int c = plan.child[d][a];
+        opp[c] = opp[d];
+        live[c] = true;
+        if constexpr (M == Mode::Extract) {
+          float* r = s.at(level, kSlotOwn + c);
+          for (int h = 0; h < Hp; ++h) r[h] = own[d][h] * sigma[a][h];
+          own[c] = r;
+        }
+      }
+    }
   }
 
-  Scratch& s = *scratch_[worker];
-  const int A = node.actionCount;
-  const size_t off = B.offset[streetIndex_[n]];
-  float* cfvA[3] = {s.at(depth, kSlotCfv), s.at(depth, kSlotCfv + 1), s.at(depth, kSlotCfv + 2)};
-  float* reachA[3] = {s.at(depth, kSlotReach), s.at(depth, kSlotReach + 1), s.at(depth, kSlotReach + 2)};
-  float* sigma[3] = {s.at(depth, kSlotSigma), s.at(depth, kSlotSigma + 1), s.at(depth, kSlotSigma + 2)};
-  float* norm = s.at(depth, kSlotNorm);
-
-  if (node.player == p) {
-    const int H = Hp;
-    float* R = regret_.data() + off;
-    if constexpr (M == Mode::Train) matchRegrets(R, A, H, sigma, norm);
-    if constexpr (M == Mode::Eval || M == Mode::Extract) matchRegrets(avg_.data() + off, A, H, sigma, norm);
-    // Folding and calling into a river showdown meet the same opponent
-    // hands: the call's sweep also gives what the fold is worth.
-    int fold = -1;
-    float* met = nullptr;
-    for (int a = 0; a < A; ++a) {
-      const PostflopTreeNode& next = tree_.nodes[node.children[a]];
-      if (next.kind == PostflopNodeKind::Fold && B.count == 5) {
-        fold = a;
-        continue;
-      }
-      const float* childOwn = nullptr;
-      if constexpr (M == Mode::Extract) {
-        for (int h = 0; h < H; ++h) reachA[a][h] = ownReach[h] * sigma[a][h];
-        childOwn = reachA[a];
-      }
-      if (next.kind == PostflopNodeKind::Showdown && B.count == 5) {
-        met = s.at(depth, kSlotTemp);
-        std::fill(cfvA[a], cfvA[a] + H, 0.0f);
-        addShowdownValues(B.sorted[p].data(), H, B.sorted[o].data(), Ho, oppReach, mine.same.data(),
-                          static_cast<float>(next.pot), static_cast<float>(next.invested[p]), 1.0f, cfvA[a], met);
-        continue;
-      }
-      walk<M>(node.children[a], b, p, oppReach, childOwn, cfvA[a], worker, depth + 1);
+  // ---- leaves -----------------------------------------------------------------
+  TerminalLanes showdowns, runouts, folds;
+  int deals[kMaxItems];
+  int dealCount = 0;
+  for (int i = plan.decisions; i < items; ++i) {
+    if (!live[i]) continue;
+    const PostflopTreeNode& node = tree_.nodes[plan.items[i]];
+    if (node.kind == PostflopNodeKind::Fold) {
+      const int k = folds.count++;
+      assert(k < kLanes);
+      folds.reach[k] = opp[i];
+      folds.pot[k] = static_cast<float>(node.player == p ? -node.invested[p] : node.pot - node.invested[p]);
+      folds.out[k] = cfv[i];
+    } else if (node.kind == PostflopNodeKind::Showdown && B.count == 3) {
+      flopAllinValues(node, B, p, opp[i], cfv[i], s.at(level, kSlotTemp));
+    } else if (node.kind == PostflopNodeKind::Showdown) {
+      TerminalLanes& lanes = B.count == 5 ? showdowns : runouts;
+      const int k = lanes.count++;
+      assert(k < kLanes);
+      std::fill(cfv[i], cfv[i] + Hp, 0.0f);
+      lanes.reach[k] = opp[i];
+      lanes.pot[k] = static_cast<float>(node.pot);
+      lanes.invested[k] = static_cast<float>(node.invested[p]);
+      lanes.out[k] = cfv[i];
+      if (B.count == 5) lanes.met[k] = s.at(level, kSlotOwn + i);  // a leaf has no own reach
+    } else if (node.kind == PostflopNodeKind::Chance) {
+      deals[dealCount++] = i;
     }
-    if (fold >= 0) {
-      const PostflopTreeNode& f = tree_.nodes[node.children[fold]];
-      const float payoff = static_cast<float>(-f.invested[p]);
-      if (met) {
-        for (int h = 0; h < H; ++h) cfvA[fold][h] = payoff * met[h];
-      } else {
-        foldValues(mine.c1.data(), mine.c2.data(), mine.same.data(), H, theirs.c1.data(), theirs.c2.data(), oppReach,
-                   Ho, payoff, cfvA[fold]);
+  }
+  if (showdowns.count)
+    addShowdownBatch(B.sorted[p].data(), Hp, B.sorted[o].data(), Ho, mine.same.data(), showdowns, 1.0f,
+                     s.work.data());
+  if (runouts.count)
+    for (const Runout& r : B.runouts)
+      addShowdownBatch(r.sorted[p].data(), static_cast<int>(r.sorted[p].size()), r.sorted[o].data(),
+                       static_cast<int>(r.sorted[o].size()), mine.same.data(), runouts, B.chanceScale, s.work.data());
+  // A fold that meets the same opponent hands as a river showdown (folding
+  // or calling the same bet) is worth its payoff times the showdown's met.
+  TerminalLanes rest;
+  for (int k = 0; k < folds.count; ++k) {
+    const float* met = nullptr;
+    for (int j = 0; j < showdowns.count && !met; ++j)
+      if (showdowns.reach[j] == folds.reach[k]) met = showdowns.met[j];
+    if (met) {
+      for (int h = 0; h < Hp; ++h) folds.out[k][h] = folds.pot[k] * met[h];
+      continue;
+    }
+    const int r = rest.count++;
+    rest.reach[r] = folds.reach[k];
+    rest.pot[r] = folds.pot[k];
+    rest.out[r] = folds.out[k];
+  }
+  if (rest.count)
+    foldBatch(mine.c1.data(), mine.c2.data(), mine.same.data(), Hp, theirs.c1.data(), theirs.c2.data(), Ho, rest);
+
+  if (dealCount) {
+    // Every card of every deal of this street is one task; each writes its
+    // values, in this street's index space, to a buffer of its own, and the
+    // cards are summed in order afterwards.
+    const int reps = static_cast<int>(B.reps.size());
+    float* buffers = level == 0 ? dealOut_.data() : s.deal.data();
+    pool_->parallelFor(dealCount * reps, [&](int t, int w) {
+      const int leaf = deals[t / reps];
+      const Rep& rep = B.reps[t % reps];
+      const Board& C = boards_[rep.board];
+      Scratch& ws = *scratch_[w];
+      float* inOpp = ws.at(level + 1, kSlotInOpp);
+      float* inOwn = nullptr;
+      float* childOut = ws.at(level + 1, kSlotOut);
+      const Hands& co = C.hands[o];
+      const Hands& cp = C.hands[p];
+      for (int j = 0; j < co.size(); ++j) inOpp[j] = opp[leaf][co.fromParent[j]];
+      if constexpr (M == Mode::Extract) {
+        inOwn = ws.at(level + 1, kSlotInOwn);
+        for (int j = 0; j < cp.size(); ++j) inOwn[j] = own[leaf][cp.fromParent[j]];
       }
+      const int next = tree_.nodes[plan.items[leaf]].children[0];
+      street<M>(planAt_[next], rep.board, p, inOpp, inOwn, childOut, w, level + 1);
+      float* dst = buffers + static_cast<size_t>(t) * kScratchStride;
+      std::fill(dst, dst + Hp, 0.0f);
+      for (int j = 0; j < cp.size(); ++j) dst[cp.fromParent[j]] = childOut[j];
+    });
+    for (int k = 0; k < dealCount; ++k) {
+      float* v = cfv[deals[k]];
+      std::fill(v, v + Hp, 0.0f);
+      for (int r = 0; r < reps; ++r) {
+        const float* scattered = buffers + static_cast<size_t>(k * reps + r) * kScratchStride;
+        for (const NextCard& nc : B.reps[r].cards) {
+          if (nc.map[p].empty()) {
+            for (int h = 0; h < Hp; ++h) v[h] += scattered[h];
+          } else {
+            const uint16_t* m = nc.map[p].data();
+            for (int h = 0; h < Hp; ++h) v[h] += scattered[m[h]];
+          }
+        }
+      }
+      for (int h = 0; h < Hp; ++h) v[h] *= B.chanceScale;
+    }
+  }
+
+  // ---- up: values and regrets -------------------------------------------------
+  for (int d = plan.decisions - 1; d >= 0; --d) {
+    if (!live[d]) continue;
+    const int n = plan.items[d];
+    const PostflopTreeNode& node = tree_.nodes[n];
+    const int A = node.actionCount;
+    float* v = cfv[d];
+    const float* child[3] = {};
+    for (int a = 0; a < A; ++a) child[a] = cfv[plan.child[d][a]];
+    if (node.player == o) {
+      std::fill(v, v + Hp, 0.0f);
+      for (int a = 0; a < A; ++a)
+        if (live[plan.child[d][a]])
+          for (int h = 0; h < Hp; ++h) v[h] += child[a][h];
+      continue;
     }
     if constexpr (M == Mode::Best) {
-      std::memcpy(cfv, cfvA[0], sizeof(float) * H);
+      std::memcpy(v, child[0], sizeof(float) * Hp);
       for (int a = 1; a < A; ++a)
-        for (int h = 0; h < H; ++h) cfv[h] = std::max(cfv[h], cfvA[a][h]);
-      return;
+        for (int h = 0; h < Hp; ++h) v[h] = std::max(v[h], child[a][h]);
+      continue;
     }
-    for (int h = 0; h < H; ++h) cfv[h] = sigma[0][h] * cfvA[0][h];
+    float* sigma[3] = {sigmaOf(d, 0), sigmaOf(d, 1), sigmaOf(d, 2)};
+    float* R = regret_.data() + B.offset[streetIndex_[n]];
+    if constexpr (M == Mode::Train) matchRegrets(R, A, Hp, sigma, norm);
+    for (int h = 0; h < Hp; ++h) v[h] = sigma[0][h] * child[0][h];
     for (int a = 1; a < A; ++a)
-      for (int h = 0; h < H; ++h) cfv[h] += sigma[a][h] * cfvA[a][h];
+      for (int h = 0; h < Hp; ++h) v[h] += sigma[a][h] * child[a][h];
     if constexpr (M == Mode::Train) {
       const float pos = posScale_, neg = negScale_;
       for (int a = 0; a < A; ++a) {
-        float* r = R + static_cast<size_t>(a) * H;
-        const float* v = cfvA[a];
-        for (int h = 0; h < H; ++h) r[h] = r[h] * (r[h] > 0 ? pos : neg) + (v[h] - cfv[h]);
+        float* r = R + static_cast<size_t>(a) * Hp;
+        const float* c = child[a];
+        for (int h = 0; h < Hp; ++h) r[h] = r[h] * (r[h] > 0 ? pos : neg) + (c[h] - v[h]);
       }
     }
     if constexpr (M == Mode::Extract) {
       auto it = records_.find(recordKey(n, b));
-      if (it == records_.end()) return;
+      if (it == records_.end()) continue;
       Record& rec = it->second;
-      foldValues(mine.c1.data(), mine.c2.data(), mine.same.data(), H, theirs.c1.data(), theirs.c2.data(), oppReach, Ho,
+      foldValues(mine.c1.data(), mine.c2.data(), mine.same.data(), Hp, theirs.c1.data(), theirs.c2.data(), opp[d], Ho,
                  1.0f, norm);
-      rec.reach.assign(ownReach, ownReach + H);
-      rec.strat.resize(static_cast<size_t>(A) * H);
-      rec.ev.resize(static_cast<size_t>(A) * H);
+      rec.reach.assign(own[d], own[d] + Hp);
+      rec.strat.resize(static_cast<size_t>(A) * Hp);
+      rec.ev.resize(static_cast<size_t>(A) * Hp);
       double mass = 0;
-      for (int h = 0; h < H; ++h) mass += static_cast<double>(mine.weight[h]) * ownReach[h] * norm[h];
+      for (int h = 0; h < Hp; ++h) mass += static_cast<double>(mine.weight[h]) * own[d][h] * norm[h];
       rec.prob = B.pairs > 0 ? mass / B.pairs : 0;
       for (int a = 0; a < A; ++a)
-        for (int h = 0; h < H; ++h) {
-          rec.strat[static_cast<size_t>(a) * H + h] = sigma[a][h];
-          rec.ev[static_cast<size_t>(a) * H + h] = norm[h] > 1e-12f ? cfvA[a][h] / norm[h] : 0.0f;
+        for (int h = 0; h < Hp; ++h) {
+          rec.strat[static_cast<size_t>(a) * Hp + h] = sigma[a][h];
+          rec.ev[static_cast<size_t>(a) * Hp + h] = norm[h] > 1e-12f ? child[a][h] / norm[h] : 0.0f;
         }
     }
-    return;
   }
-
-  // The opponent acts: his reach splits over his actions.
-  const int H = Ho;
-  if constexpr (M == Mode::Train) {
-    matchRegrets(regret_.data() + off, A, H, sigma, norm);
-    float* S = avg_.data() + off;
-    const float keep = avgScale_;
-    for (int a = 0; a < A; ++a) {
-      float* sa = S + static_cast<size_t>(a) * H;
-      for (int h = 0; h < H; ++h) sa[h] = sa[h] * keep + oppReach[h] * sigma[a][h];
-    }
-  } else {
-    matchRegrets(avg_.data() + off, A, H, sigma, norm);
-  }
-  std::fill(cfv, cfv + Hp, 0.0f);
-  for (int a = 0; a < A; ++a) {
-    for (int h = 0; h < H; ++h) reachA[a][h] = oppReach[h] * sigma[a][h];
-    if (!anyPositive(reachA[a], H)) continue;
-    walk<M>(node.children[a], b, p, reachA[a], ownReach, cfvA[0], worker, depth + 1);
-    for (int h = 0; h < Hp; ++h) cfv[h] += cfvA[0][h];
-  }
+  std::memcpy(out, cfv[0], sizeof(float) * Hp);
 }
 
 template <PostflopSolver::Mode M>
@@ -276,7 +306,7 @@ double PostflopSolver::traverse(int p) {
   const Board& root = boards_[0];
   const int o = 1 - p;
   std::vector<float> cfv(kScratchStride), own(root.hands[p].size(), 1.0f);
-  walk<M>(0, 0, p, root.hands[o].weight.data(), own.data(), cfv.data(), 0, 0);
+  street<M>(planAt_[0], 0, p, root.hands[o].weight.data(), own.data(), cfv.data(), 0, 0);
   double v = 0;
   for (int h = 0; h < root.hands[p].size(); ++h) v += static_cast<double>(root.hands[p].weight[h]) * cfv[h];
   return root.pairs > 0 ? v / root.pairs : 0;

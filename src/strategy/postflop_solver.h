@@ -129,11 +129,18 @@ class PostflopSolver {
   void buildEquityMatrix();
   std::vector<SuitPerm> symmetries(const Board& b) const;
 
+  // One street of the tree from its first node: every decision node before
+  // its children, then the leaves (terminals and deals).
+  struct StreetPlan {
+    std::vector<int> items;  // tree nodes: the decisions, then the leaves
+    int decisions = 0;
+    std::vector<std::array<int, 3>> child;  // per decision: the items its actions lead to
+  };
   template <Mode M>
-  void walk(int n, int b, int p, const float* oppReach, const float* ownReach, float* cfv, int worker, int depth);
-  template <Mode M>
-  void chance(int n, int b, int p, const float* oppReach, const float* ownReach, float* cfv, int worker, int depth);
-  void runoutValues(const PostflopTreeNode& node, const Board& B, int p, const float* oppReach, float* cfv, float* met);
+  void street(int plan, int b, int p, const float* oppReach, const float* ownReach, float* cfv, int worker, int level);
+  void flopAllinValues(const PostflopTreeNode& node, const Board& B, int p, const float* oppReach, float* cfv,
+                       float* met);
+  void buildPlans();
   template <Mode M>
   double traverse(int p);  // value of player p at the root, BB per deal
 
@@ -151,10 +158,11 @@ class PostflopSolver {
   std::vector<float> equity_;  // flop all-ins: OOP's equity, OOP hand x IP hand (0 when they share a card)
   std::unique_ptr<WorkerPool> pool_;
   std::vector<std::unique_ptr<Scratch>> scratch_;
-  std::vector<float> repOut_;  // the first street's deal: each card's values, kScratchStride apart
+  std::vector<StreetPlan> plans_;
+  std::vector<int> planAt_;    // tree node -> the plan it starts, -1
+  std::vector<float> dealOut_;  // the first street's deals: each card's values, kScratchStride apart
   std::unordered_map<uint64_t, Record> records_;
   int iter_ = 0;
-  int maxDepth_ = 0;
   float posScale_ = 0, negScale_ = 0, avgScale_ = 0;  // this iteration's discounts
 };
 

@@ -1,37 +1,45 @@
-// Per-thread work buffers of the postflop solver: for each depth of the tree,
-// a fixed set of hand-sized float slots, so traversals never allocate.
+// Per-thread work buffers of the postflop solver: for each street level a
+// fixed set of hand-sized float slots, so traversals never allocate.
 #pragma once
 #include <vector>
 
 #include "core/cards.h"
+#include "strategy/postflop_showdown.h"
 #include "strategy/postflop_solver.h"
 
 namespace vaskel {
 
 // Floats per slot: room for every combo, rounded up to whole 64-byte lines.
 constexpr int kScratchStride = (kComboCount + 15) / 16 * 16;
+// A street has at most this many nodes and leaves (one bet size: 8 decisions
+// and 13 leaves), and 8 decisions.
+constexpr int kMaxItems = 32;
+constexpr int kMaxDecisions = 8;
 
 enum ScratchSlot : int {
-  kSlotCfv = 0,     // 3 slots: each action's counterfactual values
-  kSlotReach = 3,   // 3 slots: the reach handed to each action's child
-  kSlotSigma = 6,   // 3 slots: the strategy at the node
-  kSlotNorm = 9,    // normaliser, opponent mass
-  kSlotTemp = 10,   // chance: child values in the parent's index space
-  kSlotChildOpp = 11,
-  kSlotChildCfv = 12,
-  kSlotChildOwn = 13,
-  kSlotCount = 14,
+  kSlotOpp = 0,                              // per item: the opponent's reach
+  kSlotOwn = kSlotOpp + kMaxItems,           // per item: own reach; leaves: showdown "met"
+  kSlotCfv = kSlotOwn + kMaxItems,           // per item: counterfactual values
+  kSlotSigma = kSlotCfv + kMaxItems,         // per decision, 3 actions: the strategy
+  kSlotNorm = kSlotSigma + 3 * kMaxDecisions,
+  kSlotTemp,
+  kSlotInOpp,  // a street started by a deal: the reaches handed to it
+  kSlotInOwn,
+  kSlotOut,    // and its values
+  kSlotCount,
 };
 
 struct PostflopSolver::Scratch {
-  Scratch(int depths, int deals)
-      : buf(static_cast<size_t>(depths) * kSlotCount * kScratchStride, 0.0f),
+  Scratch(int levels, int deals)
+      : buf(static_cast<size_t>(levels) * kSlotCount * kScratchStride, 0.0f),
+        work(static_cast<size_t>(kScratchStride) * kLanes, 0.0f),
         deal(static_cast<size_t>(deals) * kScratchStride, 0.0f) {}
-  float* at(int depth, int slot) { return buf.data() + (static_cast<size_t>(depth) * kSlotCount + slot) * kScratchStride; }
-  size_t bytes() const { return (buf.capacity() + deal.capacity()) * sizeof(float); }
+  float* at(int level, int slot) { return buf.data() + (static_cast<size_t>(level) * kSlotCount + slot) * kScratchStride; }
+  size_t bytes() const { return (buf.capacity() + work.capacity() + deal.capacity()) * sizeof(float); }
   std::vector<float> buf;
-  // Results of a parallel deal started by this worker (one at a time: a
-  // worker waiting for its deal runs no other loop's tasks).
+  std::vector<float> work;  // lane-interleaved reaches of a batched showdown
+  // Values of the deals of a second-street street started by this worker
+  // (one at a time: a worker waiting for its deals runs no other loop's tasks).
   std::vector<float> deal;
 };
 

@@ -2,6 +2,7 @@
 // hand lists, the suit symmetries, the sorted showdown lists, the flop
 // all-in equity matrix and the regret and strategy arrays.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "core/eval.h"
@@ -253,15 +254,11 @@ void PostflopSolver::buildEquityMatrix() {
 void PostflopSolver::setup() {
   // Decision nodes by street.
   streetIndex_.assign(tree_.nodes.size(), -1);
-  int depth = 0;
-  std::vector<int> depthOf(tree_.nodes.size(), 0);
   for (size_t n = 0; n < tree_.nodes.size(); ++n) {
     const PostflopTreeNode& node = tree_.nodes[n];
-    if (node.parent >= 0) depthOf[n] = depthOf[node.parent] + 1;
-    depth = std::max(depth, depthOf[n]);
     if (node.kind == PostflopNodeKind::Decision) streetIndex_[n] = streetNodes_[node.street]++;
   }
-  maxDepth_ = depth + 2;
+  buildPlans();
 
   // Suit permutations under which both ranges are unchanged.
   for (int i = 0; i < 24; ++i) {
@@ -316,11 +313,20 @@ void PostflopSolver::setup() {
   });
   if (flopAllin && boards_[0].count == 3) buildEquityMatrix();
 
-  size_t deals = 0;
-  for (const Rep& r : boards_[0].reps) deals = std::max(deals, boards_[r.board].reps.size());
-  for (int w = 0; w < pool_->size(); ++w)
-    scratch_.push_back(std::make_unique<Scratch>(maxDepth_ + 1, pool_->size() > 1 ? static_cast<int>(deals) : 0));
-  repOut_.assign(boards_[0].reps.size() * kScratchStride, 0.0f);
+  // Deal tasks: each deal leaf of a street times its cards' representatives.
+  auto dealTasks = [&](int plan, int board) {
+    size_t n = 0;
+    for (size_t i = plans_[plan].decisions; i < plans_[plan].items.size(); ++i)
+      if (tree_.nodes[plans_[plan].items[i]].kind == PostflopNodeKind::Chance) n += boards_[board].reps.size();
+    return n;
+  };
+  size_t secondDeals = 0;
+  for (const Rep& r : boards_[0].reps)
+    for (size_t n = 0; n < tree_.nodes.size(); ++n)
+      if (planAt_[n] >= 0 && tree_.nodes[n].street == boards_[r.board].street)
+        secondDeals = std::max(secondDeals, dealTasks(planAt_[n], r.board));
+  for (int w = 0; w < pool_->size(); ++w) scratch_.push_back(std::make_unique<Scratch>(3, static_cast<int>(secondDeals)));
+  dealOut_.assign(dealTasks(planAt_[0], 0) * kScratchStride, 0.0f);
 }
 
 size_t PostflopSolver::memoryBytes() const {
@@ -338,8 +344,43 @@ size_t PostflopSolver::memoryBytes() const {
       for (const NextCard& nc : r.cards) bytes += (nc.map[0].capacity() + nc.map[1].capacity()) * 2;
   }
   for (const auto& s : scratch_) bytes += s->bytes();
-  bytes += repOut_.capacity() * sizeof(float);
+  bytes += dealOut_.capacity() * sizeof(float);
   return bytes;
+}
+
+void PostflopSolver::buildPlans() {
+  planAt_.assign(tree_.nodes.size(), -1);
+  std::vector<int> starts{0};
+  for (size_t n = 0; n < tree_.nodes.size(); ++n)
+    if (tree_.nodes[n].kind == PostflopNodeKind::Chance) starts.push_back(tree_.nodes[n].children[0]);
+  for (int start : starts) {
+    StreetPlan plan;
+    std::vector<int> leaves;
+    std::vector<int> todo{start};
+    // Breadth first: a decision comes before its children.
+    for (size_t k = 0; k < todo.size(); ++k) {
+      const PostflopTreeNode& node = tree_.nodes[todo[k]];
+      plan.items.push_back(todo[k]);
+      for (int a = 0; a < node.actionCount; ++a) {
+        const int c = node.children[a];
+        if (tree_.nodes[c].kind == PostflopNodeKind::Decision) todo.push_back(c);
+        else leaves.push_back(c);
+      }
+    }
+    plan.decisions = static_cast<int>(plan.items.size());
+    plan.items.insert(plan.items.end(), leaves.begin(), leaves.end());
+    assert(plan.decisions <= kMaxDecisions && plan.items.size() <= static_cast<size_t>(kMaxItems));
+    std::vector<int> itemOf(tree_.nodes.size(), -1);
+    for (size_t i = 0; i < plan.items.size(); ++i) itemOf[plan.items[i]] = static_cast<int>(i);
+    for (int d = 0; d < plan.decisions; ++d) {
+      std::array<int, 3> ch{-1, -1, -1};
+      const PostflopTreeNode& node = tree_.nodes[plan.items[d]];
+      for (int a = 0; a < node.actionCount; ++a) ch[a] = itemOf[node.children[a]];
+      plan.child.push_back(ch);
+    }
+    planAt_[start] = static_cast<int>(plans_.size());
+    plans_.push_back(std::move(plan));
+  }
 }
 
 std::array<int, 3> PostflopSolver::boardCounts() const {

@@ -102,6 +102,38 @@ TEST(PostflopShowdown, SweepsMatchPairwiseSums) {
   std::vector<float> got(want.size(), 0.0f);
   addShowdownValues(lists[0].data(), static_cast<int>(lists[0].size()), lists[1].data(),
                     static_cast<int>(lists[1].size()), reach.data(), same.data(), pot, inv, 1.0f, got.data());
+  // Three terminals in one batched sweep: the same values as one at a time.
+  std::vector<float> reach2(reach.size()), reach3(reach.size(), 0.0f);
+  for (size_t j = 0; j < reach.size(); ++j) reach2[j] = reach[j] * (j % 3 ? 0.5f : 0.0f);
+  reach3[5] = 1;
+  const float* reaches[3] = {reach.data(), reach2.data(), reach3.data()};
+  const float pots[3] = {pot, 41.5f, 7}, invs[3] = {inv, 18, 1};
+  TerminalLanes lanes;
+  std::vector<float> outs[3], mets[3];
+  for (int k = 0; k < 3; ++k) {
+    outs[k].assign(want.size(), 0.0f);
+    mets[k].assign(want.size(), 0.0f);
+    lanes.reach[k] = reaches[k];
+    lanes.pot[k] = pots[k];
+    lanes.invested[k] = invs[k];
+    lanes.out[k] = outs[k].data();
+    lanes.met[k] = mets[k].data();
+  }
+  lanes.count = 3;
+  std::vector<float> work(lists[1].size() * kLanes);
+  addShowdownBatch(lists[0].data(), static_cast<int>(lists[0].size()), lists[1].data(),
+                   static_cast<int>(lists[1].size()), same.data(), lanes, 1.0f, work.data());
+  for (int k = 0; k < 3; ++k) {
+    std::vector<float> one(want.size(), 0.0f), fold(want.size());
+    addShowdownValues(lists[0].data(), static_cast<int>(lists[0].size()), lists[1].data(),
+                      static_cast<int>(lists[1].size()), reaches[k], same.data(), pots[k], invs[k], 1.0f, one.data());
+    foldValues(u1[0].data(), u2[0].data(), same.data(), static_cast<int>(lists[0].size()), u1[1].data(), u2[1].data(),
+               reaches[k], static_cast<int>(reach.size()), 1.0f, fold.data());
+    for (size_t i = 0; i < one.size(); ++i) {
+      ASSERT_NEAR(outs[k][i], one[i], 2e-3) << k;
+      ASSERT_NEAR(mets[k][i], fold[i], 1e-3) << k;
+    }
+  }
   for (size_t i = 0; i < want.size(); ++i) {
     ASSERT_NEAR(got[i], want[i], 2e-3) << i;
     float met = 0;
