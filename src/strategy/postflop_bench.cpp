@@ -65,6 +65,30 @@ void showdown(benchmark::State& state) {
 }
 BENCHMARK(showdown)->Name("postflop/showdown/river")->Unit(benchmark::kMicrosecond);
 
+// The seven showdowns of a river street (one bet size) in one batched sweep.
+void showdownBatch(benchmark::State& state) {
+  static const RiverLists L;
+  const int n = static_cast<int>(L.sorted[0].size());
+  std::vector<std::vector<float>> reach(7, L.reach[1]), out(7, std::vector<float>(n));
+  TerminalLanes lanes;
+  lanes.count = 7;
+  for (int k = 0; k < 7; ++k) {
+    for (size_t j = 0; j < reach[k].size(); ++j) reach[k][j] *= static_cast<float>((j + k) % 3) / 2;
+    lanes.reach[k] = reach[k].data();
+    lanes.pot[k] = 5.5f + 5 * k;
+    lanes.invested[k] = 2.0f * k;
+    lanes.out[k] = out[k].data();
+  }
+  std::vector<float> work((L.sorted[1].size() + 2 * L.sorted[0].size()) * kLanes);
+  for (auto _ : state) {
+    addShowdownBatch(L.sorted[0].data(), n, n, L.sorted[1].data(), static_cast<int>(L.sorted[1].size()),
+                     static_cast<int>(L.sorted[1].size()), L.same[0].data(), lanes, 1, work.data());
+    benchmark::DoNotOptimize(out[0].data());
+  }
+  state.SetItemsProcessed(state.iterations() * 7 * static_cast<long>(L.sorted[0].size() + L.sorted[1].size()));
+}
+BENCHMARK(showdownBatch)->Name("postflop/showdown/river-7-terminals")->Unit(benchmark::kMicrosecond);
+
 void fold(benchmark::State& state) {
   static const RiverLists L;
   std::vector<float> out(L.sorted[0].size());

@@ -1,5 +1,6 @@
 #include "strategy/postflop_showdown.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -79,16 +80,19 @@ inline void store(float* p, LaneVec v) { std::memcpy(p, &v, sizeof v); }
 
 }  // namespace
 
-void addShowdownBatch(const ShowdownEntry* mine, int nMine, const ShowdownEntry* theirs, int nTheirs,
-                      const int16_t* same, const TerminalLanes& lanes, float scale, float* work) {
+void addShowdownBatch(const ShowdownEntry* mine, int nMine, int mySize, const ShowdownEntry* theirs, int nTheirs,
+                      int theirSize, const int16_t* same, const TerminalLanes& lanes, float scale, float* work) {
   constexpr int K = kLanes;
   const int used = lanes.count;
-  // The opponent's reaches in sorted order, lane-interleaved.
-  for (int j = 0; j < nTheirs; ++j) {
-    float* r = work + static_cast<size_t>(j) * K;
-    const int idx = theirs[j].idx;
-    for (int k = 0; k < K; ++k) r[k] = k < used ? lanes.reach[k][idx] : 0.0f;
-  }
+  // Lane-interleaved copies: the opponent's reaches by hand index (read in
+  // index order, so the sweep loads one vector per hand), our values and mets.
+  float* reach = work;
+  float* value = work + static_cast<size_t>(theirSize) * K;
+  float* metOut = value + static_cast<size_t>(mySize) * K;
+  for (int j = 0; j < theirSize; ++j)
+    for (int k = 0; k < K; ++k) reach[static_cast<size_t>(j) * K + k] = k < used ? lanes.reach[k][j] : 0.0f;
+  std::fill(value, value + static_cast<size_t>(mySize) * K, 0.0f);
+  std::fill(metOut, metOut + static_cast<size_t>(mySize) * K, 0.0f);
   alignas(64) float cardLow[52][K] = {};
   alignas(64) float cardTie[52][K] = {};
   LaneVec low = {};
@@ -99,11 +103,12 @@ void addShowdownBatch(const ShowdownEntry* mine, int nMine, const ShowdownEntry*
     sinv[k] = scale * lanes.invested[k];
   }
   auto add = [](float* at, LaneVec v) { store(at, load(at) + v); };
+  auto sameOf = [&](int idx) { return same[idx] >= 0 ? load(reach + static_cast<size_t>(same[idx]) * K) : LaneVec{}; };
   int i = 0, j = 0;
   while (i < nMine) {
     const uint32_t s = mine[i].strength;
     for (; j < nTheirs && theirs[j].strength < s; ++j) {
-      const LaneVec r = load(work + static_cast<size_t>(j) * K);
+      const LaneVec r = load(reach + static_cast<size_t>(theirs[j].idx) * K);
       low += r;
       add(cardLow[theirs[j].c1], r);
       add(cardLow[theirs[j].c2], r);
@@ -111,21 +116,16 @@ void addShowdownBatch(const ShowdownEntry* mine, int nMine, const ShowdownEntry*
     LaneVec tie = {};
     int t = j;
     for (; t < nTheirs && theirs[t].strength == s; ++t) {
-      const LaneVec r = load(work + static_cast<size_t>(t) * K);
+      const LaneVec r = load(reach + static_cast<size_t>(theirs[t].idx) * K);
       tie += r;
       add(cardTie[theirs[t].c1], r);
       add(cardTie[theirs[t].c2], r);
     }
     for (; i < nMine && mine[i].strength == s; ++i) {
       const ShowdownEntry& h = mine[i];
-      const int sm = same[h.idx];
-      LaneVec sameReach = {};
-      if (sm >= 0)
-        for (int k = 0; k < used; ++k) sameReach[k] = lanes.reach[k][sm];
       const LaneVec beaten = low - load(cardLow[h.c1]) - load(cardLow[h.c2]);
-      const LaneVec tied = tie - load(cardTie[h.c1]) - load(cardTie[h.c2]) + sameReach;
-      const LaneVec value = spot * beaten + shalf * tied;
-      for (int k = 0; k < used; ++k) lanes.out[k][h.idx] += value[k];
+      const LaneVec tied = tie - load(cardTie[h.c1]) - load(cardTie[h.c2]) + sameOf(h.idx);
+      store(value + static_cast<size_t>(h.idx) * K, spot * beaten + shalf * tied);
     }
     for (int u = j; u < t; ++u) {
       store(cardTie[theirs[u].c1], LaneVec{});
@@ -133,26 +133,24 @@ void addShowdownBatch(const ShowdownEntry* mine, int nMine, const ShowdownEntry*
     }
   }
   for (; j < nTheirs; ++j) {
-    const LaneVec r = load(work + static_cast<size_t>(j) * K);
+    const LaneVec r = load(reach + static_cast<size_t>(theirs[j].idx) * K);
     low += r;
     add(cardLow[theirs[j].c1], r);
     add(cardLow[theirs[j].c2], r);
   }
   // low and cardLow now hold every opponent hand: what each of ours can meet.
-  bool wantMet = false;
-  for (int k = 0; k < used; ++k) wantMet = wantMet || lanes.met[k];
   for (int m = 0; m < nMine; ++m) {
     const ShowdownEntry& h = mine[m];
-    const int sm = same[h.idx];
-    LaneVec sameReach = {};
-    if (sm >= 0)
-      for (int k = 0; k < used; ++k) sameReach[k] = lanes.reach[k][sm];
-    const LaneVec met = low - load(cardLow[h.c1]) - load(cardLow[h.c2]) + sameReach;
-    const LaneVec cost = sinv * met;
-    for (int k = 0; k < used; ++k) lanes.out[k][h.idx] -= cost[k];
-    if (wantMet)
-      for (int k = 0; k < used; ++k)
-        if (lanes.met[k]) lanes.met[k][h.idx] = met[k];
+    const LaneVec met = low - load(cardLow[h.c1]) - load(cardLow[h.c2]) + sameOf(h.idx);
+    float* v = value + static_cast<size_t>(h.idx) * K;
+    store(v, load(v) - sinv * met);
+    store(metOut + static_cast<size_t>(h.idx) * K, met);
+  }
+  for (int k = 0; k < used; ++k) {
+    float* out = lanes.out[k];
+    for (int h = 0; h < mySize; ++h) out[h] += value[static_cast<size_t>(h) * K + k];
+    if (float* met = lanes.met[k])
+      for (int h = 0; h < mySize; ++h) met[h] = metOut[static_cast<size_t>(h) * K + k];
   }
 }
 

@@ -36,9 +36,11 @@ struct TerminalLanes {
   float* out[kLanes] = {};
   float* met[kLanes] = {};
 };
-// addShowdownValues for every lane; `work` holds nTheirs * kLanes floats.
-void addShowdownBatch(const ShowdownEntry* mine, int nMine, const ShowdownEntry* theirs, int nTheirs,
-                      const int16_t* same, const TerminalLanes& lanes, float scale, float* work);
+// addShowdownValues for every lane. The sorted lists may leave hands out (a
+// river card blocks them); hands are indexed 0..mySize-1 and
+// 0..theirSize-1, and `work` holds (theirSize + 2 * mySize) * kLanes floats.
+void addShowdownBatch(const ShowdownEntry* mine, int nMine, int mySize, const ShowdownEntry* theirs, int nTheirs,
+                      int theirSize, const int16_t* same, const TerminalLanes& lanes, float scale, float* work);
 // foldValues for every lane (payoff in `pot`).
 void foldBatch(const uint8_t* c1, const uint8_t* c2, const int16_t* same, int nMine, const uint8_t* oc1,
                const uint8_t* oc2, int nTheirs, const TerminalLanes& lanes);

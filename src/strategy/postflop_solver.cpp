@@ -173,12 +173,13 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
     }
   }
   if (showdowns.count)
-    addShowdownBatch(B.sorted[p].data(), Hp, B.sorted[o].data(), Ho, mine.same.data(), showdowns, 1.0f,
+    addShowdownBatch(B.sorted[p].data(), Hp, Hp, B.sorted[o].data(), Ho, Ho, mine.same.data(), showdowns, 1.0f,
                      s.work.data());
   if (runouts.count)
     for (const Runout& r : B.runouts)
-      addShowdownBatch(r.sorted[p].data(), static_cast<int>(r.sorted[p].size()), r.sorted[o].data(),
-                       static_cast<int>(r.sorted[o].size()), mine.same.data(), runouts, B.chanceScale, s.work.data());
+      addShowdownBatch(r.sorted[p].data(), static_cast<int>(r.sorted[p].size()), Hp, r.sorted[o].data(),
+                       static_cast<int>(r.sorted[o].size()), Ho, mine.same.data(), runouts, B.chanceScale,
+                       s.work.data());
   // A fold that meets the same opponent hands as a river showdown (folding
   // or calling the same bet) is worth its payoff times the showdown's met.
   TerminalLanes rest;

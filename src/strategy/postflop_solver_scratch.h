@@ -32,7 +32,7 @@ enum ScratchSlot : int {
 struct PostflopSolver::Scratch {
   Scratch(int levels, int deals)
       : buf(static_cast<size_t>(levels) * kSlotCount * kScratchStride, 0.0f),
-        work(static_cast<size_t>(kScratchStride) * kLanes, 0.0f),
+        work(static_cast<size_t>(3) * kScratchStride * kLanes, 0.0f),
         deal(static_cast<size_t>(deals) * kScratchStride, 0.0f) {}
   float* at(int level, int slot) { return buf.data() + (static_cast<size_t>(level) * kSlotCount + slot) * kScratchStride; }
   size_t bytes() const { return (buf.capacity() + work.capacity() + deal.capacity()) * sizeof(float); }

@@ -120,9 +120,27 @@ TEST(PostflopShowdown, SweepsMatchPairwiseSums) {
     lanes.met[k] = mets[k].data();
   }
   lanes.count = 3;
-  std::vector<float> work(lists[1].size() * kLanes);
-  addShowdownBatch(lists[0].data(), static_cast<int>(lists[0].size()), lists[1].data(),
-                   static_cast<int>(lists[1].size()), same.data(), lanes, 1.0f, work.data());
+  std::vector<float> work((lists[1].size() + 2 * lists[0].size()) * kLanes);
+  const int n0 = static_cast<int>(lists[0].size()), n1 = static_cast<int>(lists[1].size());
+  addShowdownBatch(lists[0].data(), n0, n0, lists[1].data(), n1, n1, same.data(), lanes, 1.0f, work.data());
+  // Sorted lists that leave hands out (as a river card blocks them on a turn
+  // runout) keep the index space of the full lists.
+  std::vector<ShowdownEntry> part[2];
+  for (int p = 0; p < 2; ++p)
+    for (const ShowdownEntry& e : lists[p])
+      if (e.idx % 5 != 1) part[p].push_back(e);
+  std::vector<float> partOut(want.size(), 0.0f), partOne(want.size(), 0.0f);
+  TerminalLanes one1;
+  one1.count = 1;
+  one1.reach[0] = reach2.data();
+  one1.pot[0] = 41.5f;
+  one1.invested[0] = 18;
+  one1.out[0] = partOut.data();
+  addShowdownBatch(part[0].data(), static_cast<int>(part[0].size()), n0, part[1].data(),
+                   static_cast<int>(part[1].size()), n1, same.data(), one1, 0.5f, work.data());
+  addShowdownValues(part[0].data(), static_cast<int>(part[0].size()), part[1].data(), static_cast<int>(part[1].size()),
+                    reach2.data(), same.data(), 41.5f, 18, 0.5f, partOne.data());
+  for (size_t i = 0; i < want.size(); ++i) ASSERT_NEAR(partOut[i], partOne[i], 2e-3) << i;
   for (int k = 0; k < 3; ++k) {
     std::vector<float> one(want.size(), 0.0f), fold(want.size());
     addShowdownValues(lists[0].data(), static_cast<int>(lists[0].size()), lists[1].data(),
