@@ -155,14 +155,17 @@ void addShowdownBatch(const ShowdownEntry* mine, int nMine, int mySize, const Sh
 }
 
 void foldBatch(const uint8_t* c1, const uint8_t* c2, const int16_t* same, int nMine, const uint8_t* oc1,
-               const uint8_t* oc2, int nTheirs, const TerminalLanes& lanes) {
+               const uint8_t* oc2, int nTheirs, const TerminalLanes& lanes, float* work) {
   constexpr int K = kLanes;
   const int used = lanes.count;
+  float* reach = work;
+  float* value = work + static_cast<size_t>(nTheirs) * K;
   alignas(64) float card[52][K] = {};
   LaneVec total = {};
   for (int j = 0; j < nTheirs; ++j) {
     LaneVec r = {};
     for (int k = 0; k < used; ++k) r[k] = lanes.reach[k][j];
+    store(reach + static_cast<size_t>(j) * K, r);
     total += r;
     store(card[oc1[j]], load(card[oc1[j]]) + r);
     store(card[oc2[j]], load(card[oc2[j]]) + r);
@@ -171,11 +174,12 @@ void foldBatch(const uint8_t* c1, const uint8_t* c2, const int16_t* same, int nM
   for (int k = 0; k < used; ++k) payoff[k] = lanes.pot[k];
   for (int h = 0; h < nMine; ++h) {
     const int sm = same[h];
-    LaneVec sameReach = {};
-    if (sm >= 0)
-      for (int k = 0; k < used; ++k) sameReach[k] = lanes.reach[k][sm];
-    const LaneVec value = payoff * (total - load(card[c1[h]]) - load(card[c2[h]]) + sameReach);
-    for (int k = 0; k < used; ++k) lanes.out[k][h] = value[k];
+    const LaneVec sameReach = sm >= 0 ? load(reach + static_cast<size_t>(sm) * K) : LaneVec{};
+    store(value + static_cast<size_t>(h) * K, payoff * (total - load(card[c1[h]]) - load(card[c2[h]]) + sameReach));
+  }
+  for (int k = 0; k < used; ++k) {
+    float* out = lanes.out[k];
+    for (int h = 0; h < nMine; ++h) out[h] = value[static_cast<size_t>(h) * K + k];
   }
 }
 

@@ -41,9 +41,10 @@ struct TerminalLanes {
 // 0..theirSize-1, and `work` holds (theirSize + 2 * mySize) * kLanes floats.
 void addShowdownBatch(const ShowdownEntry* mine, int nMine, int mySize, const ShowdownEntry* theirs, int nTheirs,
                       int theirSize, const int16_t* same, const TerminalLanes& lanes, float scale, float* work);
-// foldValues for every lane (payoff in `pot`).
+// foldValues for every lane (payoff in `pot`); `work` holds
+// (nTheirs + nMine) * kLanes floats.
 void foldBatch(const uint8_t* c1, const uint8_t* c2, const int16_t* same, int nMine, const uint8_t* oc1,
-               const uint8_t* oc2, int nTheirs, const TerminalLanes& lanes);
+               const uint8_t* oc2, int nTheirs, const TerminalLanes& lanes, float* work);
 
 // out[h] = payoff * (opponent reach on hands h does not block), for every hand
 // of the list (cards c1[h], c2[h]).

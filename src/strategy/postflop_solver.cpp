@@ -197,7 +197,8 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
     rest.out[r] = folds.out[k];
   }
   if (rest.count)
-    foldBatch(mine.c1.data(), mine.c2.data(), mine.same.data(), Hp, theirs.c1.data(), theirs.c2.data(), Ho, rest);
+    foldBatch(mine.c1.data(), mine.c2.data(), mine.same.data(), Hp, theirs.c1.data(), theirs.c2.data(), Ho, rest,
+              s.work.data());
 
   if (dealCount) {
     // Every card of every deal of this street is one task; each writes its

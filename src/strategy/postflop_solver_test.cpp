@@ -141,6 +141,13 @@ TEST(PostflopShowdown, SweepsMatchPairwiseSums) {
   addShowdownValues(part[0].data(), static_cast<int>(part[0].size()), part[1].data(), static_cast<int>(part[1].size()),
                     reach2.data(), same.data(), 41.5f, 18, 0.5f, partOne.data());
   for (size_t i = 0; i < want.size(); ++i) ASSERT_NEAR(partOut[i], partOne[i], 2e-3) << i;
+  TerminalLanes foldLanes = lanes;  // payoffs in `pot`
+  std::vector<float> foldOuts[3];
+  for (int k = 0; k < 3; ++k) {
+    foldOuts[k].assign(want.size(), 0.0f);
+    foldLanes.out[k] = foldOuts[k].data();
+  }
+  foldBatch(u1[0].data(), u2[0].data(), same.data(), n0, u1[1].data(), u2[1].data(), n1, foldLanes, work.data());
   for (int k = 0; k < 3; ++k) {
     std::vector<float> one(want.size(), 0.0f), fold(want.size());
     addShowdownValues(lists[0].data(), static_cast<int>(lists[0].size()), lists[1].data(),
@@ -150,6 +157,7 @@ TEST(PostflopShowdown, SweepsMatchPairwiseSums) {
     for (size_t i = 0; i < one.size(); ++i) {
       ASSERT_NEAR(outs[k][i], one[i], 2e-3) << k;
       ASSERT_NEAR(mets[k][i], fold[i], 1e-3) << k;
+      ASSERT_NEAR(foldOuts[k][i], pots[k] * fold[i], 2e-2) << k;
     }
   }
   for (size_t i = 0; i < want.size(); ++i) {
