@@ -30,6 +30,7 @@ const Registry& registry() {
     registerTournamentEngineCommands(reg);
     registerSolverCommands(reg);
     registerIcmLibCommands(reg);
+    registerPostflopCommands(reg);
     return reg;
   }();
   return r;

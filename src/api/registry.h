@@ -45,5 +45,6 @@ void registerTournamentCommands(Registry& r);
 void registerTournamentEngineCommands(Registry& r);
 void registerSolverCommands(Registry& r);
 void registerIcmLibCommands(Registry& r);
+void registerPostflopCommands(Registry& r);
 
 }  // namespace vaskel::api

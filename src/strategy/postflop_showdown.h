@@ -1,0 +1,54 @@
+// Terminal values of the postflop solver, in O(n) per terminal.
+//
+// Both are counterfactual values of the traverser's hands against the
+// opponent's reach vector, with card removal exact: opponent hands sharing a
+// card with the traverser's hand are left out by inclusion-exclusion over the
+// two blocking cards (the identical combo, subtracted twice, is added back).
+#pragma once
+#include <cstdint>
+
+namespace vaskel {
+
+// One hand on a complete board, in a list sorted by ascending strength.
+struct ShowdownEntry {
+  uint32_t strength;  // hand value on the five-card board
+  uint16_t idx;       // position in the player's hand list for that board
+  uint8_t c1, c2;
+};
+
+// out[h] += scale * (pot * (beaten + tied / 2) - invested * met), where
+// beaten, tied and met are the opponent's reach on hands that h beats, ties
+// and does not block. `same[h]` is the opponent index of h's combo, or -1.
+// When metOut is given it receives met (unscaled) for every hand.
+void addShowdownValues(const ShowdownEntry* mine, int nMine, const ShowdownEntry* theirs, int nTheirs,
+                       const float* theirReach, const int16_t* same, float pot, float invested, float scale,
+                       float* out, float* metOut = nullptr);
+
+// Up to kLanes terminals on the same board evaluated in one pass: lane k has
+// its own opponent reach, pot, invested amount (or fold payoff), output and
+// optional met output; lanes past `count` are ignored.
+constexpr int kLanes = 8;
+struct TerminalLanes {
+  int count = 0;
+  const float* reach[kLanes] = {};
+  float pot[kLanes] = {};      // showdown: the pot; fold: the payoff
+  float invested[kLanes] = {};
+  float* out[kLanes] = {};
+  float* met[kLanes] = {};
+};
+// addShowdownValues for every lane. The sorted lists may leave hands out (a
+// river card blocks them); hands are indexed 0..mySize-1 and
+// 0..theirSize-1, and `work` holds (theirSize + 2 * mySize) * kLanes floats.
+void addShowdownBatch(const ShowdownEntry* mine, int nMine, int mySize, const ShowdownEntry* theirs, int nTheirs,
+                      int theirSize, const int16_t* same, const TerminalLanes& lanes, float scale, float* work);
+// foldValues for every lane (payoff in `pot`); `work` holds
+// (nTheirs + nMine) * kLanes floats.
+void foldBatch(const uint8_t* c1, const uint8_t* c2, const int16_t* same, int nMine, const uint8_t* oc1,
+               const uint8_t* oc2, int nTheirs, const TerminalLanes& lanes, float* work);
+
+// out[h] = payoff * (opponent reach on hands h does not block), for every hand
+// of the list (cards c1[h], c2[h]).
+void foldValues(const uint8_t* c1, const uint8_t* c2, const int16_t* same, int nMine, const uint8_t* oc1,
+                const uint8_t* oc2, const float* theirReach, int nTheirs, float payoff, float* out);
+
+}  // namespace vaskel

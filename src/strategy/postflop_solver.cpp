@@ -1,0 +1,469 @@
+// Traversals of the postflop solver: DCFR training, best response,
+// evaluation, and the extraction of the stored nodes.
+#include "strategy/postflop_solver.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+#include "strategy/postflop_solver_scratch.h"
+
+namespace vaskel {
+
+namespace {
+
+// Regret matching over A actions stored action-major (a * H + h): positive
+// parts normalised per hand, uniform where none is positive. Also turns
+// strategy sums into the average strategy.
+void matchRegrets(const float* R, int A, int H, float* const* sigma, float* norm) {
+  for (int h = 0; h < H; ++h) norm[h] = std::max(R[h], 0.0f);
+  for (int a = 1; a < A; ++a) {
+    const float* r = R + static_cast<size_t>(a) * H;
+    for (int h = 0; h < H; ++h) norm[h] += std::max(r[h], 0.0f);
+  }
+  const float uniform = 1.0f / static_cast<float>(A);
+  for (int h = 0; h < H; ++h) norm[h] = norm[h] > 0 ? 1.0f / norm[h] : 0.0f;
+  for (int a = 0; a < A; ++a) {
+    const float* r = R + static_cast<size_t>(a) * H;
+    float* s = sigma[a];
+    for (int h = 0; h < H; ++h) s[h] = norm[h] > 0 ? std::max(r[h], 0.0f) * norm[h] : uniform;
+  }
+}
+
+bool anyPositive(const float* v, int n) {
+  float m = 0;
+  for (int i = 0; i < n; ++i) m = std::max(m, v[i]);
+  return m > 0;
+}
+
+}  // namespace
+
+void PostflopSolver::flopAllinValues(const PostflopTreeNode& node, const Board& B, int p, const float* oppReach,
+                                     float* cfv, float* met) {
+  // The equity matrix gives OOP's share against each IP hand.
+  const int o = 1 - p;
+  const Hands& mine = B.hands[p];
+  const Hands& theirs = B.hands[o];
+  const int H = mine.size();
+  const int H0 = B.hands[0].size(), H1 = B.hands[1].size();
+  const float pot = static_cast<float>(node.pot);
+  const float inv = static_cast<float>(node.invested[p]);
+  foldValues(mine.c1.data(), mine.c2.data(), mine.same.data(), H, theirs.c1.data(), theirs.c2.data(), oppReach,
+             theirs.size(), 1.0f, met);
+  if (p == 0) {
+    for (int h = 0; h < H0; ++h) {
+      const float* row = equity_.data() + static_cast<size_t>(h) * H1;
+      float acc = 0;
+      for (int k = 0; k < H1; ++k) acc += row[k] * oppReach[k];
+      cfv[h] = pot * acc - inv * met[h];
+    }
+  } else {
+    std::fill(cfv, cfv + H, 0.0f);
+    for (int h = 0; h < H0; ++h) {
+      const float r = oppReach[h];
+      if (r == 0) continue;
+      const float* row = equity_.data() + static_cast<size_t>(h) * H1;
+      for (int k = 0; k < H1; ++k) cfv[k] += row[k] * r;
+    }
+    for (int k = 0; k < H1; ++k) cfv[k] = (pot - inv) * met[k] - pot * cfv[k];
+  }
+}
+
+// One street for traverser p, in three passes: the opponent's reach down to
+// every leaf (it depends only on his strategy), the leaves (the showdowns of
+// the board in one batched sweep, the deals on the worker pool), then the
+// values back up with the regret updates. Levels index the per-thread
+// buffers: a street started by a deal works one level below its parent.
+template <PostflopSolver::Mode M>
+void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, const float* ownRoot, float* out,
+                            int worker, int level) {
+  const StreetPlan& plan = plans_[planIndex];
+  const Board& B = boards_[b];
+  const int o = 1 - p;
+  const Hands& mine = B.hands[p];
+  const Hands& theirs = B.hands[o];
+  const int Hp = mine.size(), Ho = theirs.size();
+  Scratch& s = *scratch_[worker];
+  const int items = static_cast<int>(plan.items.size());
+  const float* opp[kMaxItems];
+  const float* own[kMaxItems];
+  float* cfv[kMaxItems];
+  bool live[kMaxItems];
+  for (int i = 0; i < items; ++i) {
+    cfv[i] = s.at(level, kSlotCfv + i);
+    opp[i] = own[i] = nullptr;
+    live[i] = false;
+  }
+  opp[0] = oppRoot;
+  own[0] = ownRoot;
+  live[0] = true;
+  float* norm = s.at(level, kSlotNorm);
+  auto sigmaOf = [&](int d, int a) { return s.at(level, kSlotSigma + 3 * d + a); };
+
+  // ---- down: reaches --------------------------------------------------------
+  for (int d = 0; d < plan.decisions; ++d) {
+    if (!live[d]) continue;
+    const PostflopTreeNode& node = tree_.nodes[plan.items[d]];
+    const int A = node.actionCount;
+    const size_t off = B.offset[streetIndex_[plan.items[d]]];
+    float* sigma[3] = {sigmaOf(d, 0), sigmaOf(d, 1), sigmaOf(d, 2)};
+    if (node.player == o) {
+      if constexpr (M == Mode::Train) {
+        matchRegrets(regret_.data() + off, A, Ho, sigma, norm);
+        float* S = avg_.data() + off;
+        const float keep = avgScale_;
+        for (int a = 0; a < A; ++a) {
+          float* sa = S + static_cast<size_t>(a) * Ho;
+          for (int h = 0; h < Ho; ++h) sa[h] = sa[h] * keep + opp[d][h] * sigma[a][h];
+        }
+      } else {
+        matchRegrets(avg_.data() + off, A, Ho, sigma, norm);
+      }
+      for (int a = 0; a < A; ++a) {
+        const int c = plan.child[d][a];
+        float* r = s.at(level, kSlotOpp + c);
+        for (int h = 0; h < Ho; ++h) r[h] = opp[d][h] * sigma[a][h];
+        opp[c] = r;
+        own[c] = own[d];
+        live[c] = anyPositive(r, Ho);
+      }
+    } else {
+      if constexpr (M == Mode::Eval || M == Mode::Extract) matchRegrets(avg_.data() + off, A, Hp, sigma, norm);
+      for (int a = 0; a < A; ++a) {
+        const int c = plan.child[d][a];
+        opp[c] = opp[d];
+        live[c] = true;
+        if constexpr (M == Mode::Extract) {
+          float* r = s.at(level, kSlotOwn + c);
+          for (int h = 0; h < Hp; ++h) r[h] = own[d][h] * sigma[a][h];
+          own[c] = r;
+        }
+      }
+    }
+  }
+
+  // ---- leaves -----------------------------------------------------------------
+  TerminalLanes showdowns, runouts, folds;
+  int deals[kMaxItems];
+  int dealCount = 0;
+  for (int i = plan.decisions; i < items; ++i) {
+    if (!live[i]) continue;
+    const PostflopTreeNode& node = tree_.nodes[plan.items[i]];
+    if (node.kind == PostflopNodeKind::Fold) {
+      const int k = folds.count++;
+      assert(k < kLanes);
+      folds.reach[k] = opp[i];
+      folds.pot[k] = static_cast<float>(node.player == p ? -node.invested[p] : node.pot - node.invested[p]);
+      folds.out[k] = cfv[i];
+    } else if (node.kind == PostflopNodeKind::Showdown && B.count == 3) {
+      flopAllinValues(node, B, p, opp[i], cfv[i], s.at(level, kSlotTemp));
+    } else if (node.kind == PostflopNodeKind::Showdown) {
+      TerminalLanes& lanes = B.count == 5 ? showdowns : runouts;
+      const int k = lanes.count++;
+      assert(k < kLanes);
+      std::fill(cfv[i], cfv[i] + Hp, 0.0f);
+      lanes.reach[k] = opp[i];
+      lanes.pot[k] = static_cast<float>(node.pot);
+      lanes.invested[k] = static_cast<float>(node.invested[p]);
+      lanes.out[k] = cfv[i];
+      if (B.count == 5) lanes.met[k] = s.at(level, kSlotOwn + i);  // a leaf has no own reach
+    } else if (node.kind == PostflopNodeKind::Chance) {
+      deals[dealCount++] = i;
+    }
+  }
+  if (showdowns.count)
+    addShowdownBatch(B.sorted[p].data(), Hp, Hp, B.sorted[o].data(), Ho, Ho, mine.same.data(), showdowns, 1.0f,
+                     s.work.data());
+  if (runouts.count)
+    for (const Runout& r : B.runouts)
+      addShowdownBatch(r.sorted[p].data(), static_cast<int>(r.sorted[p].size()), Hp, r.sorted[o].data(),
+                       static_cast<int>(r.sorted[o].size()), Ho, mine.same.data(), runouts, B.chanceScale,
+                       s.work.data());
+  // A fold that meets the same opponent hands as a river showdown (folding
+  // or calling the same bet) is worth its payoff times the showdown's met.
+  TerminalLanes rest;
+  for (int k = 0; k < folds.count; ++k) {
+    const float* met = nullptr;
+    for (int j = 0; j < showdowns.count && !met; ++j)
+      if (showdowns.reach[j] == folds.reach[k]) met = showdowns.met[j];
+    if (met) {
+      for (int h = 0; h < Hp; ++h) folds.out[k][h] = folds.pot[k] * met[h];
+      continue;
+    }
+    const int r = rest.count++;
+    rest.reach[r] = folds.reach[k];
+    rest.pot[r] = folds.pot[k];
+    rest.out[r] = folds.out[k];
+  }
+  if (rest.count)
+    foldBatch(mine.c1.data(), mine.c2.data(), mine.same.data(), Hp, theirs.c1.data(), theirs.c2.data(), Ho, rest,
+              s.work.data());
+
+  if (dealCount) {
+    // Every card of every deal of this street is one task; each writes its
+    // values, in this street's index space, to a buffer of its own, and the
+    // cards are summed in order afterwards.
+    const int reps = static_cast<int>(B.reps.size());
+    float* buffers = level == 0 ? dealOut_.data() : s.deal.data();
+    pool_->parallelFor(dealCount * reps, [&](int t, int w) {
+      const int leaf = deals[t / reps];
+      const Rep& rep = B.reps[t % reps];
+      const Board& C = boards_[rep.board];
+      Scratch& ws = *scratch_[w];
+      float* inOpp = ws.at(level + 1, kSlotInOpp);
+      float* inOwn = nullptr;
+      float* childOut = ws.at(level + 1, kSlotOut);
+      const Hands& co = C.hands[o];
+      const Hands& cp = C.hands[p];
+      for (int j = 0; j < co.size(); ++j) inOpp[j] = opp[leaf][co.fromParent[j]];
+      if constexpr (M == Mode::Extract) {
+        inOwn = ws.at(level + 1, kSlotInOwn);
+        for (int j = 0; j < cp.size(); ++j) inOwn[j] = own[leaf][cp.fromParent[j]];
+      }
+      const int next = tree_.nodes[plan.items[leaf]].children[0];
+      street<M>(planAt_[next], rep.board, p, inOpp, inOwn, childOut, w, level + 1);
+      float* dst = buffers + static_cast<size_t>(t) * kScratchStride;
+      std::fill(dst, dst + Hp, 0.0f);
+      for (int j = 0; j < cp.size(); ++j) dst[cp.fromParent[j]] = childOut[j];
+    });
+    for (int k = 0; k < dealCount; ++k) {
+      float* v = cfv[deals[k]];
+      std::fill(v, v + Hp, 0.0f);
+      for (int r = 0; r < reps; ++r) {
+        const float* scattered = buffers + static_cast<size_t>(k * reps + r) * kScratchStride;
+        for (const NextCard& nc : B.reps[r].cards) {
+          if (nc.map[p].empty()) {
+            for (int h = 0; h < Hp; ++h) v[h] += scattered[h];
+          } else {
+            const uint16_t* m = nc.map[p].data();
+            for (int h = 0; h < Hp; ++h) v[h] += scattered[m[h]];
+          }
+        }
+      }
+      for (int h = 0; h < Hp; ++h) v[h] *= B.chanceScale;
+    }
+  }
+
+  // ---- up: values and regrets -------------------------------------------------
+  for (int d = plan.decisions - 1; d >= 0; --d) {
+    if (!live[d]) continue;
+    const int n = plan.items[d];
+    const PostflopTreeNode& node = tree_.nodes[n];
+    const int A = node.actionCount;
+    float* v = cfv[d];
+    const float* child[3] = {};
+    for (int a = 0; a < A; ++a) child[a] = cfv[plan.child[d][a]];
+    if (node.player == o) {
+      std::fill(v, v + Hp, 0.0f);
+      for (int a = 0; a < A; ++a)
+        if (live[plan.child[d][a]])
+          for (int h = 0; h < Hp; ++h) v[h] += child[a][h];
+      continue;
+    }
+    if constexpr (M == Mode::Best) {
+      std::memcpy(v, child[0], sizeof(float) * Hp);
+      for (int a = 1; a < A; ++a)
+        for (int h = 0; h < Hp; ++h) v[h] = std::max(v[h], child[a][h]);
+      continue;
+    }
+    float* sigma[3] = {sigmaOf(d, 0), sigmaOf(d, 1), sigmaOf(d, 2)};
+    float* R = regret_.data() + B.offset[streetIndex_[n]];
+    if constexpr (M == Mode::Train) matchRegrets(R, A, Hp, sigma, norm);
+    for (int h = 0; h < Hp; ++h) v[h] = sigma[0][h] * child[0][h];
+    for (int a = 1; a < A; ++a)
+      for (int h = 0; h < Hp; ++h) v[h] += sigma[a][h] * child[a][h];
+    if constexpr (M == Mode::Train) {
+      const float pos = posScale_, neg = negScale_;
+      for (int a = 0; a < A; ++a) {
+        float* r = R + static_cast<size_t>(a) * Hp;
+        const float* c = child[a];
+        for (int h = 0; h < Hp; ++h) r[h] = r[h] * (r[h] > 0 ? pos : neg) + (c[h] - v[h]);
+      }
+    }
+    if constexpr (M == Mode::Extract) {
+      auto it = records_.find(recordKey(n, b));
+      if (it == records_.end()) continue;
+      Record& rec = it->second;
+      foldValues(mine.c1.data(), mine.c2.data(), mine.same.data(), Hp, theirs.c1.data(), theirs.c2.data(), opp[d], Ho,
+                 1.0f, norm);
+      rec.reach.assign(own[d], own[d] + Hp);
+      rec.strat.resize(static_cast<size_t>(A) * Hp);
+      rec.ev.resize(static_cast<size_t>(A) * Hp);
+      double mass = 0;
+      for (int h = 0; h < Hp; ++h) mass += static_cast<double>(mine.weight[h]) * own[d][h] * norm[h];
+      rec.prob = B.pairs > 0 ? mass / B.pairs : 0;
+      for (int a = 0; a < A; ++a)
+        for (int h = 0; h < Hp; ++h) {
+          rec.strat[static_cast<size_t>(a) * Hp + h] = sigma[a][h];
+          rec.ev[static_cast<size_t>(a) * Hp + h] = norm[h] > 1e-12f ? child[a][h] / norm[h] : 0.0f;
+        }
+    }
+  }
+  std::memcpy(out, cfv[0], sizeof(float) * Hp);
+}
+
+template <PostflopSolver::Mode M>
+double PostflopSolver::traverse(int p) {
+  const Board& root = boards_[0];
+  const int o = 1 - p;
+  std::vector<float> cfv(kScratchStride), own(root.hands[p].size(), 1.0f);
+  street<M>(planAt_[0], 0, p, root.hands[o].weight.data(), own.data(), cfv.data(), 0, 0);
+  double v = 0;
+  for (int h = 0; h < root.hands[p].size(); ++h) v += static_cast<double>(root.hands[p].weight[h]) * cfv[h];
+  return root.pairs > 0 ? v / root.pairs : 0;
+}
+
+void PostflopSolver::run(int k) {
+  // Discounted CFR, alpha 1.5, beta 0, gamma 2: before iteration t adds to
+  // them, positive regrets are scaled by (t-1)^1.5 / ((t-1)^1.5 + 1), negative
+  // ones by 1/2, and strategy sums by ((t-1) / t)^2.
+  for (int i = 0; i < k; ++i) {
+    ++iter_;
+    const double t1 = iter_ - 1;
+    const double a = std::pow(t1, 1.5);
+    posScale_ = static_cast<float>(a / (a + 1));
+    negScale_ = 0.5f;
+    avgScale_ = static_cast<float>((t1 / iter_) * (t1 / iter_));
+    traverse<Mode::Train>(0);
+    traverse<Mode::Train>(1);
+  }
+}
+
+std::array<double, 2> PostflopSolver::values() { return {traverse<Mode::Eval>(0), traverse<Mode::Eval>(1)}; }
+
+double PostflopSolver::exploitability() {
+  return (traverse<Mode::Best>(0) + traverse<Mode::Best>(1) - tree_.cfg.pot) / 2;
+}
+
+// ---- extraction ---------------------------------------------------------------
+
+namespace {
+
+std::string cardKey(Card c) {
+  std::string s(1, '/');
+  s += std::to_string(c);
+  s += '/';
+  return s;
+}
+
+SuitPerm compose(const SuitPerm& outer, const SuitPerm& inner) {  // outer after inner
+  SuitPerm r{};
+  for (int s = 0; s < 4; ++s) r[s] = outer[inner[s]];
+  return r;
+}
+
+}  // namespace
+
+std::vector<PostflopNode> PostflopSolver::extract(const PostflopExtractRequest& req) {
+  records_.clear();
+  std::vector<int> wanted{0};
+  auto findNext = [&](int b, Card c, int* rep) -> const NextCard* {
+    for (size_t k = 0; k < boards_[b].reps.size(); ++k)
+      for (const NextCard& nc : boards_[b].reps[k].cards)
+        if (nc.card == c) {
+          *rep = static_cast<int>(k);
+          return &nc;
+        }
+    return nullptr;
+  };
+  if (boards_[0].count < 5) {
+    for (Card t : req.turns) {
+      int k;
+      if (boards_[0].count == 3 && findNext(0, t, &k)) wanted.push_back(boards_[0].reps[k].board);
+    }
+    for (const auto& [t, r] : req.rivers) {
+      int turnBoard = 0;
+      Card river = r;
+      if (boards_[0].count == 3) {
+        int k;
+        const NextCard* nc = findNext(0, t, &k);
+        if (!nc) continue;
+        turnBoard = boards_[0].reps[k].board;
+        river = mapCard(r, inversePerm(suitPermutations()[nc->perm]));
+      }
+      int k2;
+      if (findNext(turnBoard, river, &k2)) wanted.push_back(boards_[turnBoard].reps[k2].board);
+    }
+  }
+  for (int b : wanted)
+    for (size_t n = 0; n < tree_.nodes.size(); ++n)
+      if (tree_.nodes[n].kind == PostflopNodeKind::Decision && tree_.nodes[n].street == boards_[b].street)
+        records_.emplace(recordKey(static_cast<int>(n), b), Record{});
+  traverse<Mode::Extract>(0);
+  traverse<Mode::Extract>(1);
+
+  std::vector<PostflopNode> out;
+  emit(0, 0, suitPermutations()[0], kNoCard, "", req, out);
+  records_.clear();
+  return out;
+}
+
+void PostflopSolver::emit(int n, int b, const SuitPerm& toRep, Card realTurn, const std::string& key,
+                          const PostflopExtractRequest& req, std::vector<PostflopNode>& out) {
+  const PostflopTreeNode& node = tree_.nodes[n];
+  const Board& B = boards_[b];
+  if (node.kind == PostflopNodeKind::Chance) {
+    // Cards are named in the real frame; toRep takes them to the solved one.
+    auto descend = [&](Card real, Card turn) {
+      const Card inRep = mapCard(real, toRep);
+      for (const Rep& rep : B.reps)
+        for (const NextCard& nc : rep.cards)
+          if (nc.card == inRep) {
+            const SuitPerm next = compose(inversePerm(suitPermutations()[nc.perm]), toRep);
+            emit(node.children[0], rep.board, next, turn, key + cardKey(real), req, out);
+            return;
+          }
+    };
+    std::vector<Card> cards;
+    if (B.count == 3) {
+      cards = req.turns;
+    } else if (B.count == 4) {
+      for (const auto& [t, r] : req.rivers)
+        if (boards_[0].count == 4 || t == realTurn) cards.push_back(r);
+    }
+    std::sort(cards.begin(), cards.end());
+    cards.erase(std::unique(cards.begin(), cards.end()), cards.end());
+    for (Card c : cards) descend(c, B.count == 3 ? c : realTurn);
+    return;
+  }
+  if (node.kind != PostflopNodeKind::Decision) return;
+  auto it = records_.find(recordKey(n, b));
+  if (it == records_.end()) return;
+  const Record& rec = it->second;
+  // A node the opponent never reaches was not visited: nothing to store.
+  if (rec.reach.empty() || rec.prob < req.minProb || (rec.prob <= 0 && n != 0)) return;
+
+  PostflopNode pn;
+  pn.key = key;
+  pn.player = node.player;
+  pn.street = node.street;
+  const int A = node.actionCount;
+  for (int a = 0; a < A; ++a) {
+    pn.actions.push_back(node.actions[a]);
+    pn.amounts.push_back(node.amounts[a]);
+  }
+  pn.prob = static_cast<float>(rec.prob);
+  const Hands& hands = B.hands[node.player];
+  const int H = hands.size();
+  const SuitPerm toReal = inversePerm(toRep);
+  std::vector<std::pair<uint16_t, int>> present;
+  for (int h = 0; h < H; ++h) {
+    if (rec.reach[h] <= 0 || rec.reach[h] < req.minReach) continue;
+    int real = comboIndex(mapCard(hands.c1[h], toReal), mapCard(hands.c2[h], toReal));
+    present.emplace_back(static_cast<uint16_t>(real), h);
+  }
+  std::sort(present.begin(), present.end());
+  for (const auto& [combo, h] : present) {
+    pn.combos.push_back(combo);
+    pn.reach.push_back(rec.reach[h]);
+    for (int a = 0; a < A; ++a) {
+      pn.strat.push_back(rec.strat[static_cast<size_t>(a) * H + h]);
+      pn.ev.push_back(rec.ev[static_cast<size_t>(a) * H + h]);
+    }
+  }
+  out.push_back(std::move(pn));
+  for (int a = 0; a < A; ++a) emit(node.children[a], b, toRep, realTurn, key + static_cast<char>('0' + a), req, out);
+}
+
+}  // namespace vaskel
