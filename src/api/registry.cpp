@@ -27,6 +27,7 @@ const Registry& registry() {
     registerBotsCommands(reg);
     registerTournamentCommands(reg);
     registerSolverCommands(reg);
+    registerSixCommands(reg);
     return reg;
   }();
   return r;

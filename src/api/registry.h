@@ -42,5 +42,6 @@ void registerIcmCommands(Registry& r);
 void registerBotsCommands(Registry& r);
 void registerTournamentCommands(Registry& r);
 void registerSolverCommands(Registry& r);
+void registerSixCommands(Registry& r);
 
 }  // namespace vaskel::api

@@ -20,7 +20,8 @@ constexpr size_t kTripleSize = size_t{kClassCount} * kClassCount * kPad;
 std::mutex gMutex;
 std::map<long, std::shared_ptr<const DuelMatrices>> gDuels;
 std::shared_ptr<const TripleTensors> gTriple;
-std::map<long, std::shared_ptr<const TripleFlopTensors>> gTripleFlop;
+// Weak: a depth's tensors (40 MB) live while some solver uses them.
+std::map<long, std::weak_ptr<const TripleFlopTensors>> gTripleFlop;
 
 long depthKey(double depth) { return std::lround(depth * 1e6); }
 
@@ -118,7 +119,7 @@ Result<std::shared_ptr<const TripleFlopTensors>> tripleFlopTensors(double depth)
     return makeError("table des équités à trois absente", "three-way equity table missing");
   std::lock_guard<std::mutex> lock(gMutex);
   auto& slot = gTripleFlop[depthKey(depth)];
-  if (slot) return slot;
+  if (auto live = slot.lock()) return live;
   auto t = std::make_shared<TripleFlopTensors>();
   t->ip.assign(kTripleSize, 0.0f);
   t->oop.assign(kTripleSize, 0.0f);
@@ -146,7 +147,7 @@ Result<std::shared_ptr<const TripleFlopTensors>> tripleFlopTensors(double depth)
         t->oop[at] = static_cast<float>(p * (den > 0 ? num / den : 1.0 / 3));
       }
   slot = t;
-  return slot;
+  return std::shared_ptr<const TripleFlopTensors>(t);
 }
 
 void contractTriple(const float* const* tensors, int count, const int* g, const float* wg, int ng, const int* h,

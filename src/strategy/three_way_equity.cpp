@@ -51,6 +51,22 @@ std::shared_ptr<const ThreeWayTable> gTable;
 
 }  // namespace
 
+void symmetrise(TripletEquity& t, int a, int b, int c) {
+  // Players holding the same class are the same player: equal shares, even duels.
+  if (a == b && b == c) {
+    t.e[0] = t.e[1] = t.e[2] = 1.0f / 3;
+    t.h[0] = t.h[1] = t.h[2] = 0.5f;
+  } else if (a == b) {
+    t.e[0] = t.e[1] = (t.e[0] + t.e[1]) / 2;
+    t.h[0] = 0.5f;
+    t.h[1] = t.h[2] = (t.h[1] + t.h[2]) / 2;
+  } else if (b == c) {
+    t.e[1] = t.e[2] = (t.e[1] + t.e[2]) / 2;
+    t.h[2] = 0.5f;
+    t.h[0] = t.h[1] = (t.h[0] + t.h[1]) / 2;
+  }
+}
+
 int disjointTriples(int a, int b, int c) {
   int count = 0;
   for (const Combo& x : handClass(a).combos)
@@ -105,6 +121,7 @@ TripletEquity sampleTriplet(int a, int b, int c, int samples, uint64_t seed) {
     out.e[i] = static_cast<float>(e[i] / samples);
     out.h[i] = static_cast<float>(h[i] / samples);
   }
+  symmetrise(out, a, b, c);
   return out;
 }
 
@@ -167,6 +184,10 @@ Result<ThreeWayTable> loadThreeWayTable(const std::string& path) {
   in.read(reinterpret_cast<char*>(table.cells.data()), static_cast<std::streamsize>(kTripletCount * sizeof(TripletEquity)));
   if (!in || in.peek() != EOF)
     return makeError("table des équités à trois tronquée : " + path, "three-way equity table truncated: " + path);
+  // Tables written before equal classes were made alike read the same as new ones.
+  for (int c = 0; c < kClassCount; ++c)
+    for (int b = 0; b <= c; ++b)
+      for (int a = 0; a <= b; ++a) symmetrise(table.cells[tripletIndex(a, b, c)], a, b, c);
   return table;
 }
 

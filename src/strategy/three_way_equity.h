@@ -45,6 +45,8 @@ ThreeWayTable computeThreeWayTable(int threads, int samples = kThreeWaySamples,
                                    const std::function<void(long, long)>& progress = {});
 // Exact count of disjoint combo triples of three classes.
 int disjointTriples(int a, int b, int c);
+// Makes players of the same class exactly alike (a <= b <= c).
+void symmetrise(TripletEquity& t, int a, int b, int c);
 // One triplet by sampling (the table's rule; exposed for tests).
 TripletEquity sampleTriplet(int a, int b, int c, int samples, uint64_t seed);
 
