@@ -127,20 +127,9 @@ Outcome solve(const Job& j, int threads, double target, int maxIters, int checkE
     return o;
   }
   MultiwaySolver& s = **solver;
-  MultiwayEvaluation e;
+  const MultiwayEvaluation e = solveToTarget(s, target, maxIters, checkEvery, {}, onCheck);
   std::vector<float> mbb;
-  // Checks grow with the iteration count (every `checkEvery`, then every
-  // tenth of the iterations so far), so long solves spend little on them.
-  int nextCheck = checkEvery;
-  while (true) {
-    s.run(nextCheck - s.iter());
-    e = s.evaluate();
-    mbb.clear();
-    for (double x : e.exploitability()) mbb.push_back(static_cast<float>(x * 1000));
-    onCheck(s.iter(), maxOf(mbb));
-    if (maxOf(mbb) <= target || s.iter() >= maxIters) break;
-    nextCheck = std::min(maxIters, s.iter() + std::max(checkEvery, s.iter() / 10 / checkEvery * checkEvery));
-  }
+  for (double x : e.exploitability()) mbb.push_back(static_cast<float>(x * 1000));
   PreflopSolution sol = s.solution(j.cfg, e);
   std::vector<uint8_t> image = solutionImage(sol);
   std::vector<uint8_t> packed = *deflateRaw(image.data(), image.size(), 9);

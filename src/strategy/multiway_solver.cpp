@@ -34,21 +34,6 @@ double massOf(const double* r) {
   return m;
 }
 
-// The listed classes of a reach row with a non-zero weight.
-struct Sparse {
-  int idx[kClassCount];
-  float w[kClassCount];
-  int n = 0;
-  void from(const double* r) {
-    n = 0;
-    for (int c = 0; c < C; ++c)
-      if (r[c] != 0) {
-        idx[n] = c;
-        w[n++] = static_cast<float>(r[c]);
-      }
-  }
-};
-
 }  // namespace
 
 std::vector<double> MultiwayEvaluation::exploitability() const {
@@ -137,7 +122,23 @@ struct MultiwaySolver::Term {
   std::shared_ptr<const TripleFlopTensors> flop;
   double mainPot = 0, sidePot = 0;
   int shortSeat = -1;  // three-way with a side pot: the player only in the main pot
+  int firstJob = -1;   // three-way: its three jobs
   double cost = 0;
+};
+
+// One seat's contraction at a three-player terminal: its value per class is
+// scale x sum over slots of coef x sum over g, h of wg[g] wh[h] T_slot[g][h][f].
+struct MultiwaySolver::TripleJob {
+  int term = 0, seat = 0;
+  int g = 0, h = 0;  // the opponents, in the tensors' order
+  int slots = 0;
+  int pair[3] = {0, 0, 0};  // index of (job, slot) in the tensor lists
+  double coef[3] = {0, 0, 0};
+  double scale = 0;
+  alignas(64) float wg[kPad] = {};
+  int nh = 0;
+  int hIdx[kClassCount] = {};
+  float hW[kClassCount] = {};
 };
 
 MultiwaySolver::MultiwaySolver(PreflopTree tree, int threads)
@@ -170,6 +171,7 @@ Status MultiwaySolver::prepare() {
   evs_.resize(tree_.nodes.size());
   for (const DecisionNode& d : tree_.nodes) evs_[d.id].assign(d.actions.size() * C, 0.0f);
   gap_.assign(tree_.nodes.size(), NodeGap{});
+  fixed_.assign(tree_.nodes.size(), {});
   nodeReach_.assign(tree_.nodes.size(), 0.0f);
 
   terms_.resize(tree_.terms.size());
@@ -214,6 +216,68 @@ Status MultiwaySolver::prepare() {
         if (std::find(t.pots[1].players.begin(), t.pots[1].players.end(), p) == t.pots[1].players.end()) x.shortSeat = p;
     }
   }
+  // Three-player jobs: one per seat in the pot, with its tensors and their
+  // coefficients (pot shares and the seat's bet) fixed by the terminal.
+  auto tensorId = [&](const float* p) {
+    for (size_t i = 0; i < tensors_.size(); ++i)
+      if (tensors_[i] == p) return static_cast<int>(i);
+    tensors_.push_back(p);
+    tensorPairs_.emplace_back();
+    return static_cast<int>(tensors_.size()) - 1;
+  };
+  for (size_t t = 0; t < terms_.size(); ++t) {
+    Term& x = terms_[t];
+    if (x.kind == TermKind::Fold || x.count != 3) continue;
+    tripleTerms_.push_back(static_cast<int>(t));
+    x.firstJob = static_cast<int>(jobs_.size());
+    for (int k = 0; k < 3; ++k) {
+      TripleJob job;
+      job.term = static_cast<int>(t);
+      job.seat = x.players[k];
+      int k1 = (k + 1) % 3, k2 = (k + 2) % 3;
+      const float* use[3];
+      double coef[3];
+      int count = 0;
+      if (x.kind == TermKind::Flop) {
+        if (job.seat == x.ip) {
+          use[count] = x.flop->ip.data();
+        } else {
+          if (x.players[k2] == x.ip) std::swap(k1, k2);  // g is the player in position
+          use[count] = x.flop->oop.data();
+        }
+        coef[count++] = x.pot;
+      } else {
+        use[count] = x.triple->equity.data();
+        coef[count++] = x.mainPot;
+        if (x.sidePot > 0 && job.seat != x.shortSeat) {
+          if (x.players[k1] == x.shortSeat) std::swap(k1, k2);  // g: the other side-pot player; h: dead
+          use[count] = x.triple->duel.data();
+          coef[count++] = x.sidePot;
+        }
+      }
+      use[count] = x.triple->weight.data();
+      coef[count++] = -x.bet[job.seat];
+      job.g = x.players[k1];
+      job.h = x.players[k2];
+      job.slots = count;
+      const int jobIndex = static_cast<int>(jobs_.size());
+      for (int sl = 0; sl < count; ++sl) {
+        const int tid = tensorId(use[sl]);
+        job.coef[sl] = coef[sl];
+        job.pair[sl] = static_cast<int>(pairJob_.size());
+        tensorPairs_[tid].push_back(static_cast<int>(pairJob_.size()));
+        pairJob_.push_back(jobIndex);
+      }
+      jobs_.push_back(job);
+    }
+  }
+  partial_.assign(static_cast<size_t>(kBlocks) * pairJob_.size() * kPad, 0.0f);
+  for (size_t tn = 0; tn < tensors_.size(); ++tn)
+    for (int b = 0; b < kBlocks; ++b) unitOrder_.push_back(static_cast<int>(tn) * kBlocks + b);
+  std::stable_sort(unitOrder_.begin(), unitOrder_.end(), [&](int a, int b) {
+    return tensorPairs_[a / kBlocks].size() > tensorPairs_[b / kBlocks].size();
+  });
+
   heavyOrder_.clear();
   for (size_t t = 0; t < terms_.size(); ++t)
     if (terms_[t].kind != TermKind::Fold) heavyOrder_.push_back(static_cast<int>(t));
@@ -243,8 +307,16 @@ void MultiwaySolver::strategy(int node, double* out) const {
   }
 }
 
+void MultiwaySolver::fixStrategy(int node, std::vector<double> sigma) {
+  if (sigma.size() == tree_.nodes[node].actions.size() * C) fixed_[node] = std::move(sigma);
+}
+
 void MultiwaySolver::avgStrategy(int node, double* out) const {
   const int q = static_cast<int>(tree_.nodes[node].actions.size());
+  if (!fixed_[node].empty()) {
+    std::copy(fixed_[node].begin(), fixed_[node].end(), out);
+    return;
+  }
   const double* s = avg_.data() + offset_[node];
   for (int c = 0; c < C; ++c) {
     double sum = 0;
@@ -302,42 +374,64 @@ void MultiwaySolver::terminalValues(int t, bool) {
     return;
   }
 
-  Sparse sp[3];
-  for (int k = 0; k < 3; ++k) sp[k].from(reach + x.players[k] * C);
+  // Three players: load this pass's weights into the terminal's three jobs;
+  // the contractions run batched over the tensors (contractJobs).
   for (int k = 0; k < 3; ++k) {
-    const int u = x.players[k];
-    int k1 = (k + 1) % 3, k2 = (k + 2) % 3;
-    const float* tensors[3];
-    int count = 0;
-    double coef[3];
-    if (x.kind == TermKind::Flop) {
-      if (u == x.ip) {
-        tensors[count] = x.flop->ip.data();
-      } else {
-        if (x.players[k2] == x.ip) std::swap(k1, k2);  // g is the player in position
-        tensors[count] = x.flop->oop.data();
+    TripleJob& job = jobs_[x.firstJob + k];
+    const double* rg = reach + job.g * C;
+    const double* rh = reach + job.h * C;
+    for (int c = 0; c < C; ++c) job.wg[c] = static_cast<float>(rg[c]);
+    job.nh = 0;
+    for (int c = 0; c < C; ++c)
+      if (rh[c] != 0) {
+        job.hIdx[job.nh] = c;
+        job.hW[job.nh++] = static_cast<float>(rh[c]);
       }
-      coef[count++] = x.pot;
-    } else {
-      tensors[count] = x.triple->equity.data();
-      coef[count++] = x.mainPot;
-      if (x.sidePot > 0 && u != x.shortSeat) {
-        if (x.players[k1] == x.shortSeat) std::swap(k1, k2);  // g: the other side-pot player; h: dead
-        tensors[count] = x.triple->duel.data();
-        coef[count++] = x.sidePot;
+    job.scale = others(job.seat, job.g, job.h);
+  }
+}
+
+// Work unit (tensor, block of opponent classes g): every job using the
+// tensor adds, for each g of the block it reaches, the rows (g, h) of its h
+// list. One unit reads 169 x 169 x kPad / kBlocks floats of the tensor once,
+// with the 169 rows of one g held in cache across all jobs.
+void MultiwaySolver::contractUnit(int unit) {
+  const int tensor = unit / kBlocks, block = unit % kBlocks;
+  const float* base = tensors_[tensor];
+  const int g0 = block * kClassCount / kBlocks, g1 = (block + 1) * kClassCount / kBlocks;
+  const std::vector<int>& pairs = tensorPairs_[tensor];
+  for (int g = g0; g < g1; ++g) {
+    const float* slab = base + static_cast<size_t>(g) * C * kPad;
+    for (int pi : pairs) {
+      const TripleJob& job = jobs_[pairJob_[pi]];
+      const float wg = job.wg[g];
+      if (wg == 0.0f) continue;
+      float* __restrict acc = partial_.data() + (static_cast<size_t>(block) * pairJob_.size() + pi) * kPad;
+      for (int j = 0; j < job.nh; ++j) {
+        const float w = wg * job.hW[j];
+        const float* __restrict row = slab + static_cast<size_t>(job.hIdx[j]) * kPad;
+        for (int f = 0; f < kPad; ++f) acc[f] += w * row[f];
       }
     }
-    tensors[count] = x.triple->weight.data();
-    coef[count++] = -x.bet[u];
-    alignas(64) float acc[3 * kPad] = {};
-    contractTriple(tensors, count, sp[k1].idx, sp[k1].w, sp[k1].n, sp[k2].idx, sp[k2].w, sp[k2].n, acc);
-    const double scale = others(u, x.players[k1], x.players[k2]);
-    double* out = val + u * C;
-    for (int f = 0; f < C; ++f) {
-      double v = 0;
-      for (int i = 0; i < count; ++i) v += coef[i] * acc[i * kPad + f];
-      out[f] = scale * v;
+  }
+}
+
+void MultiwaySolver::finishTriple(int t) {
+  const Term& x = terms_[t];
+  const size_t row = static_cast<size_t>(n_) * C;
+  double* val = tval_.data() + t * row;
+  for (int k = 0; k < 3; ++k) {
+    const TripleJob& job = jobs_[x.firstJob + k];
+    double* out = val + job.seat * C;
+    std::fill(out, out + C, 0.0);
+    for (int sl = 0; sl < job.slots; ++sl) {
+      const int pi = job.pair[sl];
+      for (int b = 0; b < kBlocks; ++b) {
+        const float* acc = partial_.data() + (static_cast<size_t>(b) * pairJob_.size() + pi) * kPad;
+        for (int f = 0; f < C; ++f) out[f] += job.coef[sl] * acc[f];
+      }
     }
+    for (int f = 0; f < C; ++f) out[f] *= job.scale;
   }
 }
 
@@ -345,7 +439,8 @@ void MultiwaySolver::pass(bool update) {
   const size_t row = static_cast<size_t>(n_) * C;
   const int nodes = static_cast<int>(tree_.nodes.size());
   for (int id = 0; id < nodes; ++id) {
-    if (update) strategy(id, sigma_.data() + offset_[id]);
+    if (!fixed_[id].empty()) std::copy(fixed_[id].begin(), fixed_[id].end(), sigma_.begin() + offset_[id]);
+    else if (update) strategy(id, sigma_.data() + offset_[id]);
     else avgStrategy(id, sigma_.data() + offset_[id]);
   }
   // Reaches, parents first (a node's id is below its children's).
@@ -368,6 +463,11 @@ void MultiwaySolver::pass(bool update) {
   for (size_t t = 0; t < terms_.size(); ++t)
     if (terms_[t].kind == TermKind::Fold) terminalValues(static_cast<int>(t), update);
   pool_->run(static_cast<int>(heavyOrder_.size()), [&](int i) { terminalValues(heavyOrder_[i], update); });
+  if (!jobs_.empty()) {
+    std::fill(partial_.begin(), partial_.end(), 0.0f);
+    pool_->run(static_cast<int>(unitOrder_.size()), [&](int i) { contractUnit(unitOrder_[i]); });
+    pool_->run(static_cast<int>(tripleTerms_.size()), [&](int i) { finishTriple(tripleTerms_[i]); });
+  }
 
   // Values, children first.
   const double w = iter_;
@@ -400,6 +500,7 @@ void MultiwaySolver::pass(bool update) {
         for (int c = 0; c < C; ++c) bu[c] = std::max(bu[c], cb[u * C + c]);
     }
     const double* reachU = reach_.data() + id * row + u * C;
+    if (update && !fixed_[id].empty()) continue;
     if (update) {
       double* r = regret_.data() + offset_[id];
       double* s = avg_.data() + offset_[id];
@@ -497,6 +598,28 @@ PreflopSolution MultiwaySolver::solution(const SolutionConfig& cfg, const Multiw
     sol.strat[d.id].assign(sigma.begin(), sigma.end());
   }
   return sol;
+}
+
+double worstMbb(const MultiwayEvaluation& e, const std::vector<bool>& counted) {
+  double worst = 0;
+  const std::vector<double> x = e.exploitability();
+  for (size_t s = 0; s < x.size(); ++s)
+    if (counted.empty() || counted[s]) worst = std::max(worst, x[s] * 1000);
+  return worst;
+}
+
+MultiwayEvaluation solveToTarget(MultiwaySolver& solver, double targetMbb, int maxIters, int checkEvery,
+                                 const std::vector<bool>& counted, const std::function<void(int, double)>& onCheck) {
+  MultiwayEvaluation e;
+  int nextCheck = std::max(1, checkEvery);
+  for (;;) {
+    solver.run(nextCheck - solver.iter());
+    e = solver.evaluate();
+    const double worst = worstMbb(e, counted);
+    if (onCheck) onCheck(solver.iter(), worst);
+    if (worst <= targetMbb || solver.iter() >= maxIters) return e;
+    nextCheck = std::min(maxIters, solver.iter() + std::max(checkEvery, solver.iter() / 10 / checkEvery * checkEvery));
+  }
 }
 
 }  // namespace vaskel

@@ -16,6 +16,7 @@
 // the thread count), then values and regrets bottom-up.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,11 @@ class MultiwaySolver {
   // Also stores every node's per-class action EVs, gaps and reach.
   MultiwayEvaluation evaluate();
 
+  // Fixes one node's strategy (q x 169): the node is played that way in every
+  // pass and learns nothing (a locked player, or a strategy being evaluated).
+  void fixStrategy(int node, std::vector<double> sigma);
+  bool fixed(int node) const { return !fixed_[node].empty(); }
+
   void strategy(int node, double* out) const;     // regret matching+, q x 169
   void avgStrategy(int node, double* out) const;  // normalised average, uniform when empty
   const std::vector<float>& evs(int node) const { return evs_[node]; }
@@ -58,11 +64,15 @@ class MultiwaySolver {
 
  private:
   struct Term;
+  struct TripleJob;
   class Pool;
+  static constexpr int kBlocks = 13;  // slices of the first opponent's classes per tensor
   MultiwaySolver(PreflopTree tree, int threads);
   Status prepare();
   void pass(bool update);
   void terminalValues(int t, bool update);
+  void contractUnit(int unit);
+  void finishTriple(int t);
 
   PreflopTree tree_;
   int n_ = 0;
@@ -77,7 +87,25 @@ class MultiwaySolver {
   std::vector<NodeGap> gap_;
   std::vector<float> nodeReach_;
   std::vector<int> heavyOrder_;           // terminals, costliest first
+  std::vector<std::vector<double>> fixed_;  // per node; empty = learnt
+  std::vector<TripleJob> jobs_;             // three per three-player terminal
+  std::vector<int> tripleTerms_;
+  std::vector<const float*> tensors_;       // distinct tensors the jobs read
+  std::vector<std::vector<int>> tensorPairs_;  // per tensor: its (job, slot) pairs
+  std::vector<int> pairJob_;                // pair -> job
+  std::vector<float> partial_;              // kBlocks x pairs x kPad
+  std::vector<int> unitOrder_;
   std::unique_ptr<Pool> pool_;
 };
+
+// Runs CFR+ until every seat not fixed is within `targetMbb` (mbb per hand)
+// or `maxIters` iterations are done. Checks come every `checkEvery`
+// iterations, later every tenth of the iterations so far (rounded to
+// `checkEvery`), so the schedule depends only on the figures. `onCheck` gets
+// the iteration count and the worst exploitability in mbb.
+MultiwayEvaluation solveToTarget(MultiwaySolver& solver, double targetMbb, int maxIters, int checkEvery,
+                                 const std::vector<bool>& counted = {},
+                                 const std::function<void(int, double)>& onCheck = {});
+double worstMbb(const MultiwayEvaluation& e, const std::vector<bool>& counted = {});
 
 }  // namespace vaskel
