@@ -70,6 +70,14 @@ Result<SolutionConfig> parseConfigName(std::string_view name) {
 
 std::string plainConfigName(int n, double S, int A) { return fmt::format("{}_{}_{}", n, number(S), A); }
 
+SolutionConfig plainConfig(int n, double S, int A) {
+  SolutionConfig c;
+  c.n = n;
+  c.S = S;
+  c.A = A;
+  return c;
+}
+
 Result<PreflopTree> solutionTree(const SolutionConfig& cfg) {
   if (cfg.n < 2 || cfg.n > kMaxSeats || !(cfg.S > 0) || cfg.S > 10000)
     return makeError(fmt::format("configuration hors limites : {}", configName(cfg)),

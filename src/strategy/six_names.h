@@ -32,6 +32,7 @@ std::string configName(const SolutionConfig& cfg);
 // Inverse of configName; "configuration inconnue : {name}" otherwise.
 Result<SolutionConfig> parseConfigName(std::string_view name);
 std::string plainConfigName(int n, double S, int A);  // "6_20_1"
+SolutionConfig plainConfig(int n, double S, int A);
 // The tree a solution of this configuration is laid on.
 Result<PreflopTree> solutionTree(const SolutionConfig& cfg);
 
