@@ -66,8 +66,12 @@ Json nodeFigures(const PreflopSolution& s, const DecisionNode& d) {
   return out;
 }
 
-Result<Json> solutionResult(const SolutionPtr& sol, const Json& args) {
-  if (!sol) return Json{{"pending", true}};
+// While the file loads: {pending: true}; a file that failed is absent.
+Result<Json> solutionResult(const SolutionPtr& sol, const std::string& name, const Json& args) {
+  if (!sol) {
+    if (solutionPending(name)) return Json{{"pending", true}};
+    return makeError("solution indisponible : " + name, "solution unavailable: " + name);
+  }
   if (args.contains("key")) {
     VASKEL_TRY(key, argString(args, "key"));
     const DecisionNode* d = sol->tree.find(key);
@@ -103,7 +107,7 @@ void registerSixCommands(Registry& r) {
   r.add("six.solution", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(name, argString(args, "name"));
     if (!inIndex(name)) return argError("name", "absente de l’index : " + name, "not in the index: " + name);
-    return solutionResult(solutionNow(name), args);
+    return solutionResult(solutionNow(name), name, args);
   });
   // {n, S, A} → the entries of that configuration; with {id} also the
   // solution (as six.solution, with key).
@@ -121,7 +125,7 @@ void registerSixCommands(Registry& r) {
       for (const ExploitEntry& e : entries)
         if (e.id == id) hit = &e;
       if (!hit) return argError("id", "entrée inconnue : " + id, "unknown entry: " + id);
-      VASKEL_TRY(sol, solutionResult(exploitSolutionNow(*hit), args));
+      VASKEL_TRY(sol, solutionResult(exploitSolutionNow(*hit), hit->id, args));
       out["solution"] = sol;
     }
     return out;

@@ -221,6 +221,14 @@ SolutionPtr solutionNow(const std::string& name) {
   return out;  // set only when the load completed within the call
 }
 
+bool solutionPending(const std::string& name) {
+  Library& l = lib();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  for (const auto& [path, p] : l.inFlight)
+    if (p.name == name) return true;
+  return false;
+}
+
 SolutionPtr solutionNow(int n, double S, int A) { return solutionNow(plainConfigName(n, S, A)); }
 
 std::function<void()> onSolutionsChanged(std::function<void()> listener) {

@@ -52,6 +52,8 @@ SolutionPtr solutionNow(int n, double S, int A);
 // else when the load in flight for that name completes.
 void loadSolution(const std::string& name, SolutionCallback done);
 void loadSolution(int n, double S, int A, SolutionCallback done);
+// A load of that name (or exploit id) is in flight.
+bool solutionPending(const std::string& name);
 
 // Listeners are called after every completed load of either library and
 // when the exploit index is installed. Returns the unsubscribe operation.
