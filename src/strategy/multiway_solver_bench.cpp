@@ -24,7 +24,7 @@ bool loadTable() {
   return true;
 }
 
-// Iterations per second once the strategies have settled (after 300
+// Iterations per second once the strategies have settled (after 200
 // iterations most reaches are exactly zero, as they stay while solving).
 void SixIterations(benchmark::State& state, const char* name) {
   if (!loadTable()) {
@@ -33,13 +33,13 @@ void SixIterations(benchmark::State& state, const char* name) {
   }
   const int threads = static_cast<int>(state.range(0));
   auto solver = std::move(MultiwaySolver::create(*solutionTree(*parseConfigName(name)), threads).value());
-  solver->run(300);
+  solver->run(200);
   for (auto _ : state) solver->run(1);
   state.counters["iterations/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["nodes"] = static_cast<double>(solver->tree().nodes.size());
 }
 BENCHMARK_CAPTURE(SixIterations, 6_20_1, "6_20_1")->Name("six/iterations/6_20_1")->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(SixIterations, m6_20_1, "m-6_20_1")->Name("six/iterations/m-6_20_1")->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(SixIterations, m6_20_1, "m-6_20_1")->Name("six/iterations/m-6_20_1")->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void SixEvaluate(benchmark::State& state) {
   if (!loadTable()) {
@@ -47,7 +47,7 @@ void SixEvaluate(benchmark::State& state) {
     return;
   }
   auto solver = std::move(MultiwaySolver::create(*solutionTree(*parseConfigName("6_20_1")), 15).value());
-  solver->run(300);
+  solver->run(200);
   for (auto _ : state) benchmark::DoNotOptimize(solver->evaluate());
 }
 BENCHMARK(SixEvaluate)->Name("six/evaluate/6_20_1")->Unit(benchmark::kMillisecond)->UseRealTime();

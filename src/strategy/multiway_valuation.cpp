@@ -1,6 +1,9 @@
 #include "strategy/multiway_valuation.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -22,6 +25,19 @@ std::map<long, std::shared_ptr<const DuelMatrices>> gDuels;
 std::shared_ptr<const TripleTensors> gTriple;
 // Weak: a depth's tensors (40 MB) live while some solver uses them.
 std::map<long, std::weak_ptr<const TripleFlopTensors>> gTripleFlop;
+
+// Runs fn(g) for every class g on the machine's threads; each g fills its
+// own slab, so the result does not depend on the split.
+void forEachClass(const std::function<void(int)>& fn) {
+  const int threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+  std::atomic<int> next{0};
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back([&] {
+      for (int g; (g = next++) < kClassCount;) fn(g);
+    });
+  for (auto& th : pool) th.join();
+}
 
 long depthKey(double depth) { return std::lround(depth * 1e6); }
 
@@ -98,7 +114,7 @@ Result<std::shared_ptr<const TripleTensors>> tripleTensors() {
   t->weight.assign(kTripleSize, 0.0f);
   t->equity.assign(kTripleSize, 0.0f);
   t->duel.assign(kTripleSize, 0.0f);
-  for (int g = 0; g < kClassCount; ++g)
+  forEachClass([&](int g) {
     for (int h = 0; h < kClassCount; ++h)
       for (int f = 0; f < kClassCount; ++f) {
         const Lookup l = lookup(*table, f, g, h);
@@ -109,6 +125,7 @@ Result<std::shared_ptr<const TripleTensors>> tripleTensors() {
         t->equity[at] = static_cast<float>(p * l.rec->e[l.pf]);
         t->duel[at] = static_cast<float>(p * duelShare(*l.rec, l.pf, l.pg));
       }
+  });
   gTriple = t;
   return gTriple;
 }
@@ -129,7 +146,7 @@ Result<std::shared_ptr<const TripleFlopTensors>> tripleFlopTensors(double depth)
     rIp[c] = realisation(c, 1.0, depth);
     rOop[c] = realisation(c, 0.85, depth);
   }
-  for (int g = 0; g < kClassCount; ++g)
+  forEachClass([&](int g) {
     for (int h = 0; h < kClassCount; ++h)
       for (int f = 0; f < kClassCount; ++f) {
         const Lookup l = lookup(*table, f, g, h);
@@ -146,6 +163,7 @@ Result<std::shared_ptr<const TripleFlopTensors>> tripleFlopTensors(double depth)
         den = num + eg * rIp[g] + eh * rOop[h];
         t->oop[at] = static_cast<float>(p * (den > 0 ? num / den : 1.0 / 3));
       }
+  });
   slot = t;
   return std::shared_ptr<const TripleFlopTensors>(t);
 }

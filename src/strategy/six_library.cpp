@@ -46,12 +46,15 @@ void diagnostic(const std::string& what, const std::string& name, const std::str
 
 std::string textOf(const AssetBytes& b) { return b ? std::string(b->begin(), b->end()) : std::string(); }
 
-// Direct file mode reads an index that was never installed; caller holds the lock.
+// An index that was never installed is read from the asset store (the page
+// installs six/index.json at startup; direct file mode reads data/six/). In
+// direct file mode a missing index counts as empty; in the page it is looked
+// for again on the next use. Caller holds the lock.
 void ensureIndexLocked(Library& l) {
   if (l.indexInstalled) return;
-  l.indexInstalled = directFileMode();
-  if (!l.indexInstalled) return;
   AssetBytes b = findAsset(l.base + "index.json");
+  if (!b && !directFileMode()) return;
+  l.indexInstalled = true;
   auto names = b ? parseSixIndex(textOf(b)) : Result<std::vector<std::string>>(std::vector<std::string>{});
   l.names = names ? *names : std::vector<std::string>{};
   l.nameSet = std::set<std::string>(l.names.begin(), l.names.end());
@@ -59,9 +62,9 @@ void ensureIndexLocked(Library& l) {
 
 void ensureExploitLocked(Library& l) {
   if (l.exploitInstalled) return;
-  l.exploitInstalled = directFileMode();
-  if (!l.exploitInstalled) return;
   AssetBytes b = findAsset(l.base + "x/index.json");
+  if (!b && !directFileMode()) return;
+  l.exploitInstalled = true;
   auto entries = b ? parseExploitIndex(textOf(b)) : Result<std::vector<ExploitEntry>>(std::vector<ExploitEntry>{});
   l.exploits = entries ? *entries : std::vector<ExploitEntry>{};
 }
