@@ -87,6 +87,20 @@ TEST(MultiwaySolver, ThreeWayTensorsAreConsistent) {
   EXPECT_GT(aa.e[0], 0.6);
 }
 
+// Uneven stacks: a short all-in called by two deeper stacks who go on
+// betting leaves a side pot between them; chips are conserved there too.
+TEST(MultiwaySolver, SidePotsConserveChips) {
+  ensureCoarseTable();
+  auto s = solver("u-3_10_0_3-10-10", 4);
+  bool side = false;
+  for (const TerminalNode& t : s->tree().terms) side = side || (t.players.size() == 3 && t.pots.size() == 2);
+  EXPECT_TRUE(side);
+  s->run(300);
+  const MultiwayEvaluation e = s->evaluate();
+  EXPECT_NEAR(e.values[0] + e.values[1] + e.values[2], 0.0, 0.05);
+  EXPECT_LT(worstMbb(e), 20);
+}
+
 // Three-handed: pushes, calls and three-way all-ins. Chips are conserved up
 // to the ante (and the small card-removal slack of folded players).
 TEST(MultiwaySolver, ThreeHandedSolveConvergesAndConservesChips) {
