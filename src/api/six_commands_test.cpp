@@ -9,7 +9,7 @@ namespace {
 // Reads the shipped data/six/6_20_1.bin in direct file mode.
 TEST(SixCommands, IndexSolutionAndNode) {
   resetSixLibrary();
-  setSolutionIndex({"6_20_1", "m-6_20_1"});
+  setSolutionIndex({"6_20_1", "m-6_11_1"});
   Json index = dispatchJson("six.index", Json::object());
   ASSERT_TRUE(index["ok"].get<bool>()) << index.dump();
   EXPECT_EQ(index["result"]["names"].size(), 2u);
@@ -35,11 +35,11 @@ TEST(SixCommands, IndexSolutionAndNode) {
   for (const Json& a : r["actions"]) aa += a["freq"][0].get<double>();
   EXPECT_NEAR(aa, 1.0, 1e-6);
 
-  // The two-size file is in this index but not on disk: logged, cached as none.
+  // A two-size name is in this index but not on disk: logged, cached as none.
   ::testing::internal::CaptureStderr();
-  Json missing = dispatchJson("six.solution", {{"name", "m-6_20_1"}});
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("solution m-6_20_1"), std::string::npos);
-  EXPECT_EQ(missing["error"]["en"], "solution unavailable: m-6_20_1");
+  Json missing = dispatchJson("six.solution", {{"name", "m-6_11_1"}});
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("solution m-6_11_1"), std::string::npos);
+  EXPECT_EQ(missing["error"]["en"], "solution unavailable: m-6_11_1");
 
   for (const Json& bad : {Json{{"name", "2_10_1"}}, Json{{"name", "6_20_1"}, {"key", "9z."}}}) {
     Json e = dispatchJson("six.solution", bad);

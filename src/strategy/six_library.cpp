@@ -219,9 +219,12 @@ SolutionPtr solutionNow(const std::string& name) {
     if (!l.nameSet.count(name)) return nullptr;
     if (l.inFlight.count(l.base + name + ".bin")) return nullptr;
   }
-  SolutionPtr out;
-  loadSolution(name, [&out](SolutionPtr s) { out = std::move(s); });
-  return out;  // set only when the load completed within the call
+  // No callback: the load may outlive this call (the page answers later).
+  loadSolution(name, nullptr);
+  Library& l = lib();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  auto hit = l.cache.find(name);
+  return hit == l.cache.end() ? nullptr : hit->second;  // there when the load completed within the call
 }
 
 bool solutionPending(const std::string& name) {
