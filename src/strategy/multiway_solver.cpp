@@ -203,7 +203,7 @@ Status MultiwaySolver::prepare() {
     x.triple = *triple;
     x.cost = 3.0 * C * C;
     if (t.kind == TermKind::Flop) {
-      auto flop = tripleFlopTensors(depth);
+      auto flop = tripleFlopTensors(tripleFlopDepth(t.spr));
       if (!flop) return flop.error();
       x.flop = *flop;
       continue;

@@ -8,7 +8,8 @@
 // use the exact class equity matrix, three-player pots the sampled three-way
 // table, with exact side pots (the side pot is a duel between the two
 // biggest stacks with the third's cards dead); pots that see the flop use the
-// realisation model of multiway_valuation.h. Card removal is counted between
+// realisation model of multiway_valuation.h (three-player flops with the
+// depth factor rounded to sixteenths). Card removal is counted between
 // the players who reach showdown; the others (folded) count by their masses.
 //
 // One iteration: reaches top-down, every terminal's values for every seat

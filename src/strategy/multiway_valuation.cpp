@@ -71,6 +71,8 @@ float duelShare(const TripletEquity& r, int x, int y) {
 
 double realisationDepth(double spr) { return std::round(std::min(1.0, spr / 4) * 1e6) / 1e6; }
 
+double tripleFlopDepth(double spr) { return std::round(std::min(1.0, spr / 4) * 16) / 16; }
+
 std::shared_ptr<const DuelMatrices> duelMatrices(double depth) {
   std::lock_guard<std::mutex> lock(gMutex);
   auto& slot = gDuels[depthKey(depth)];

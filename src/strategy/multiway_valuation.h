@@ -45,6 +45,10 @@ struct TripleFlopTensors {
 // The realisation depth factor min(1, spr / 4), rounded to 1e-6 so that
 // equal pots share their tables.
 double realisationDepth(double spr);
+// Three-player flop tables (40 MB each) exist on a grid of sixteenths of the
+// depth factor: the depth is rounded to it, which moves gamma by at most
+// 0.016 and each realisation factor by at most 0.005.
+double tripleFlopDepth(double spr);
 
 // All-in (depth 0) or flop matrices of two players; built once per depth.
 std::shared_ptr<const DuelMatrices> duelMatrices(double depth);
