@@ -31,6 +31,7 @@ const Registry& registry() {
     registerSolverCommands(reg);
     registerIcmLibCommands(reg);
     registerPostflopCommands(reg);
+    registerSixCommands(reg);
     return reg;
   }();
   return r;

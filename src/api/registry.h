@@ -46,5 +46,6 @@ void registerTournamentEngineCommands(Registry& r);
 void registerSolverCommands(Registry& r);
 void registerIcmLibCommands(Registry& r);
 void registerPostflopCommands(Registry& r);
+void registerSixCommands(Registry& r);
 
 }  // namespace vaskel::api

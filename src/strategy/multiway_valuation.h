@@ -1,0 +1,63 @@
+// Showdown and flop valuation of the multiway solver: the per-class matrices
+// of two-player pots and the tensors of three-player pots, shared by every
+// solver of the process.
+//
+// Pots that see the flop use the realisation model: with depth
+// d = min(1, spr / 4), gamma = 1 + 0.5 d and r(class) = 1 + (o - 1) d,
+// o = (1 for the player last to act after the flop, else 0.85) x
+// playability, each player's share of the pot is e^gamma r / sum over the
+// players of e^gamma r, e being all-in equity. All-ins use e itself.
+//
+// Layouts put the holder's class innermost, padded to kPad, so one opponent
+// (or one pair of opponents) selects a contiguous row of 169 floats:
+//   two players:   M[g * kPad + f]                 holder f, opponent g
+//   three players: T[(g * 169 + h) * kPad + f]     holder f, opponents g, h
+// Every entry is already weighted by the chance of the opponents' classes
+// given the holder's (card-disjoint combos over C(50,2), C(50,2) C(48,2)).
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "core/cards.h"
+#include "core/result.h"
+
+namespace vaskel {
+
+constexpr int kPad = 176;  // 169 rounded up to a multiple of 16 floats
+
+struct DuelMatrices {
+  std::vector<float> weight;  // P(g | f)
+  std::vector<float> ip;      // P(g | f) x share of f when f's holder is in position
+  std::vector<float> oop;     // ... out of position (the two are equal at showdown)
+};
+
+struct TripleTensors {
+  std::vector<float> weight;  // P(g, h | f)
+  std::vector<float> equity;  // P(g, h | f) x f's share of the three-way all-in
+  std::vector<float> duel;    // P(g, h | f) x f's share against g with h's cards dead
+};
+
+struct TripleFlopTensors {
+  std::vector<float> ip;   // f in position against g and h
+  std::vector<float> oop;  // f out of position; g is the player in position, h the other
+};
+
+// The realisation depth factor min(1, spr / 4), rounded to 1e-6 so that
+// equal pots share their tables.
+double realisationDepth(double spr);
+// Three-player flop tables (40 MB each) exist on a grid of sixteenths of the
+// depth factor: the depth is rounded to it, which moves gamma by at most
+// 0.016 and each realisation factor by at most 0.005.
+double tripleFlopDepth(double spr);
+
+// All-in (depth 0) or flop matrices of two players; built once per depth.
+std::shared_ptr<const DuelMatrices> duelMatrices(double depth);
+// Needs the three-way table (threeWayTable()); fails when it is missing.
+Result<std::shared_ptr<const TripleTensors>> tripleTensors();
+Result<std::shared_ptr<const TripleFlopTensors>> tripleFlopTensors(double depth);
+
+// acc[k][f] += sum over listed g, h of wg * wh * T_k[g][h][f], for K tensors.
+void contractTriple(const float* const* tensors, int count, const int* g, const float* wg, int ng, const int* h,
+                    const float* wh, int nh, float* acc /* count x kPad */);
+
+}  // namespace vaskel

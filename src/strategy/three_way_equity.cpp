@@ -1,0 +1,204 @@
+#include "strategy/three_way_equity.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "core/eval.h"
+
+namespace vaskel {
+
+namespace {
+
+constexpr uint32_t kMagic = 0x33455756;  // "VWE3"
+constexpr uint32_t kVersion = 1;
+
+// splitmix64: seeds one generator per triplet so the table does not depend on
+// the thread count.
+uint64_t mix(uint64_t x) {
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+
+struct Xoshiro {
+  uint64_t s[4];
+  explicit Xoshiro(uint64_t seed) {
+    for (auto& w : s) w = seed = mix(seed);
+  }
+  uint64_t next() {
+    const uint64_t r = ((s[1] * 5) << 7 | (s[1] * 5) >> 57) * 9;
+    const uint64_t t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = s[3] << 45 | s[3] >> 19;
+    return r;
+  }
+  // 0..n-1 from the high 32 bits (multiply-shift).
+  uint32_t below(uint32_t n) { return static_cast<uint32_t>(((next() >> 32) * n) >> 32); }
+};
+
+std::mutex gTableMutex;
+std::shared_ptr<const ThreeWayTable> gTable;
+
+}  // namespace
+
+void symmetrise(TripletEquity& t, int a, int b, int c) {
+  // Players holding the same class are the same player: equal shares, even duels.
+  if (a == b && b == c) {
+    t.e[0] = t.e[1] = t.e[2] = 1.0f / 3;
+    t.h[0] = t.h[1] = t.h[2] = 0.5f;
+  } else if (a == b) {
+    t.e[0] = t.e[1] = (t.e[0] + t.e[1]) / 2;
+    t.h[0] = 0.5f;
+    t.h[1] = t.h[2] = (t.h[1] + t.h[2]) / 2;
+  } else if (b == c) {
+    t.e[1] = t.e[2] = (t.e[1] + t.e[2]) / 2;
+    t.h[2] = 0.5f;
+    t.h[0] = t.h[1] = (t.h[0] + t.h[1]) / 2;
+  }
+}
+
+int disjointTriples(int a, int b, int c) {
+  int count = 0;
+  for (const Combo& x : handClass(a).combos)
+    for (const Combo& y : handClass(b).combos) {
+      if (x.mask() & y.mask()) continue;
+      for (const Combo& z : handClass(c).combos) count += !((x.mask() | y.mask()) & z.mask());
+    }
+  return count;
+}
+
+TripletEquity sampleTriplet(int a, int b, int c, int samples, uint64_t seed) {
+  TripletEquity out;
+  struct Deal {
+    Combo x, y, z;
+  };
+  std::vector<Deal> deals;
+  for (const Combo& x : handClass(a).combos)
+    for (const Combo& y : handClass(b).combos) {
+      if (x.mask() & y.mask()) continue;
+      for (const Combo& z : handClass(c).combos)
+        if (!((x.mask() | y.mask()) & z.mask())) deals.push_back({x, y, z});
+    }
+  out.w = static_cast<float>(deals.size());
+  if (deals.empty() || samples <= 0) return out;
+  Xoshiro rng(seed);
+  double e[3] = {0, 0, 0}, h[3] = {0, 0, 0};
+  for (int s = 0; s < samples; ++s) {
+    const Deal& d = deals[rng.below(static_cast<uint32_t>(deals.size()))];
+    CardMask used = d.x.mask() | d.y.mask() | d.z.mask();
+    HandKey board;
+    for (int k = 0; k < 5;) {
+      const Card card = static_cast<Card>(rng.below(52));
+      if (used & cardBit(card)) continue;
+      used |= cardBit(card);
+      board = board.plus(card);
+      ++k;
+    }
+    const HandValue va = evaluateKey(board.plus(d.x.a).plus(d.x.b));
+    const HandValue vb = evaluateKey(board.plus(d.y.a).plus(d.y.b));
+    const HandValue vc = evaluateKey(board.plus(d.z.a).plus(d.z.b));
+    const HandValue best = std::max(va, std::max(vb, vc));
+    const int winners = (va == best) + (vb == best) + (vc == best);
+    const double share = 1.0 / winners;
+    e[0] += va == best ? share : 0;
+    e[1] += vb == best ? share : 0;
+    e[2] += vc == best ? share : 0;
+    h[0] += va > vb ? 1 : va == vb ? 0.5 : 0;
+    h[1] += va > vc ? 1 : va == vc ? 0.5 : 0;
+    h[2] += vb > vc ? 1 : vb == vc ? 0.5 : 0;
+  }
+  for (int i = 0; i < 3; ++i) {
+    out.e[i] = static_cast<float>(e[i] / samples);
+    out.h[i] = static_cast<float>(h[i] / samples);
+  }
+  symmetrise(out, a, b, c);
+  return out;
+}
+
+ThreeWayTable computeThreeWayTable(int threads, int samples, const std::function<void(long, long)>& progress) {
+  ThreeWayTable table;
+  table.samples = samples;
+  table.cells.resize(kTripletCount);
+  // Jobs are whole (c, b) rows of a: about 14,000 jobs of up to 169 triplets.
+  std::vector<std::pair<int, int>> rows;
+  for (int c = 0; c < kClassCount; ++c)
+    for (int b = 0; b <= c; ++b) rows.emplace_back(b, c);
+  std::atomic<size_t> next{0};
+  std::atomic<long> done{0};
+  std::mutex progressMutex;
+  auto worker = [&] {
+    for (;;) {
+      const size_t k = next++;
+      if (k >= rows.size()) return;
+      const auto [b, c] = rows[k];
+      for (int a = 0; a <= b; ++a) {
+        const int idx = tripletIndex(a, b, c);
+        table.cells[idx] = sampleTriplet(a, b, c, samples, 0x5eed0000u + static_cast<uint64_t>(idx));
+      }
+      const long total = done += b + 1;
+      if (progress) {
+        std::lock_guard<std::mutex> lock(progressMutex);
+        progress(total, kTripletCount);
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 0; t < std::max(1, threads); ++t) pool.emplace_back(worker);
+  for (auto& th : pool) th.join();
+  return table;
+}
+
+Status saveThreeWayTable(const ThreeWayTable& table, const std::string& path) {
+  const std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary);
+    const uint32_t head[3] = {kMagic, kVersion, static_cast<uint32_t>(table.samples)};
+    out.write(reinterpret_cast<const char*>(head), sizeof head);
+    out.write(reinterpret_cast<const char*>(table.cells.data()),
+              static_cast<std::streamsize>(table.cells.size() * sizeof(TripletEquity)));
+    if (!out) return makeError("écriture impossible : " + path, "cannot write " + path);
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) return makeError("écriture impossible : " + path, "cannot write " + path);
+  return okStatus();
+}
+
+Result<ThreeWayTable> loadThreeWayTable(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  uint32_t head[3] = {0, 0, 0};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  if (!in || head[0] != kMagic || head[1] != kVersion)
+    return makeError("table des équités à trois absente ou périmée : " + path, "three-way equity table missing or stale: " + path);
+  ThreeWayTable table;
+  table.samples = static_cast<int>(head[2]);
+  table.cells.resize(kTripletCount);
+  in.read(reinterpret_cast<char*>(table.cells.data()), static_cast<std::streamsize>(kTripletCount * sizeof(TripletEquity)));
+  if (!in || in.peek() != EOF)
+    return makeError("table des équités à trois tronquée : " + path, "three-way equity table truncated: " + path);
+  // Tables written before equal classes were made alike read the same as new ones.
+  for (int c = 0; c < kClassCount; ++c)
+    for (int b = 0; b <= c; ++b)
+      for (int a = 0; a <= b; ++a) symmetrise(table.cells[tripletIndex(a, b, c)], a, b, c);
+  return table;
+}
+
+void setThreeWayTable(std::shared_ptr<const ThreeWayTable> table) {
+  std::lock_guard<std::mutex> lock(gTableMutex);
+  gTable = std::move(table);
+}
+
+std::shared_ptr<const ThreeWayTable> threeWayTable() {
+  std::lock_guard<std::mutex> lock(gTableMutex);
+  return gTable;
+}
+
+}  // namespace vaskel
