@@ -19,10 +19,9 @@ struct SpotFlopRanges {
 
 // The asset path of the spot's preflop solution ("six/6_20_1.bin").
 std::string preflopSolutionPath(const PostflopSpot& spot);
-// The spot's flop ranges from its preflop solution, or an error saying what
-// is missing. This build has no reader of the preflop library, so it fails
-// until one is connected here: with the file absent it names the file and
-// the command that makes it.
+// The spot's flop ranges from its preflop solution: the BB's reach at the
+// spot's key times its call, and the opener's reach (his raise included),
+// spread over each class's combos; or an error naming what is missing.
 Result<SpotFlopRanges> spotRangesFromPreflop(const PostflopSpot& spot);
 
 }  // namespace vaskel
