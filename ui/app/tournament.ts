@@ -47,6 +47,9 @@ export interface Tournament {
   onHandDone?: (record: unknown) => void;
   onSave?: () => void;
   serialize(): string;
+  setPace(pace: string): void;
+  markResultSaved(): void; // the result has been recorded (kept in the save)
+  destroy?(): void; // releases what the game holds once it is dropped
 }
 
 export interface TournamentOptions {
