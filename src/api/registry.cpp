@@ -27,6 +27,7 @@ const Registry& registry() {
     registerBotsCommands(reg);
     registerCoachCommands(reg);
     registerTournamentCommands(reg);
+    registerTournamentEngineCommands(reg);
     registerSolverCommands(reg);
     return reg;
   }();

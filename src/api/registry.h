@@ -42,6 +42,7 @@ void registerIcmCommands(Registry& r);
 void registerBotsCommands(Registry& r);
 void registerCoachCommands(Registry& r);
 void registerTournamentCommands(Registry& r);
+void registerTournamentEngineCommands(Registry& r);
 void registerSolverCommands(Registry& r);
 
 }  // namespace vaskel::api

@@ -366,6 +366,26 @@ Result<HandState> handFromJson(const Json& j) {
   return h;
 }
 
+Json eventsToJson(const std::vector<Event>& events) {
+  Json out = Json::array();
+  for (const Event& e : events) out.push_back(eventJson(e));
+  return out;
+}
+
+Result<std::vector<Event>> eventsFromJson(const Json& j) {
+  Reader r;
+  std::vector<Event> events;
+  if (!j.is_array() || j.size() > kMaxEvents) {
+    r.fail("events", "liste attendue", "expected a list");
+  } else {
+    events.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!readEvent(r, j[i], "events[" + std::to_string(i) + "]", events[i])) break;
+  }
+  if (r.failed) return r.error("évènements illisibles", "unreadable events");
+  return events;
+}
+
 std::string handToText(const HandState& h) { return handToJson(h).dump(); }
 
 Result<HandState> handFromText(std::string_view text) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -18,6 +19,10 @@ Result<HandState> handFromJson(const nlohmann::json& json);
 
 std::string handToText(const HandState& hand);
 Result<HandState> handFromText(std::string_view text);
+
+// The event list alone (kept by the tournament's hand records).
+nlohmann::json eventsToJson(const std::vector<Event>& events);
+Result<std::vector<Event>> eventsFromJson(const nlohmann::json& json);
 
 // {handId, seats: [null | {id, name, stack}], button, sb, bb, ante, anteType}.
 Result<HandInput> handInputFromJson(const nlohmann::json& json);

@@ -1,0 +1,172 @@
+// One multi-table tournament for the hero: the hero's table played hand by
+// hand, the simulated field, the clock and its levels, balancing, places and
+// prizes, the coach's counts, luck, observation stats and the chat.
+//
+// It changes only in tick(now), heroAct and the settings calls. Every time
+// (`now`, deadlines, due times) is in milliseconds on the caller's display
+// clock: the core never reads a clock, so a run is a pure function of its
+// configuration, seed and the times it is given.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bots/reference.h"
+#include "core/result.h"
+#include "core/rng.h"
+#include "tournament/structure.h"
+#include "tournament/tournament_state.h"
+
+namespace vaskel {
+
+// What changed since the page last asked; the page redraws those parts.
+enum ChangeFlag : uint32_t {
+  kChangedTable = 1u << 0,     // seats, stacks, button, table number
+  kChangedHand = 1u << 1,      // a deal or an action
+  kChangedChat = 1u << 2,
+  kChangedLevel = 1u << 3,
+  kChangedHeroTurn = 1u << 4,  // the hero's window opened or closed
+  kChangedFreeze = 1u << 5,
+  kChangedPhase = 1u << 6,
+  kChangedSettings = 1u << 7,
+  kChangedBot = 1u << 8,  // a bot started thinking
+};
+
+// The settings given at creation, laid over the defaults (coach and hud
+// field by field).
+struct SettingsPatch {
+  std::optional<double> thresholdBB;
+  std::optional<std::string> coachLevel;
+  std::optional<bool> coachEnabled;
+  std::array<std::optional<bool>, 7> hud;  // outs, equity, odds, stackBB, eff, spr, stats
+  std::optional<double> speed;
+  std::optional<std::string> pace;
+  std::optional<bool> chat, fastForward;
+};
+void applySettings(TableSettings& settings, const SettingsPatch& patch);
+Status validateSettings(const TableSettings& settings);
+
+struct PendingBot {
+  int seat = -1;
+  Action action;
+  double due = 0;
+};
+
+class Tournament {
+ public:
+  // A new tournament; `nowWall` (ms since 1970) only fills `startedAt`.
+  static Result<Tournament> create(const TournamentConfig& cfg, const std::string& heroName,
+                                   const SettingsPatch& settings, double nowWall);
+  // A tournament continuing a saved state; the state is checked first.
+  static Result<Tournament> restore(TournamentState state);
+
+  const TournamentState& state() const { return s_; }
+
+  // ---- driving
+  void tick(double now);
+  // Ignored when no hand runs, it is over, it is not the hero's turn or play is frozen.
+  void heroAct(const Action& action, bool timedOut = false);
+  void dismissFreeze();
+  void setPaused(bool paused);
+  bool paused() const { return paused_; }
+  // Refreshes `s.rng` and calls onSave.
+  void save();
+  // Refreshes `s.rng` only (the save text is being built). While a bot action
+  // is pending, the generator as it was before that decision: a loaded save
+  // decides it again, and the same way.
+  void syncRng() { s_.rng = pending_ ? rngBeforePending_ : rng_.state(); }
+  Status setSettings(const SettingsPatch& patch);
+  void setFelt(int tableNo, const std::string& felt);
+  void markResultSaved();
+  // Wall-clock time (ms since 1970) for the hand histories; 0 = startedAt + clock.
+  void setWallClock(double wallMs) { wall_ = wallMs; }
+
+  // ---- what changed (drained by the page each frame)
+  uint32_t takeChanges();
+  std::vector<HandRecord> takeFinishedHands();
+  bool takeWantsSave();
+  uint64_t changeCount() const { return changeCount_; }
+  // Listeners run after every change with the flags of that change.
+  int subscribe(std::function<void(uint32_t)> listener);
+  void unsubscribe(int id);
+  std::function<void(const HandRecord&)> onHandDone;
+  std::function<void(const TournamentState&)> onSave;
+
+  // ---- reading
+  Level level() const;
+  int heroSeat() const;
+  int remaining() const;
+  int paidPlaces() const { return static_cast<int>(s_.payouts.size()); }
+  Chips totalChips() const { return totalChipsOf(s_); }
+  double avgStack() const;
+  const PaceInfo& pace() const { return paceOf(s_.settings); }
+  double levelMs() const { return s_.cfg.levelMinutes * 60000.0; }
+  double timeToNextLevel() const;
+  double realTimeToNextLevel() const { return timeToNextLevel() / pace().clock; }
+  Chips stackOf(int seat) const;
+  int heroPlace() const;
+  double icmPressure() const;
+  std::optional<std::vector<double>> finalTablePayouts() const;
+  std::optional<Range> rangeOf(int seat) const;
+  const std::optional<VerdictRecord>& freeze() const { return freeze_; }
+  const std::optional<PendingBot>& pendingBot() const { return pending_; }
+  double heroDeadline() const { return heroDeadline_; }
+  double handEndAt() const { return handEndAt_; }
+  double handStartAt() const { return handStartAt_; }
+  double lastReal() const { return lastReal_; }
+  bool heroToAct() const;
+  // What the bots have read of the hero's shoves, and of his steals from `seat`'s view.
+  std::optional<ShoveRead> heroShoveRead() const;
+  double vsHeroSteal(int seat) const;
+  // Console lines ("action illégale" ...), oldest first, capped.
+  const std::vector<std::string>& console() const { return console_; }
+  // The generator in its current state (refreshed into the state on save).
+  const Rng& rng() const { return rng_; }
+
+ private:
+  explicit Tournament(TournamentState s);
+
+  void changed(uint32_t flags);
+  void dealNextHand(double now);
+  void balance(bool forced);
+  void applySeatAction(int seat, const Action& action, double t);
+  void endHand(double t);
+  void countLuck();
+  void countStats();
+  void tiltAndChat();
+  void eliminate();
+  void updateRange(int seat, const Action& action);
+  void updateFlags(int seat, const Action& action);
+  void decideBot(int seat, double now);
+  void judgeHero(const Action& action, bool timedOut);
+  void newBotAt(int seat, Chips stack, double skill);
+  void botLeaves(int seat);
+  void dealer(const std::string& text);
+  void say(const std::string& who, const std::string& text);
+  void log(const std::string& line);
+  int occupiedSeats() const;
+  int randomEmptySeat();
+  double historyTime() const;
+
+  TournamentState s_;
+  Rng rng_;
+  // Runtime, never saved.
+  std::optional<PendingBot> pending_;
+  RngState rngBeforePending_;
+  double handEndAt_ = 0, handStartAt_ = 0, heroDeadline_ = 0, heroTurnStart_ = 0, lastReal_ = 0, wall_ = 0;
+  std::optional<VerdictRecord> freeze_;
+  bool paused_ = false;
+  uint32_t changes_ = 0;
+  uint64_t changeCount_ = 0;
+  bool wantsSave_ = false;
+  std::vector<HandRecord> finished_;
+  std::vector<std::pair<int, std::function<void(uint32_t)>>> listeners_;
+  int nextListener_ = 1;
+  std::vector<std::string> console_;
+  FieldScratch scratch_;
+};
+
+}  // namespace vaskel

@@ -1,0 +1,35 @@
+// JSON form of the tournament state (the saved game), of its hand records,
+// verdicts and settings. Field names are the record's own.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/result.h"
+#include "tournament/tournament.h"
+
+namespace vaskel {
+
+nlohmann::json stateToJson(const TournamentState& s);
+// Refuses, naming the field at fault, a value that is not a well-formed state
+// or that breaks an invariant of validateState; nothing is half-loaded.
+Result<TournamentState> stateFromJson(const nlohmann::json& j);
+
+// The save text: the state with its generator refreshed.
+std::string serialize(Tournament& tournament);
+// A tournament continuing the saved text; the runtime (pending bot action,
+// pauses, the hero's window) starts empty.
+Result<Tournament> deserialize(std::string_view text);
+
+nlohmann::json handRecordToJson(const HandRecord& r);
+Result<HandRecord> handRecordFromJson(const nlohmann::json& j);
+nlohmann::json verdictToJson(const VerdictRecord& v);
+Result<VerdictRecord> verdictFromJson(const nlohmann::json& j);
+nlohmann::json settingsToJson(const TableSettings& s);
+// Fields of {coach, hud, speed, pace, chat, fastForward} that are present;
+// a field of the wrong type is an error.
+Result<SettingsPatch> settingsPatchFromJson(const nlohmann::json& j);
+nlohmann::json obsToJson(const ObsStats& o);
+
+}  // namespace vaskel
