@@ -153,11 +153,11 @@ TEST(VerdictJson, RoundTripAndRefusal) {
   auto v = preflopVerdict(h, 7, {ActionType::Fold, std::nullopt}, options());
   ASSERT_TRUE(v);
   v->at = 12;
-  auto back = verdictFromJson(verdictToJson(*v));
+  auto back = coachVerdictFromJson(verdictToJson(*v));
   ASSERT_TRUE(back) << back.error().text.en;
   EXPECT_EQ(verdictToJson(*back), verdictToJson(*v));
-  EXPECT_FALSE(verdictFromJson(nlohmann::json{{"evLossBB", "a lot"}}));
-  EXPECT_FALSE(verdictFromJson(nlohmann::json{{"solverFreqs", {1, 2}}}));
+  EXPECT_FALSE(coachVerdictFromJson(nlohmann::json{{"evLossBB", "a lot"}}));
+  EXPECT_FALSE(coachVerdictFromJson(nlohmann::json{{"solverFreqs", {1, 2}}}));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ json verdictToJson(const Verdict& v) {
               {"raiseToBB", v.raiseToBB}, {"evByCat", evByCat}};
 }
 
-Result<Verdict> verdictFromJson(const json& j) {
+Result<Verdict> coachVerdictFromJson(const json& j) {
   auto bad = [](const std::string& f) {
     return makeError("verdict illisible : « " + f + " »", "unreadable verdict: \"" + f + "\"");
   };

@@ -8,7 +8,7 @@
 namespace vaskel {
 
 nlohmann::json verdictToJson(const Verdict& v);
-Result<Verdict> verdictFromJson(const nlohmann::json& j);
+Result<Verdict> coachVerdictFromJson(const nlohmann::json& j);
 nlohmann::json textToJson(const Text& t);
 
 }  // namespace vaskel
