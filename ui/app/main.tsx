@@ -16,7 +16,6 @@ import { RootCtrl } from './root_ctrl';
 import { loadStartupData } from './startup_data';
 import { registerTournaments } from './tournament';
 import { engineFactory } from '../tournament/api';
-import '@fixtures';
 import './theme.css';
 
 const wasm = fetchBytes('core.wasm'); // fetched while the language is decided

@@ -108,6 +108,7 @@ export class TableCtrl {
     }
     const h = v.hand;
     if (h && h.handId !== this.handKey) {
+      if (this.handKey === -1 && !h.done) performance.mark('vaskel:first-deal');
       this.handKey = h.handId;
       this.preselect = null;
       this.wins = [];

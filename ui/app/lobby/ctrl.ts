@@ -120,6 +120,7 @@ export class LobbyCtrl {
   // Start a quick game: pace and name stored first, a fresh seed from the clock.
   startPreset = (p: QuickPreset): void => {
     if (this.inProgress || !this.canPlay) return;
+    performance.mark('vaskel:start-clicked');
     const name = this.screenName();
     const pace = this.prefs.pace || 'reel';
     this.actions.setPrefs({ ...this.prefs, pace, name: this.prefs.name });
