@@ -81,9 +81,38 @@ Json tableHandJson(const HandState& h) {
   return j;
 }
 
+// What a frame or an action leaves for the page: finished hands, console
+// lines and entries of the ICM decision log.
+void drainInto(Tournament& tour, Json& out) {
+  Json done = Json::array();
+  for (const HandRecord& rec : tour.takeFinishedHands()) done.push_back(handRecordToJson(rec));
+  out["handDone"] = std::move(done);
+  std::vector<std::string> console = tour.takeConsole();
+  if (!console.empty()) out["console"] = console;
+  Json icm = Json::array();
+  for (const Tournament::JudgedDecision& d : tour.takeJudgedDecisions()) {
+    Json v = verdictToJson(d.verdict);
+    if (!v.contains("icmMeta") || !v["icmMeta"].is_object()) continue;
+    Json entry = v["icmMeta"];
+    entry["t"] = d.wallMs;
+    entry["src"] = "partie";
+    entry["label"] = d.verdict.label;
+    entry["hand"] = d.verdict.hand;
+    entry["lossBB"] = d.verdict.close ? 0.0 : d.verdict.evLossBB;
+    icm.push_back(std::move(entry));
+  }
+  if (!icm.empty()) out["icmLog"] = std::move(icm);
+}
+
 Json paceJson(const PaceInfo& p) {
   return Json{{"id", p.id},       {"label", textJson(p.label)}, {"hint", textJson(p.hint)}, {"clock", p.clock},
               {"think", p.think}, {"end", p.end},               {"startMs", p.startMs}};
+}
+
+Json feltsJson(const TournamentState& s) {
+  Json felts = Json::object();
+  for (const auto& [table, felt] : s.felts) felts[std::to_string(table)] = felt;
+  return felts;
 }
 
 Json viewJson(const Tournament& t, double now) {
@@ -160,7 +189,7 @@ Json viewJson(const Tournament& t, double now) {
            {"luck", {{"allins", s.luck.allins}, {"evChips", s.luck.evChips}, {"actualChips", s.luck.actualChips},
                      {"badBeats", s.luck.badBeats}, {"suckouts", s.luck.suckouts}}},
            {"records", s.records.size()},
-           {"felts", stateToJson(s)["felts"]},
+           {"felts", feltsJson(s)},
            {"resultSaved", s.resultSaved}};
   if (s.finishPlace) out["finishPlace"] = *s.finishPlace;
   if (s.prize) out["prize"] = *s.prize;
@@ -214,13 +243,12 @@ void registerTournamentEngineCommands(Registry& r) {
       tour->setWallClock(wall);
     }
     tour->tick(now);
-    Json done = Json::array();
-    for (const HandRecord& rec : tour->takeFinishedHands()) done.push_back(handRecordToJson(rec));
-    return Json{{"changed", changedJson(tour->takeChanges())},
-                {"changeCount", tour->changeCount()},
-                {"handDone", std::move(done)},
-                {"wantsSave", tour->takeWantsSave()},
-                {"phase", phaseName(tour->state().phase)}};
+    Json out{{"changed", changedJson(tour->takeChanges())},
+             {"changeCount", tour->changeCount()},
+             {"wantsSave", tour->takeWantsSave()},
+             {"phase", phaseName(tour->state().phase)}};
+    drainInto(*tour, out);
+    return out;
   });
 
   r.add("tournament.heroAct", [](const Json& args) -> Result<Json> {
@@ -228,12 +256,11 @@ void registerTournamentEngineCommands(Registry& r) {
     VASKEL_TRY(action, argAction(args));
     const uint64_t before = tour->changeCount();
     tour->heroAct(action);
-    Json done = Json::array();
-    for (const HandRecord& rec : tour->takeFinishedHands()) done.push_back(handRecordToJson(rec));
-    return Json{{"accepted", tour->changeCount() != before},
-                {"changed", changedJson(tour->takeChanges())},
-                {"handDone", std::move(done)},
-                {"wantsSave", tour->takeWantsSave()}};
+    Json out{{"accepted", tour->changeCount() != before},
+             {"changed", changedJson(tour->takeChanges())},
+             {"wantsSave", tour->takeWantsSave()}};
+    drainInto(*tour, out);
+    return out;
   });
 
   r.add("tournament.view", [](const Json& args) -> Result<Json> {
@@ -253,6 +280,14 @@ void registerTournamentEngineCommands(Registry& r) {
     Json verdicts = Json::array();
     for (const VerdictRecord& v : tour->state().verdicts) verdicts.push_back(verdictToJson(v));
     return Json{{"records", std::move(list)}, {"verdicts", std::move(verdicts)}};
+  });
+
+  // The estimated range of a seat in the hand in progress (169 weights) or null.
+  r.add("tournament.range", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(tour, argTournament(args));
+    VASKEL_TRY(seat, argInt(args, "seat", 0, kMaxChairs - 1));
+    auto range = tour->rangeOf(seat);
+    return Json{{"range", range ? rangeJson(*range) : Json(nullptr)}};
   });
 
   r.add("tournament.serialize", [](const Json& args) -> Result<Json> {

@@ -466,6 +466,10 @@ void Tournament::judgeHero(const Action& action, bool timedOut) {
   s_.verdicts.push_back(*v);
   if (s_.verdicts.size() > kMaxVerdicts) s_.verdicts.erase(s_.verdicts.begin(), s_.verdicts.end() - kMaxVerdicts);
   s_.handVerdicts.push_back(HandVerdict{at, *v});
+  if (!timedOut && !v->extraJson.empty()) {
+    judged_.push_back(JudgedDecision{*v, historyTime()});
+    if (judged_.size() > kConsoleLines) judged_.erase(judged_.begin());
+  }
   if (v->interrupt && !timedOut) {
     freeze_ = *v;
     changed(kChangedFreeze);

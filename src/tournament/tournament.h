@@ -10,8 +10,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bots/reference.h"
@@ -121,8 +123,20 @@ class Tournament {
   // What the bots have read of the hero's shoves, and of his steals from `seat`'s view.
   std::optional<ShoveRead> heroShoveRead() const;
   double vsHeroSteal(int seat) const;
-  // Console lines ("action illégale" ...), oldest first, capped.
+  // Console lines ("action illégale" ...) not yet taken, oldest first, capped.
   const std::vector<std::string>& console() const { return console_; }
+  std::vector<std::string> takeConsole() { return std::exchange(console_, {}); }
+  // Graded decisions the hero made himself that carry extra coach data, with
+  // the wall-clock time of the decision (ms since 1970), for the ICM decision
+  // log that the page keeps.
+  struct JudgedDecision {
+    VerdictRecord verdict;
+    double wallMs = 0;
+  };
+  std::vector<JudgedDecision> takeJudgedDecisions() { return std::exchange(judged_, {}); }
+  // JSON texts of kept hand records by hand id, built once by the save writer
+  // (a record never changes once written).
+  std::map<int64_t, std::string>& recordTextCache() { return recordTexts_; }
   // The generator in its current state (refreshed into the state on save).
   const Rng& rng() const { return rng_; }
 
@@ -166,7 +180,9 @@ class Tournament {
   std::vector<std::pair<int, std::function<void(uint32_t)>>> listeners_;
   int nextListener_ = 1;
   std::vector<std::string> console_;
+  std::vector<JudgedDecision> judged_;
   FieldScratch scratch_;
+  std::map<int64_t, std::string> recordTexts_;
 };
 
 }  // namespace vaskel

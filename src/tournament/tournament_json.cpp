@@ -423,7 +423,24 @@ Json obsToJson(const ObsStats& o) {
 
 // ---- the state ----------------------------------------------------------------
 
+namespace {
+
+Json stateHeadJson(const TournamentState& s);
+
+}  // namespace
+
 Json stateToJson(const TournamentState& s) {
+  Json j = stateHeadJson(s);
+  Json records = Json::array();
+  for (const HandRecord& rec : s.records) records.push_back(handRecordToJson(rec));
+  j["records"] = std::move(records);
+  return j;
+}
+
+namespace {
+
+// Every field but the hand records.
+Json stateHeadJson(const TournamentState& s) {
   Json seats = Json::array();
   for (const auto& seat : s.seats) seats.push_back(seat ? seatToJson(*seat) : Json(nullptr));
   Json ranges = Json::array();
@@ -432,8 +449,6 @@ Json stateToJson(const TournamentState& s) {
   for (const auto& [id, o] : s.obs) obs[id] = obsToJson(o);
   Json verdicts = Json::array();
   for (const VerdictRecord& v : s.verdicts) verdicts.push_back(verdictToJson(v));
-  Json records = Json::array();
-  for (const HandRecord& rec : s.records) records.push_back(handRecordToJson(rec));
   Json chat = Json::array();
   for (const ChatLine& c : s.chat) chat.push_back(Json{{"who", c.who}, {"text", c.text}});
   Json felts = Json::object();
@@ -469,7 +484,6 @@ Json stateToJson(const TournamentState& s) {
            {"badBeats", s.luck.badBeats},
            {"suckouts", s.luck.suckouts}}},
          {"verdicts", std::move(verdicts)},
-         {"records", std::move(records)},
          {"hh", s.hh},
          {"chat", std::move(chat)},
          {"felts", std::move(felts)},
@@ -488,6 +502,8 @@ Json stateToJson(const TournamentState& s) {
   if (s.lastMove) j["lastMove"] = *s.lastMove;
   return j;
 }
+
+}  // namespace
 
 Result<TournamentState> stateFromJson(const Json& j) {
   Reader r;
@@ -676,7 +692,26 @@ Result<TournamentState> stateFromJson(const Json& j) {
 
 std::string serialize(Tournament& tournament) {
   tournament.syncRng();
-  return stateToJson(tournament.state()).dump(-1, ' ', false, Json::error_handler_t::replace);
+  const TournamentState& s = tournament.state();
+  auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  // The records are most of the text and never change once written: their
+  // texts are kept and spliced in as the last field of the object.
+  std::string text = dump(stateHeadJson(s));
+  text.pop_back();  // the closing brace
+  text += ",\"records\":[";
+  auto& cache = tournament.recordTextCache();
+  std::map<int64_t, std::string> kept;
+  for (size_t i = 0; i < s.records.size(); ++i) {
+    const HandRecord& rec = s.records[i];
+    auto it = cache.find(rec.id);
+    std::string piece = it != cache.end() ? std::move(it->second) : dump(handRecordToJson(rec));
+    if (i) text += ',';
+    text += piece;
+    kept.emplace(rec.id, std::move(piece));
+  }
+  text += "]}";
+  cache = std::move(kept);
+  return text;
 }
 
 Result<Tournament> deserialize(std::string_view text) {

@@ -426,6 +426,7 @@ TEST(Tournament, CoachVerdictsAreCountedAndInterruptPlay) {
     v.evaluated = true;
     v.evLossBB = req.hand->street == Street::Preflop ? 0.8 : 0.01;
     v.interrupt = v.evLossBB >= req.coach.thresholdBB * 0.5;
+    v.extraJson = R"({"icmMeta":{"stack":12}})";
     return v;
   });
   Tournament t = make(smallConfig(18, 41), "normal");
@@ -440,6 +441,7 @@ TEST(Tournament, CoachVerdictsAreCountedAndInterruptPlay) {
   EXPECT_EQ(q.errors, preflop ? 1 : 0);
   ASSERT_EQ(t.state().handVerdicts.size(), 1u);
   EXPECT_EQ(t.state().verdicts.size(), 1u);
+  EXPECT_EQ(t.takeJudgedDecisions().size(), 1u);  // for the ICM decision log
   if (preflop) {
     ASSERT_TRUE(t.freeze());
     // Frozen: nothing moves, the hero's actions are refused.

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "api/registry.h"
+
+namespace vaskel::api {
+namespace {
+
+Json call(const std::string& cmd, const Json& args) { return Json::parse(dispatch(cmd, args.dump())); }
+
+Json ok(const std::string& cmd, const Json& args) {
+  Json r = call(cmd, args);
+  EXPECT_TRUE(r["ok"].get<bool>()) << cmd << ": " << r.dump();
+  return r["result"];
+}
+
+TEST(TournamentEngineCommands, APageDrivesATournamentThroughItsHandle) {
+  const Json cfg = {{"fieldSize", 18}, {"structure", "hyper"}, {"seed", 4}};
+  Json created = ok("tournament.create", {{"cfg", cfg}, {"heroName", "Zoé"}, {"settings", {{"pace", "turbo"}}}});
+  const int h = created["handle"];
+  EXPECT_EQ(created["view"]["heroName"], "Zoé");
+  EXPECT_EQ(created["view"]["remaining"], 18);
+
+  // Frames until the hero is to act; records of finished hands come with the ticks.
+  double now = 1;
+  Json view;
+  int hands = 0;
+  for (int i = 0; i < 5000; ++i) {
+    Json tick = ok("tournament.tick", {{"handle", h}, {"now", now += 100}});
+    hands += static_cast<int>(tick["handDone"].size());
+    view = ok("tournament.view", {{"handle", h}, {"now", now}});
+    if (!view["legal"].is_null() && !view["heroClock"].is_null()) break;
+  }
+  ASSERT_FALSE(view["legal"].is_null());
+  // The table shows no other player's cards before a showdown, and no deck.
+  EXPECT_FALSE(view["hand"].contains("deck"));
+  const int hero = view["heroSeat"];
+  for (int c = 0; c < 9; ++c) {
+    if (!view["hand"]["seats"][c].is_null() && c != hero) {
+      EXPECT_TRUE(view["hand"]["seats"][c]["hole"].empty());
+    }
+  }
+  EXPECT_EQ(view["hand"]["seats"][hero]["hole"].size(), 2u);
+  EXPECT_NEAR(view["heroClock"]["windowMs"].get<double>(), 15000, 100);
+
+  Json acted = ok("tournament.heroAct", {{"handle", h}, {"action", {{"type", "fold"}}}});
+  EXPECT_TRUE(acted["accepted"].get<bool>());
+  Json again = ok("tournament.heroAct", {{"handle", h}, {"action", {{"type", "fold"}}}});
+  EXPECT_FALSE(again["accepted"].get<bool>());  // not his turn any more
+
+  // A save read back gives a second tournament in the same state.
+  const std::string text = ok("tournament.serialize", {{"handle", h}})["text"];
+  Json loaded = ok("tournament.deserialize", {{"text", text}});
+  const int h2 = loaded["handle"];
+  EXPECT_NE(h2, h);
+  EXPECT_EQ(ok("tournament.serialize", {{"handle", h2}})["text"], text);
+
+  ok("tournament.setPaused", {{"handle", h2}, {"paused", true}});
+  EXPECT_TRUE(ok("tournament.view", {{"handle", h2}})["paused"].get<bool>());
+  Json set = ok("tournament.setSettings", {{"handle", h2}, {"settings", {{"hud", {{"odds", false}}}}}});
+  EXPECT_FALSE(set["settings"]["hud"]["odds"].get<bool>());
+  EXPECT_TRUE(set["settings"]["hud"]["outs"].get<bool>());
+  EXPECT_TRUE(set["wantsSave"].get<bool>());
+
+  EXPECT_TRUE(ok("tournament.destroy", {{"handle", h}})["destroyed"].get<bool>());
+  EXPECT_TRUE(ok("tournament.destroy", {{"handle", h2}})["destroyed"].get<bool>());
+  EXPECT_FALSE(call("tournament.tick", {{"handle", h}, {"now", now}})["ok"].get<bool>());
+}
+
+TEST(TournamentEngineCommands, BadInputIsRefused) {
+  struct Case {
+    const char* cmd;
+    Json args;
+  } cases[] = {
+      {"tournament.deserialize", {{"text", "{"}}},
+      {"tournament.deserialize", {{"text", "{\"v\":1}"}}},
+      {"tournament.create", {{"cfg", {{"fieldSize", 1}}}}},
+      {"tournament.create", {{"settings", {{"pace", "warp"}}}}},
+      {"tournament.tick", {{"handle", 999999}, {"now", 5}}},
+      {"tournament.simulate", {{"hero", "random"}}},
+  };
+  for (const Case& c : cases) {
+    Json r = call(c.cmd, c.args);
+    EXPECT_FALSE(r["ok"].get<bool>()) << c.cmd << " " << c.args.dump();
+    EXPECT_FALSE(r["error"]["fr"].get<std::string>().empty());
+  }
+}
+
+TEST(TournamentEngineCommands, HeadlessSimulation) {
+  Json r = ok("tournament.simulate", {{"cfg", {{"fieldSize", 18}, {"structure", "hyper"}}}, {"seed", 3}, {"hero", "reference"}});
+  EXPECT_TRUE(r["finished"].get<bool>());
+  EXPECT_GE(r["finishPlace"].get<int>(), 1);
+  EXPECT_LE(r["finishPlace"].get<int>(), 18);
+  EXPECT_GT(r["hands"].get<int>(), 0);
+  EXPECT_EQ(ok("tournament.simulate", {{"cfg", {{"fieldSize", 18}, {"structure", "hyper"}}}, {"seed", 3}})["hands"],
+            r["hands"]);
+}
+
+}  // namespace
+}  // namespace vaskel::api
