@@ -119,7 +119,10 @@ describe('a quick game played as a person would', () => {
     await dialog.getByRole('button', { name: 'Street ▶▶' }).click();
     expect(await dialog.locator('.step-desc').innerText()).not.toBe('');
     await dialog.getByRole('button', { name: 'Texte brut' }).click();
-    expect(await dialog.locator('.hh-text').innerText()).toMatch(/^Vaskel Poker Hand #\d+: Tournament #\d+/);
+    // The newest kept hand's text, as the engine wrote it (a build without the writer keeps none).
+    const text = await page.evaluate(() => (globalThis as any).__vaskelTable.game.records().at(-1).text as string);
+    if (text) expect(await dialog.locator('.hh-text').innerText()).toMatch(/^Vaskel Poker Hand #\d+: Tournament #\d+/);
+    else expect(await dialog.locator('.no-text').count()).toBe(1);
     await page.screenshot({ path: SHOTS + 'history-fr.png' });
     await page.keyboard.press('Escape');
     expect(log.appErrors().filter((e) => !/introuvable/.test(e))).toEqual([]);

@@ -138,6 +138,7 @@ export interface TickResult {
   changed: string[];
   handDone: HandRecord[];
   wantsSave: boolean;
+  console?: string[]; // the engine's console lines ("action illégale" ...)
 }
 
 export type HeroAction = { type: 'fold' | 'check' | 'call' } | { type: 'bet' | 'raise'; to: number };
@@ -271,6 +272,7 @@ export class EngineTournament implements Tournament {
   }
 
   private after(r: TickResult): void {
+    for (const line of r.console ?? []) console.warn(line);
     for (const rec of r.handDone) {
       try {
         this.onHandDone?.(rec);

@@ -275,7 +275,7 @@ export function HistoryDialog({ game, close }: { game: EngineTournament; close: 
                   <button onClick={copyHand}>{t('Copier la main', 'Copy the hand')}</button>
                   <span class="muted">{t('Format texte standard, lisible par les trackers.', 'Standard text format, readable by trackers.')}</span>
                 </div>
-                <pre class="hh-text">{r.text}</pre>
+                {r.text ? <pre class="hh-text">{r.text}</pre> : <p class="muted no-text">{t('Le texte de cette main n’est pas disponible.', 'The text of this hand is not available.')}</p>}
               </div>
             )}
           </div>
