@@ -14,10 +14,13 @@ export const CLOCK_REFRESH_MS = 200;
 
 // Frame work (tick + view + redraw), kept for the measurements.
 export class FrameStats {
-  samples: number[] = [];
-  push(ms: number): void {
-    if (this.samples.length >= 5000) this.samples.shift();
-    this.samples.push(ms);
+  samples: number[] = []; // every frame
+  busy: number[] = []; // frames where something changed (a bot acted, a deal...)
+  push(ms: number, changed: boolean): void {
+    for (const list of changed ? [this.samples, this.busy] : [this.samples]) {
+      if (list.length >= 5000) list.shift();
+      list.push(ms);
+    }
   }
 }
 
@@ -88,12 +91,14 @@ export class TableCtrl {
   frame(now: number): void {
     const t0 = performance.now();
     const r = this.game.tick(now);
-    if (r.changed.length > 0 || r.handDone.length > 0) {
+    const changed = r.changed.length > 0 || r.handDone.length > 0;
+    if (changed) {
       this.game.refresh(now);
       this.noteView();
       this.redraw();
+      performance.measure('vaskel:frame', { start: t0 }); // tick + view + redraw of a frame that changed
     }
-    this.frames.push(performance.now() - t0);
+    this.frames.push(performance.now() - t0, changed);
   }
 
   // After every new view: remember the last playing layout, start the hero's
