@@ -9,7 +9,7 @@ export function CardFace({ card, size, tilt = 0, dim = false, deal = false, high
   const suit = suitOf(card);
   return (
     <div
-      class={`card face ${size}${deal ? ' deal' : ''}${highlight ? ' highlight' : ''}`}
+      class={`card face c-${size}${deal ? ' deal' : ''}${highlight ? ' highlight' : ''}`}
       data-card={card}
       style={{ width: `${w}px`, height: `${h}px`, transform: `rotate(${tilt}deg)`, opacity: dim ? 0.55 : 1, color: SUIT_COLOUR[suit] }}
     >
@@ -24,7 +24,7 @@ export function CardFace({ card, size, tilt = 0, dim = false, deal = false, high
 export function CardBack({ size, tilt = 0, deal = false }: { size: CardSize; tilt?: number; deal?: boolean }) {
   const [w, h] = CARD_SIZE[size];
   const k = size === 'seat' ? 0.75 : 1;
-  return <div class={`card back ${size}${deal ? ' deal' : ''}`} style={{ width: `${w * k}px`, height: `${h * k}px`, transform: `rotate(${tilt}deg)` }} />;
+  return <div class={`card back c-${size}${deal ? ' deal' : ''}`} style={{ width: `${w * k}px`, height: `${h * k}px`, transform: `rotate(${tilt}deg)` }} />;
 }
 
 export function EmptySlot() {

@@ -3,7 +3,7 @@
 import { clock, money, oneDecimal, ordinalSuffix, whole } from '../app/format';
 import { t } from '../app/i18n';
 import type { TableCtrl } from './ctrl';
-import { feltOf, nextFelt } from './geometry';
+import { feltGradient, feltOf, nextFelt } from './geometry';
 import { PACES, tx } from '../app/lobby/content';
 
 function Fig({ label, value, title, cls }: { label: string; value: string; title?: string; cls?: string }) {
@@ -45,7 +45,7 @@ export function TopBar({ ctrl }: { ctrl: TableCtrl }) {
       <span class="grow" />
       <button
         class="felt-swatch"
-        style={{ background: felt.colours[0] }}
+        style={{ background: feltGradient(felt) }}
         aria-label={t('Tapis', 'Felt')}
         title={t(`Tapis ${felt.fr} (cette table) · clic : ${next.fr}`, `Felt ${felt.en} (this table) · click: ${next.en}`)}
         onClick={ctrl.cycleFelt}

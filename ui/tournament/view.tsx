@@ -182,7 +182,7 @@ function WinEffect({ ctrl, seat, amountChips, big, position, size }: { ctrl: Tab
       {Array.from({ length: n }, (_, i) => (
         <span key={i} class="fly-chip" style={{ left: `${CENTRE.x}px`, top: `${CENTRE.y - 40}px`, '--dx': `${dx}px`, '--dy': `${dy}px`, animationDelay: `${i * 45}ms` } as never} />
       ))}
-      <span class="float-gain" style={{ left: `${a.x}px`, top: `${a.y - 40}px` }}>+{amount(v, shown, ctrl.prefs.units)}</span>
+      <span class="float-gain" style={{ left: `${a.x}px`, top: `${a.y - (position === 0 ? 110 : 80)}px` }}>+{amount(v, shown, ctrl.prefs.units)}</span>
       {big && hero && (
         <>
           <span class="gold-ring" style={{ left: `${a.x}px`, top: `${a.y}px` }} />

@@ -2,7 +2,7 @@
 // selected one its timeline, a replayer and the plain text, with copies to
 // the system clipboard.
 import { useEffect, useMemo, useState } from 'preact/hooks';
-import { oneDecimal, signed1 } from '../../app/format';
+import { oneDecimal, signedIfNonZero } from '../../app/format';
 import { t } from '../../app/i18n';
 import type { EngineTournament } from '../api';
 import { CardFace, EmptySlot } from '../card_view';
@@ -23,7 +23,7 @@ function Badge({ r }: { r: HandRecord }) {
 }
 
 function Net({ bb }: { bb: number }) {
-  return <span class={bb > 0 ? 'net pos' : bb < 0 ? 'net neg' : 'net'}>{signed1(bb)} bb</span>;
+  return <span class={bb > 0 ? 'net pos' : bb < 0 ? 'net neg' : 'net'}>{signedIfNonZero(bb)} bb</span>;
 }
 
 function VerdictNote({ v }: { v: VerdictView }) {
@@ -186,7 +186,9 @@ function Replayer({ r, describe, copy }: { r: HandRecord; describe: (seat: numbe
     <div class="replayer">
       <MiniTable r={r} step={step} botCards={botCards} />
       <div class="controls">
-        <button onClick={() => setAt(0)} title="⏮">⏮</button>
+        <button onClick={() => setAt(0)} title="⏮" aria-label="⏮">
+          <svg viewBox="0 0 16 16" width="12" height="12" aria-hidden="true"><path fill="currentColor" d="M2 2h2v12H2zM14 2v12L5 8z" /></svg>
+        </button>
         <button onClick={() => setAt(Math.max(0, at - 1))} title={t('Action précédente', 'Previous action')}>◀</button>
         <button onClick={() => setAt(Math.min(steps.length - 1, at + 1))} title={t('Action suivante', 'Next action')}>▶</button>
         <button onClick={() => setAt(nextStreetStep(steps, at))}>Street ▶▶</button>
