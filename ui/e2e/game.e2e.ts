@@ -151,6 +151,36 @@ describe('a quick game played as a person would', () => {
   });
 });
 
+describe('the end of a tournament', () => {
+  it('shoving every hand of a heads-up ends it: banner with countdown, the result, one result record', async () => {
+    const page = await openLobby('fr-FR');
+    await chooseTurbo(page);
+    await page.locator('[data-preset="hu"]').click();
+    const end = Date.now() + 60000;
+    while (Date.now() < end && (await page.locator('[data-phase="playing"]').count()) > 0) {
+      if ((await page.locator('[data-hero-turn="1"]').count()) > 0) {
+        await page.keyboard.press('5'); // the all-in preset
+        await page.keyboard.press((await page.locator('button[data-act="raise"]').count()) > 0 ? 'r' : 'c');
+      }
+      await page.waitForTimeout(40);
+    }
+    await page.waitForSelector('[data-overlay="end"]', { timeout: 5000 });
+    expect(await page.locator('.seat').count()).toBeGreaterThan(1); // the last layout stays
+    expect(await page.locator('[data-overlay="end"]').innerText()).toMatch(/résultat dans [1-6] s/);
+    await page.screenshot({ path: SHOTS + 'end-fr.png' });
+    await page.keyboard.press(' ');
+    await page.waitForSelector('[data-overlay="result"]');
+    const results = await page.evaluate(() => JSON.parse(localStorage.getItem('vaskel.results.v1') ?? '[]'));
+    expect(results).toHaveLength(1);
+    expect(results[0]).toMatchObject({ name: 'Tête-à-tête', field: 2, catalogId: 'hu' });
+    expect([1, 2]).toContain(results[0].place);
+    await page.getByRole('button', { name: 'Retour au menu' }).click();
+    expect(await screen(page)).toBe('lobby');
+    expect(await page.locator('[data-card="single"]').count()).toBe(0);
+    await page.close();
+  }, 90000);
+});
+
 describe('leaving and coming back', () => {
   it('resumes exactly after a reload mid-hand, survives a language change, then is abandoned', async () => {
     const page = await openLobby('fr-FR');

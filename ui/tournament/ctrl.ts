@@ -303,9 +303,9 @@ export class TableCtrl {
     const k = e.key.length === 1 ? e.key.toLowerCase() : e.key;
     let used = true;
     if (k === ' ' || k === 'Enter') {
+      // Never a click on whichever button kept the focus (a fold, say).
       if (this.view.freeze) this.continueAfterFreeze();
       else if (this.view.phase !== 'playing') this.askResult();
-      else used = false;
     } else if (k === 'h') this.toggleHud();
     else if (k === 'p') this.togglePause();
     else if (k === 'f') this.fold();

@@ -73,7 +73,8 @@ function Table({ ctrl }: { ctrl: TableCtrl }) {
   const v = ctrl.view;
   const playing = v.phase === 'playing';
   const seats = playing ? v.seats : ctrl.lastSeats;
-  const h = playing ? v.hand : ctrl.lastHand;
+  // After the end the finished hand still shows over the last playing layout.
+  const h = v.hand ?? ctrl.lastHand;
   const size = seats.length || 9;
   const heroSeat = playing ? v.heroSeat : seats.findIndex((s) => s?.hero);
   const felt = feltOf(ctrl.feltId());
