@@ -1,5 +1,5 @@
-// JSON form of the tournament state (the saved game), of its hand records,
-// verdicts and settings. Field names are the record's own.
+// JSON form of the tournament state: the saved game. Field names are the
+// record's own.
 #pragma once
 #include <string>
 #include <string_view>
@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/result.h"
+#include "tournament/record_json.h"
 #include "tournament/tournament.h"
 
 namespace vaskel {
@@ -22,14 +23,5 @@ std::string serialize(Tournament& tournament);
 // pauses, the hero's window) starts empty.
 Result<Tournament> deserialize(std::string_view text);
 
-nlohmann::json handRecordToJson(const HandRecord& r);
-Result<HandRecord> handRecordFromJson(const nlohmann::json& j);
-nlohmann::json verdictToJson(const VerdictRecord& v);
-Result<VerdictRecord> verdictFromJson(const nlohmann::json& j);
-nlohmann::json settingsToJson(const TableSettings& s);
-// Fields of {coach, hud, speed, pace, chat, fastForward} that are present;
-// a field of the wrong type is an error.
-Result<SettingsPatch> settingsPatchFromJson(const nlohmann::json& j);
-nlohmann::json obsToJson(const ObsStats& o);
 
 }  // namespace vaskel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/testing.h"
 #include "tournament/autoplay.h"
 #include "tournament/lines.h"
@@ -477,6 +479,41 @@ TEST(Tournament, QualityKeepsCountingPastTheVerdictCap) {
   EXPECT_EQ(r->state().verdicts.size(), kMaxVerdicts);
   EXPECT_DOUBLE_EQ(r->state().verdicts.back().evLossBB, 0.02);
   setCoachHook({});
+}
+
+TEST(Tournament, ASaveInTheEndOfHandPauseDealsAtOnce) {
+  Tournament t = make(smallConfig(18, 14), "normal");
+  double now = 1;
+  ASSERT_TRUE(tickUntil(t, now, 50, [&] { return t.state().hand && t.state().hand->done && t.handEndAt() > now + 200; },
+                        nullptr));
+  const int64_t hand = t.state().handNo;
+  t.tick(now += 50);
+  EXPECT_EQ(t.state().handNo, hand);  // still pausing
+  auto b = deserialize(serialize(t));
+  ASSERT_TRUE(b.ok());
+  b->tick(now);
+  EXPECT_EQ(b->state().handNo, hand + 1);
+}
+
+TEST(Tournament, AGivenMixSeatsEveryBotItDraws) {
+  // With an opponent mix a new bot's persona is never drawn twice, so the
+  // persona ids run without gaps.
+  TournamentConfig cfg = smallConfig(60, 17);
+  cfg.opponents = "serree";
+  Tournament t = make(cfg);
+  std::set<std::string> seen;
+  double now = 1;
+  Rng hero(2);
+  tickUntil(
+      t, now, 100,
+      [&] {
+        for (const auto& seat : t.state().seats)
+          if (seat && !seat->hero) seen.insert(seat->persona.id);
+        return t.state().phase != Phase::Playing || t.state().personaSeq > 14;
+      },
+      &hero);
+  ASSERT_GT(t.state().personaSeq, 9);  // bots joined from the field
+  EXPECT_EQ(static_cast<int>(seen.size()), t.state().personaSeq - 1);
 }
 
 TEST(Tournament, ActionsOutOfTurnAreIgnored) {
