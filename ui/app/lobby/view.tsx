@@ -52,8 +52,8 @@ function NavBar({ ctrl, menu }: { ctrl: LobbyCtrl; menu: ProfileMenuCtrl }) {
       </nav>
       <span class="spacer" />
       <ProfileMenu ctrl={menu} />
-      <button class="settings-button" title={t('Pseudo, langue, tapis, fond, rythme, coach', 'Screen name, language, felt, background, pace, coach')} onClick={ctrl.openSettings}>
-        <Gear /> {t('Réglages', 'Settings')}
+      <button class="settings-button" aria-label={t('Réglages', 'Settings')} title={t('Pseudo, langue, tapis, fond, rythme, coach', 'Screen name, language, felt, background, pace, coach')} onClick={ctrl.openSettings}>
+        <Gear /> <span class="label-text">{t('Réglages', 'Settings')}</span>
       </button>
     </header>
   );
