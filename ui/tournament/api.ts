@@ -141,6 +141,18 @@ export interface TickResult {
   console?: string[]; // the engine's console lines ("action illégale" ...)
 }
 
+export interface FiguresView {
+  toCall: number;
+  pot: number;
+  potOdds: number | null;
+  neededEquity: number | null;
+  spr: number | null;
+  outs: { outs: number; label: string; labelText: { fr: string; en: string } } | null;
+  equity: number | null;
+  equitySource?: string;
+  trials?: number;
+}
+
 export type HeroAction = { type: 'fold' | 'check' | 'call' } | { type: 'bet' | 'raise'; to: number };
 
 // The tournament object the root and the table share.
@@ -247,6 +259,19 @@ export class EngineTournament implements Tournament {
   describe(cards: Card[]): string {
     const r = this.core.dispatch<{ fr: string; en: string }>('eval', { cards: cards.map(cardText).join(' ') });
     return r.ok ? (lang() === 'en' ? r.result.en : r.result.fr) : '';
+  }
+
+  // The hero's figures (odds, outs, SPR, equity against the estimated ranges)
+  // for the hand in progress. The engine hands the table no hidden cards, so
+  // the full hand is taken from the state text; only the hero's own cards and
+  // the board enter the figures.
+  figures(withEquity: boolean): FiguresView | null {
+    const v = this.view;
+    if (!v.hand || v.heroSeat < 0 || !v.hand.seats[v.heroSeat]) return null;
+    const s = JSON.parse(this.serialize()) as { hand?: unknown; ranges?: unknown[] };
+    if (!s.hand) return null;
+    const r = this.core.dispatch<FiguresView>('hand.figures', { hand: s.hand, seat: v.heroSeat, equity: withEquity, ranges: s.ranges ?? null });
+    return r.ok ? r.result : null;
   }
 
   // Every kept hand-history text, oldest first.

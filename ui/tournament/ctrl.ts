@@ -2,7 +2,7 @@
 // tournament, the hero's decisions (pre-selected actions, sizes, keys), the
 // screen-local state (HUD, dialogs, the end banner) and the frame timings.
 import type { Prefs } from '../app/prefs';
-import type { EngineTournament, HandView, HeroAction, Legal, TableView, ViewSeat } from './api';
+import type { EngineTournament, FiguresView, HandView, HeroAction, Legal, TableView, ViewSeat } from './api';
 import { FELTS, feltOf, nextFelt } from './geometry';
 import { defaultSize, legalSize, presets, sliderStep, type Preset, type SizingSpot } from './sizing';
 
@@ -43,6 +43,9 @@ export class TableCtrl {
   resultAsked = false;
   wins: Win[] = [];
   frames = new FrameStats();
+  figures: FiguresView | null = null;
+  private figuresKey = '';
+  private figuresTimer: ReturnType<typeof setTimeout> | null = null;
   private turnKey = '';
   private handKey = -1;
   private raf = 0;
@@ -82,6 +85,7 @@ export class TableCtrl {
 
   stop(): void {
     this.running = false;
+    if (this.figuresTimer) clearTimeout(this.figuresTimer);
     cancelAnimationFrame(this.raf);
     if (this.timer) clearInterval(this.timer);
     this.timer = null;
@@ -120,6 +124,7 @@ export class TableCtrl {
       this.turnKey = '';
     }
     if (h && h.done && this.wins.length === 0) this.wins = winsOf(h, v);
+    this.scheduleFigures();
     if (this.canAct()) {
       const key = `${h!.handId}:${h!.events.length}`;
       if (key !== this.turnKey) {
@@ -128,6 +133,34 @@ export class TableCtrl {
         this.playPreselect();
       }
     }
+  }
+
+  // The HUD's figures, recomputed when the hand, the board, the folds or the
+  // hero's turn change; outside the frame, so a frame never waits for them.
+  private scheduleFigures(): void {
+    const v = this.view;
+    const h = v.hand;
+    const me = h && v.heroSeat >= 0 ? h.seats[v.heroSeat] : null;
+    if (!h || h.done || !me || v.phase !== 'playing') {
+      this.figures = null;
+      this.figuresKey = '';
+      return;
+    }
+    const folds = h.events.filter((e) => e.kind === 'action' && e.action === 'fold').length;
+    const key = `${h.handId}:${h.board.length}:${folds}:${this.canAct()}:${v.settings.hud.equity}`;
+    if (key === this.figuresKey) return;
+    this.figuresKey = key;
+    if (this.figuresTimer) clearTimeout(this.figuresTimer);
+    this.figuresTimer = setTimeout(() => {
+      this.figuresTimer = null;
+      if (this.figuresKey !== key) return;
+      try {
+        this.figures = this.game.figures(this.view.settings.hud.equity);
+      } catch {
+        this.figures = null;
+      }
+      this.redraw();
+    }, 0);
   }
 
   // ---- what the hero may do

@@ -2,7 +2,7 @@
 // table, seats, board, pot, bets, the dealer button, the top bar, the action
 // panel, the chat, the HUD and the overlays.
 import { useEffect, useState } from 'preact/hooks';
-import { chips as chipsText, oneDecimal, whole } from '../app/format';
+import { chips as chipsText, oneDecimal, pct1, whole } from '../app/format';
 import { t } from '../app/i18n';
 import type { Prefs } from '../app/prefs';
 import type { EngineTournament, HandView, TableView } from './api';
@@ -99,6 +99,7 @@ function Table({ ctrl }: { ctrl: TableCtrl }) {
         {[0, 1, 2, 3, 4].map((i) => (board[i] !== undefined ? <CardFace key={`${h?.handId}:${board[i]}`} card={board[i]} size="board" deal /> : <EmptySlot key={`e${i}`} />))}
       </div>
       <HudLine ctrl={ctrl} />
+      <HeroBox ctrl={ctrl} />
       {effHover !== null && (
         <div class="eff-box">{t(`Tapis effectif avec toi : ${oneDecimal(effHover)} BB`, `Effective stack with you: ${oneDecimal(effHover)} BB`)}</div>
       )}
@@ -214,6 +215,29 @@ function HudLine({ ctrl }: { ctrl: TableCtrl }) {
   if (h.deadAntes > 0) parts.push(`${t('dont antes', 'incl. antes')} ${oneDecimal(h.deadAntes / h.bb)} bb`);
   if (parts.length === 0) return null;
   return <div class="hud-line">{parts.join('  ·  ')}</div>;
+}
+
+// Right of the hero: his outs and his equity against the estimated ranges.
+function HeroBox({ ctrl }: { ctrl: TableCtrl }) {
+  const v = ctrl.view;
+  const f = ctrl.figures;
+  if (!ctrl.hud || !f || !v.hand || v.hand.done) return null;
+  const me = v.hand.seats[v.heroSeat];
+  if (!me || me.folded) return null;
+  const outs = v.settings.hud.outs && f.outs ? `${f.outs.outs} outs · ${t(f.outs.labelText.fr, f.outs.labelText.en)}` : null;
+  const eq = v.settings.hud.equity && f.equity !== null ? f.equity : null;
+  if (!outs && eq === null) return null;
+  return (
+    <div class="hero-hud" data-hud="hero">
+      {outs && <div class="hud-outs">{outs}</div>}
+      {eq !== null && (
+        <div class="hud-eq">
+          {t('Équité', 'Equity')} <strong>{pct1(eq)}</strong>
+          {f.equitySource && <div class="muted">{f.equitySource}</div>}
+        </div>
+      )}
+    </div>
+  );
 }
 
 function Chat({ ctrl }: { ctrl: TableCtrl }) {
