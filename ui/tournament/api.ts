@@ -161,7 +161,8 @@ export class EngineTournament implements Tournament {
   viewAt: number; // display-clock time of the view
   onHandDone?: (record: unknown) => void;
   onSave?: () => void;
-  private full: Record<string, unknown> | null = null; // last saved state, parsed
+  private lastText: string | null = null; // the last state text
+  private full: Record<string, unknown> | null = null; // that text parsed, on demand
   private alive = true;
 
   constructor(
@@ -173,25 +174,48 @@ export class EngineTournament implements Tournament {
     this.viewAt = 0;
   }
 
-  // What the root reads: live fields from the view, the rest from the last save.
+  // What the root reads: live fields from the view; the configuration, the
+  // records and the verdicts from the last save text, parsed only when read.
   get s(): TournamentState {
     const v = this.view;
-    const f = (this.full ?? {}) as Partial<TournamentState> & { tournamentId?: number; cfg?: TournamentConfig };
+    const full = () => this.fullState();
     return {
-      ...f,
       id: String(v.tournamentId),
       phase: v.phase,
       resultSaved: v.resultSaved,
-      cfg: f.cfg ?? { name: v.name, fieldSize: v.fieldSize, buyin: 0, seed: Number(v.key.split(':')[1] ?? 0) },
+      get cfg() {
+        return (full().cfg as TournamentConfig) ?? { name: v.name, fieldSize: v.fieldSize, buyin: 0, seed: Number(v.key.split(':')[1] ?? 0) };
+      },
       settings: { ...v.settings, pace: v.pace.id },
       quality: v.quality,
       luck: v.luck,
       finishPlace: v.finishPlace,
       prize: v.prize,
-      records: (f.records as unknown[]) ?? [],
-      verdicts: (f.verdicts as Verdict[]) ?? [],
+      get records() {
+        return (full().records as unknown[]) ?? [];
+      },
+      get verdicts() {
+        return (full().verdicts as Verdict[]) ?? [];
+      },
+      get startedAt() {
+        return full().startedAt as number | undefined;
+      },
+      get startRemaining() {
+        return full().startRemaining as number | undefined;
+      },
       hand: v.hand ? { finished: v.hand.done } : null,
-    } as TournamentState;
+    };
+  }
+
+  private fullState(): Record<string, unknown> {
+    if (this.full === null) {
+      try {
+        this.full = JSON.parse(this.lastText ?? this.serialize());
+      } catch {
+        this.full = {};
+      }
+    }
+    return this.full!;
   }
 
   get paused(): boolean {
@@ -268,7 +292,8 @@ export class EngineTournament implements Tournament {
   figures(withEquity: boolean): FiguresView | null {
     const v = this.view;
     if (!v.hand || v.heroSeat < 0 || !v.hand.seats[v.heroSeat]) return null;
-    const s = JSON.parse(this.serialize()) as { hand?: unknown; ranges?: unknown[] };
+    this.serialize();
+    const s = this.fullState() as { hand?: unknown; ranges?: unknown[] };
     if (!s.hand) return null;
     const r = this.core.dispatch<FiguresView>('hand.figures', { hand: s.hand, seat: v.heroSeat, equity: withEquity, ranges: s.ranges ?? null });
     return r.ok ? r.result : null;
@@ -276,17 +301,15 @@ export class EngineTournament implements Tournament {
 
   // Every kept hand-history text, oldest first.
   histories(): string[] {
-    const s = JSON.parse(this.serialize()) as { hh?: unknown };
+    this.serialize();
+    const s = this.fullState() as { hh?: unknown };
     return Array.isArray(s.hh) ? s.hh.filter((x): x is string => typeof x === 'string') : [];
   }
 
   serialize(): string {
     const text = this.core.call<{ text: string }>('tournament.serialize', { handle: this.handle }).text;
-    try {
-      this.full = JSON.parse(text);
-    } catch {
-      this.full = null;
-    }
+    this.lastText = text;
+    this.full = null;
     return text;
   }
 
@@ -308,7 +331,7 @@ export class EngineTournament implements Tournament {
     if (r.wantsSave) {
       // The result record needs the whole state once the tournament is over.
       if (r.changed.includes('phase') || this.view.phase !== 'playing') this.refresh(this.viewAt);
-      if (this.view.phase !== 'playing' && !this.view.resultSaved) this.serialize();
+      if (this.view.phase !== 'playing' && !this.view.resultSaved) this.serialize(); // the result reads the final state
       this.onSave?.();
     }
   }

@@ -75,8 +75,12 @@ export class TableCtrl {
     this.noteView();
     const frame = () => {
       if (!this.running) return;
-      this.frame(this.now());
-      this.raf = requestAnimationFrame(frame);
+      this.raf = requestAnimationFrame(frame); // first: a failing frame must not stop the loop
+      try {
+        this.frame(this.now());
+      } catch (e) {
+        console.error('table frame', e);
+      }
     };
     this.raf = requestAnimationFrame(frame);
     this.timer = setInterval(() => this.redraw(), CLOCK_REFRESH_MS);
