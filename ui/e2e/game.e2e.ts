@@ -110,6 +110,13 @@ describe('a quick game played as a person would', () => {
     await page.getByRole('button', { name: 'Reprendre (P)' }).click();
     expect(await page.locator('[data-overlay="pause"]').count()).toBe(0);
 
+    // H hides the whole HUD: statistics, centre line, hero box, pot odds; H again brings it back.
+    expect(await page.locator('.seat-stats').count()).toBeGreaterThan(0);
+    await page.keyboard.press('h');
+    expect(await page.locator('.seat-stats, .hud-line, [data-hud="hero"], .odds, .eff-box').count()).toBe(0);
+    await page.keyboard.press('h');
+    expect(await page.locator('.seat-stats').count()).toBeGreaterThan(0);
+
     // The hand history: the kept hand, its timeline, replayer and plain text.
     await page.getByRole('button', { name: 'Mains', exact: true }).click();
     const dialog = page.locator('.history-dialog');

@@ -3,7 +3,7 @@
 // screen-local state (HUD, dialogs, the end banner) and the frame timings.
 import type { Prefs } from '../app/prefs';
 import type { EngineTournament, FiguresView, HandView, HeroAction, Legal, TableView, ViewSeat } from './api';
-import { FELTS, feltOf, nextFelt } from './geometry';
+import { feltOf, nextFelt } from './geometry';
 import { defaultSize, legalSize, presets, sliderStep, type Preset, type SizingSpot } from './sizing';
 
 export type Preselect = 'checkFold' | 'check' | 'callAny' | null;
@@ -374,4 +374,3 @@ function winsOf(h: HandView, v: TableView): Win[] {
   });
 }
 
-export { FELTS };

@@ -62,3 +62,15 @@ describe('default size and slider', () => {
     expect(legalSize(777.4, flop())).toBe(777);
   });
 });
+
+describe('units of the amounts', () => {
+  it.each([
+    ['chips', true, 'chips'],
+    ['chips', false, 'chips'],
+    ['bb', true, 'bb'],
+    ['bb', false, 'chips'], // stacks in chips, bets still in bb
+  ])('units %s with stackBB %s: stacks in %s', async (units, stackBB, expected) => {
+    const { stackUnits } = await import('./view');
+    expect(stackUnits(units as string, stackBB as boolean)).toBe(expected);
+  });
+});

@@ -2,7 +2,7 @@
 // table, seats, board, pot, bets, the dealer button, the top bar, the action
 // panel, the chat, the HUD and the overlays.
 import { useEffect, useState } from 'preact/hooks';
-import { chips as chipsText, oneDecimal, pct1, whole } from '../app/format';
+import { chips as chipsText, oneDecimal, pct1 } from '../app/format';
 import { t } from '../app/i18n';
 import type { Prefs } from '../app/prefs';
 import type { EngineTournament, HandView, TableView } from './api';
@@ -22,10 +22,12 @@ export function amount(v: TableView, x: number, units: string): string {
   return chipsText(x, bb, units);
 }
 
+// Stacks follow the amounts' unit, except that big blinds with the HUD's
+// "stacks in BB" off show chips.
+export const stackUnits = (units: string, stackBB: boolean) => (units === 'bb' && !stackBB ? 'chips' : units);
+
 function stackText(ctrl: TableCtrl, x: number): string {
-  const v = ctrl.view;
-  const units = ctrl.prefs.units === 'bb' && !v.settings.hud.stackBB ? 'chips' : ctrl.prefs.units;
-  return amount(v, x, units);
+  return amount(ctrl.view, x, stackUnits(ctrl.prefs.units, ctrl.view.settings.hud.stackBB));
 }
 
 function actionText(ctrl: TableCtrl, h: HandView | null, seat: number): { text: string; thinking: boolean } {
@@ -204,11 +206,8 @@ function HudLine({ ctrl }: { ctrl: TableCtrl }) {
   const me = h.seats[v.heroSeat]!;
   const parts: string[] = [];
   const opponents = h.seats.map((s, i) => ({ s, i })).filter((x) => x.s && !x.s.folded && x.i !== v.heroSeat);
-  const pot = potOf(h);
-  if (v.settings.hud.spr && h.street > 0 && pot > 0 && !me.folded) {
-    const eff = Math.max(0, ...opponents.map((x) => Math.min(x.s!.stack, me.stack)));
-    parts.push(`SPR ${oneDecimal(eff / pot)}`);
-  }
+  const spr = ctrl.figures?.spr;
+  if (v.settings.hud.spr && spr !== null && spr !== undefined && !me.folded) parts.push(`SPR ${oneDecimal(spr)}`);
   if (v.settings.hud.eff && !me.folded && opponents.length >= 1 && opponents.length <= 3) {
     parts.push(t('Tapis effectifs :', 'Effective stacks:') + ' ' + opponents.map((x) => `${x.s!.name} ${oneDecimal(Math.min(x.s!.stack + x.s!.bet, me.stack + me.bet) / h.bb)} bb`).join(' · '));
   }
@@ -295,4 +294,3 @@ export function TableScreen({ game, prefs, setPrefs, quit, redraw }: { game: Eng
   );
 }
 
-export { whole };
