@@ -24,8 +24,7 @@ std::map<int, std::unique_ptr<Tournament>>& handles() {
 
 Result<int> addHandle(Tournament t) {
   auto& table = handles();
-  if (table.size() >= kMaxHandles)
-    return makeError("trop de tournois ouverts", "too many open tournaments");
+  if (table.size() >= kMaxHandles) return makeError("trop de tournois ouverts", "too many open tournaments");
   static int next = 1;
   const int id = next++;
   table.emplace(id, std::make_unique<Tournament>(std::move(t)));
@@ -35,7 +34,8 @@ Result<int> addHandle(Tournament t) {
 Result<Tournament*> argTournament(const Json& args) {
   VASKEL_TRY(id, argInt(args, "handle", 1, 1 << 30));
   auto it = handles().find(id);
-  if (it == handles().end()) return argError("handle", "aucun tournoi ouvert sous ce numéro", "no open tournament with this handle");
+  if (it == handles().end())
+    return argError("handle", "aucun tournoi ouvert sous ce numéro", "no open tournament with this handle");
   return it->second.get();
 }
 
@@ -43,9 +43,9 @@ Json textJson(const Text& t) { return Json{{"fr", t.fr}, {"en", t.en}}; }
 
 Json changedJson(uint32_t flags) {
   static const std::pair<uint32_t, const char*> names[] = {
-      {kChangedTable, "table"},       {kChangedHand, "hand"},     {kChangedChat, "chat"},
-      {kChangedLevel, "level"},       {kChangedHeroTurn, "heroTurn"}, {kChangedFreeze, "freeze"},
-      {kChangedPhase, "phase"},       {kChangedSettings, "settings"}, {kChangedBot, "bot"}};
+      {kChangedTable, "table"}, {kChangedHand, "hand"},         {kChangedChat, "chat"},
+      {kChangedLevel, "level"}, {kChangedHeroTurn, "heroTurn"}, {kChangedFreeze, "freeze"},
+      {kChangedPhase, "phase"}, {kChangedSettings, "settings"}, {kChangedBot, "bot"}};
   Json out = Json::array();
   for (auto [bit, name] : names)
     if (flags & bit) out.push_back(name);
@@ -57,7 +57,8 @@ Result<Action> argAction(const Json& args) {
   VASKEL_TRY(name, argString(*a, "type"));
   auto type = actionFromName(name);
   if (!type)
-    return argError("action.type", "fold, check, call, bet ou raise attendu", "expected fold, check, call, bet or raise");
+    return argError("action.type", "fold, check, call, bet ou raise attendu",
+                    "expected fold, check, call, bet or raise");
   Action action{*type, std::nullopt};
   if (a->contains("to") && !(*a)["to"].is_null()) {
     VASKEL_TRY(to, argNumber(*a, "to"));
@@ -105,8 +106,9 @@ void drainInto(Tournament& tour, Json& out) {
 }
 
 Json paceJson(const PaceInfo& p) {
-  return Json{{"id", p.id},       {"label", textJson(p.label)}, {"hint", textJson(p.hint)}, {"clock", p.clock},
-              {"think", p.think}, {"end", p.end},               {"startMs", p.startMs}};
+  return Json{{"id", p.id},          {"label", textJson(p.label)}, {"hint", textJson(p.hint)},
+              {"clock", p.clock},    {"think", p.think},           {"end", p.end},
+              {"startMs", p.startMs}};
 }
 
 Json feltsJson(const TournamentState& s) {
@@ -125,8 +127,12 @@ Json viewJson(const Tournament& t, double now) {
       continue;
     }
     const std::string id = seat->hero ? "hero" : seat->persona.id;
-    Json o{{"name", seat->persona.name}, {"id", id},           {"country", seat->persona.country},
-           {"tier", seat->persona.tier}, {"stack", t.stackOf(c)}, {"hero", seat->hero}};
+    Json o{{"name", seat->persona.name},
+           {"id", id},
+           {"country", seat->persona.country},
+           {"tier", seat->persona.tier},
+           {"stack", t.stackOf(c)},
+           {"hero", seat->hero}};
     const ObsStats* obs = seat->hero ? &s.heroObs : nullptr;
     if (!seat->hero)
       if (auto it = s.obs.find(id); it != s.obs.end()) obs = &it->second;
@@ -143,7 +149,9 @@ Json viewJson(const Tournament& t, double now) {
   Json heroClock = nullptr;
   if (t.heroDeadline() > 0) {
     const double left = t.heroDeadline() - now;
-    heroClock = Json{{"windowMs", std::max(0.0, left)},
+    heroClock = Json{{"startedAt", t.heroTurnStart()},
+                     {"deadline", t.heroDeadline()},
+                     {"windowMs", std::max(0.0, left)},
                      {"bankMs", left >= 0 ? s.timebankMs : std::max(0.0, s.timebankMs + left)}};
   }
   Json chat = Json::array();
@@ -184,10 +192,17 @@ Json viewJson(const Tournament& t, double now) {
            {"chat", std::move(chat)},
            {"settings", settingsToJson(s.settings)},
            {"pace", paceJson(t.pace())},
-           {"quality", {{"decisions", s.quality.decisions}, {"correct", s.quality.correct},
-                        {"evLost", s.quality.evLost}, {"errors", s.quality.errors}}},
-           {"luck", {{"allins", s.luck.allins}, {"evChips", s.luck.evChips}, {"actualChips", s.luck.actualChips},
-                     {"badBeats", s.luck.badBeats}, {"suckouts", s.luck.suckouts}}},
+           {"quality",
+            {{"decisions", s.quality.decisions},
+             {"correct", s.quality.correct},
+             {"evLost", s.quality.evLost},
+             {"errors", s.quality.errors}}},
+           {"luck",
+            {{"allins", s.luck.allins},
+             {"evChips", s.luck.evChips},
+             {"actualChips", s.luck.actualChips},
+             {"badBeats", s.luck.badBeats},
+             {"suckouts", s.luck.suckouts}}},
            {"records", s.records.size()},
            {"felts", feltsJson(s)},
            {"resultSaved", s.resultSaved}};
@@ -203,7 +218,8 @@ Result<SettingsPatch> argSettings(const Json& args) {
 }
 
 Result<TournamentConfig> argConfig(const Json& args) {
-  if (!args.is_object()) return makeError("les arguments doivent être un objet JSON", "arguments must be a JSON object");
+  if (!args.is_object())
+    return makeError("les arguments doivent être un objet JSON", "arguments must be a JSON object");
   if (!args.contains("cfg") || args["cfg"].is_null()) return defaultConfig();
   return configFromJson(args["cfg"]);
 }
@@ -231,6 +247,19 @@ void registerTournamentEngineCommands(Registry& r) {
     Json view = viewJson(tour, 0);
     VASKEL_TRY(handle, addHandle(std::move(tour)));
     return Json{{"handle", handle}, {"view", std::move(view)}};
+  });
+
+  // The table a configuration starts with (the setup screens' preview): the
+  // same view as after tournament.create, without keeping a tournament.
+  r.add("tournament.preview", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(cfg, argConfig(args));
+    std::string hero = t("Héros", "Hero");
+    if (args.contains("heroName")) {
+      VASKEL_TRY(name, argString(args, "heroName"));
+      hero = name;
+    }
+    VASKEL_TRY(tour, Tournament::create(cfg, hero, SettingsPatch{}, 0));
+    return viewJson(tour, 0);
   });
 
   // Called every display frame: cheap unless something was due.
@@ -378,8 +407,11 @@ void registerTournamentEngineCommands(Registry& r) {
              {"handsPerSecond", ms > 0 ? res.hands * 1000.0 / ms : 0},
              {"remaining", tour.remaining()},
              {"level", s.levelIdx + 1},
-             {"quality", {{"decisions", s.quality.decisions}, {"correct", s.quality.correct},
-                          {"evLost", s.quality.evLost}, {"errors", s.quality.errors}}},
+             {"quality",
+              {{"decisions", s.quality.decisions},
+               {"correct", s.quality.correct},
+               {"evLost", s.quality.evLost},
+               {"errors", s.quality.errors}}},
              {"luck", {{"allins", s.luck.allins}, {"evChips", s.luck.evChips}, {"actualChips", s.luck.actualChips}}},
              {"saveBytes", serialize(tour).size()}};
     if (s.finishPlace) out["finishPlace"] = *s.finishPlace;

@@ -19,6 +19,10 @@ TEST(TournamentEngineCommands, APageDrivesATournamentThroughItsHandle) {
   const int h = created["handle"];
   EXPECT_EQ(created["view"]["heroName"], "Zoé");
   EXPECT_EQ(created["view"]["remaining"], 18);
+  // The preview shows the same table without opening a tournament.
+  Json preview = ok("tournament.preview", {{"cfg", cfg}, {"heroName", "Zoé"}});
+  EXPECT_EQ(preview["seats"], created["view"]["seats"]);
+  EXPECT_EQ(preview["tournamentId"], created["view"]["tournamentId"]);
 
   // Frames until the hero is to act; records of finished hands come with the ticks.
   double now = 1;
@@ -71,12 +75,9 @@ TEST(TournamentEngineCommands, BadInputIsRefused) {
     const char* cmd;
     Json args;
   } cases[] = {
-      {"tournament.deserialize", {{"text", "{"}}},
-      {"tournament.deserialize", {{"text", "{\"v\":1}"}}},
-      {"tournament.create", {{"cfg", {{"fieldSize", 1}}}}},
-      {"tournament.create", {{"settings", {{"pace", "warp"}}}}},
-      {"tournament.tick", {{"handle", 999999}, {"now", 5}}},
-      {"tournament.simulate", {{"hero", "random"}}},
+      {"tournament.deserialize", {{"text", "{"}}},           {"tournament.deserialize", {{"text", "{\"v\":1}"}}},
+      {"tournament.create", {{"cfg", {{"fieldSize", 1}}}}},  {"tournament.create", {{"settings", {{"pace", "warp"}}}}},
+      {"tournament.tick", {{"handle", 999999}, {"now", 5}}}, {"tournament.simulate", {{"hero", "random"}}},
   };
   for (const Case& c : cases) {
     Json r = call(c.cmd, c.args);
@@ -86,7 +87,8 @@ TEST(TournamentEngineCommands, BadInputIsRefused) {
 }
 
 TEST(TournamentEngineCommands, HeadlessSimulation) {
-  Json r = ok("tournament.simulate", {{"cfg", {{"fieldSize", 18}, {"structure", "hyper"}}}, {"seed", 3}, {"hero", "reference"}});
+  Json r = ok("tournament.simulate",
+              {{"cfg", {{"fieldSize", 18}, {"structure", "hyper"}}}, {"seed", 3}, {"hero", "reference"}});
   EXPECT_TRUE(r["finished"].get<bool>());
   EXPECT_GE(r["finishPlace"].get<int>(), 1);
   EXPECT_LE(r["finishPlace"].get<int>(), 18);

@@ -13,7 +13,7 @@ namespace vaskel {
 std::optional<Action> referenceHeroAction(const Tournament& t, Rng& rng);
 
 struct AutoplayResult {
-  int hands = 0;     // hands dealt at the hero's table
+  int hands = 0;  // hands dealt at the hero's table
   int64_t ticks = 0;
   double simulatedMs = 0;  // display-clock time played
   bool finished = false;   // the hero busted or won

@@ -3,10 +3,9 @@
 // fault, in both languages.
 #pragma once
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/cards.h"
 #include "core/result.h"
@@ -48,7 +47,8 @@ struct Reader {
     if (!v) return !required;
     if (!v->is_number()) return fail(path + key, "nombre entier attendu", "expected an integer");
     const double d = v->get<double>();
-    if (!std::isfinite(d) || d != std::floor(d)) return fail(path + key, "nombre entier attendu", "expected an integer");
+    if (!std::isfinite(d) || d != std::floor(d))
+      return fail(path + key, "nombre entier attendu", "expected an integer");
     if (d < static_cast<double>(lo) || d > static_cast<double>(hi))
       return fail(path + key, "hors limites", "out of bounds");
     out = static_cast<T>(v->is_number_integer() ? v->get<int64_t>() : static_cast<int64_t>(d));
@@ -104,7 +104,7 @@ inline Json cardsJson(const Card* c, size_t n) {
 }
 
 inline bool readCards(Reader& r, const Json& o, const char* key, const std::string& path, std::vector<Card>& out,
-               size_t cap) {
+                      size_t cap) {
   const Json* v = r.list(o, key, path, cap);
   if (!v) return false;
   out.clear();

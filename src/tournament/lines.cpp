@@ -20,7 +20,8 @@ std::string blindsText(const Level& level, Lang lang) {
 
 std::string welcomeLine(const std::string& name, int players, double levelMinutes, Lang lang) {
   std::string minutes = formatNumber(levelMinutes, 2, 0, lang);
-  if (fr(lang)) return "Bienvenue dans " + name + " : " + num(players, lang) + " joueurs, niveaux de " + minutes + " min.";
+  if (fr(lang))
+    return "Bienvenue dans " + name + " : " + num(players, lang) + " joueurs, niveaux de " + minutes + " min.";
   return "Welcome to " + name + ": " + num(players, lang) + " players, " + minutes + "-minute levels.";
 }
 
@@ -85,10 +86,14 @@ std::string leavesLine(const std::string& name, Lang lang) {
 }
 
 const std::vector<Text>& losingLines() {
-  static const std::vector<Text> lines = {
-      {"incroyable", "incroyable"}, {"toujours la river…", "always the river…"}, {"sérieux ?", "seriously?"},
-      {"nh", "nh"},                 {"gg", "gg"},                                 {"ça tourne pas", "card dead"},
-      {"encore ?!", "again?!"},     {"pfff", "pfff"}};
+  static const std::vector<Text> lines = {{"incroyable", "incroyable"},
+                                          {"toujours la river…", "always the river…"},
+                                          {"sérieux ?", "seriously?"},
+                                          {"nh", "nh"},
+                                          {"gg", "gg"},
+                                          {"ça tourne pas", "card dead"},
+                                          {"encore ?!", "again?!"},
+                                          {"pfff", "pfff"}};
   return lines;
 }
 

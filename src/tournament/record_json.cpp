@@ -7,8 +7,8 @@ namespace vaskel {
 
 using json_detail::cardsJson;
 using json_detail::Json;
-using json_detail::Reader;
 using json_detail::readCards;
+using json_detail::Reader;
 
 namespace {
 
@@ -192,8 +192,10 @@ Result<HandRecord> handRecordFromJson(const Json& j) {
     ok = events != nullptr;
     if (ok) {
       auto ev = eventsFromJson(*events);
-      if (!ev) ok = r.fail("events", ev.error());
-      else rec.events = std::move(*ev);
+      if (!ev)
+        ok = r.fail("events", ev.error());
+      else
+        rec.events = std::move(*ev);
     }
   }
   if (!ok) return r.error("main enregistrée illisible", "unreadable hand record");
@@ -230,9 +232,12 @@ Result<SettingsPatch> settingsPatchFromJson(const Json& j) {
   if (ok) {
     if (const Json* c = r.find(j, "coach")) {
       ok = r.object(*c, "coach");
-      if (ok && r.find(*c, "thresholdBB")) opt(p.thresholdBB, [&](double& v) { return ok = r.number(*c, "thresholdBB", "coach.", v); });
-      if (ok && r.find(*c, "level")) opt(p.coachLevel, [&](std::string& v) { return ok = r.string(*c, "level", "coach.", v); });
-      if (ok && r.find(*c, "enabled")) opt(p.coachEnabled, [&](bool& v) { return ok = r.boolean(*c, "enabled", "coach.", v); });
+      if (ok && r.find(*c, "thresholdBB"))
+        opt(p.thresholdBB, [&](double& v) { return ok = r.number(*c, "thresholdBB", "coach.", v); });
+      if (ok && r.find(*c, "level"))
+        opt(p.coachLevel, [&](std::string& v) { return ok = r.string(*c, "level", "coach.", v); });
+      if (ok && r.find(*c, "enabled"))
+        opt(p.coachEnabled, [&](bool& v) { return ok = r.boolean(*c, "enabled", "coach.", v); });
     }
   }
   if (ok) {
@@ -246,19 +251,19 @@ Result<SettingsPatch> settingsPatchFromJson(const Json& j) {
   if (ok && r.find(j, "speed")) opt(p.speed, [&](double& v) { return ok = r.number(j, "speed", "", v); });
   if (ok && r.find(j, "pace")) opt(p.pace, [&](std::string& v) { return ok = r.string(j, "pace", "", v); });
   if (ok && r.find(j, "chat")) opt(p.chat, [&](bool& v) { return ok = r.boolean(j, "chat", "", v); });
-  if (ok && r.find(j, "fastForward")) opt(p.fastForward, [&](bool& v) { return ok = r.boolean(j, "fastForward", "", v); });
+  if (ok && r.find(j, "fastForward"))
+    opt(p.fastForward, [&](bool& v) { return ok = r.boolean(j, "fastForward", "", v); });
   if (!ok) return r.error("réglages illisibles", "unreadable settings");
   return p;
 }
 
 Json obsToJson(const ObsStats& o) {
-  Json j{{"hands", o.hands},       {"vpip", o.vpip},   {"pfr", o.pfr},          {"tbOpp", o.tbOpp},
-         {"tb", o.tb},             {"stealOpp", o.stealOpp}, {"steals", o.steals}};
+  Json j{{"hands", o.hands}, {"vpip", o.vpip},         {"pfr", o.pfr},      {"tbOpp", o.tbOpp},
+         {"tb", o.tb},       {"stealOpp", o.stealOpp}, {"steals", o.steals}};
   if (o.jamOppR) j["jamOppR"] = *o.jamOppR;
   if (o.jamsR) j["jamsR"] = *o.jamsR;
   if (o.jams) j["jams"] = *o.jams;
   return j;
 }
-
 
 }  // namespace vaskel

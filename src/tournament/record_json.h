@@ -1,9 +1,8 @@
 // JSON forms of the pieces of a tournament state that other records share:
 // verdicts, hand records, table settings and observation stats.
 #pragma once
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "core/result.h"
 #include "tournament/tournament.h"

@@ -18,9 +18,12 @@ Lang lang() { return language(); }
 
 AnteType handAnte(AnteRule a) {
   switch (a) {
-    case AnteRule::BigBlind: return AnteType::BigBlind;
-    case AnteRule::Classic: return AnteType::Classic;
-    case AnteRule::None: break;
+    case AnteRule::BigBlind:
+      return AnteType::BigBlind;
+    case AnteRule::Classic:
+      return AnteType::Classic;
+    case AnteRule::None:
+      break;
   }
   return AnteType::None;
 }
@@ -62,7 +65,8 @@ Status validateSettings(const TableSettings& s) {
 // ---- creation -------------------------------------------------------------------
 
 Tournament::Tournament(TournamentState s) : s_(std::move(s)), rng_(s_.rng) {
-  if (static_cast<int>(s_.handFlags.size()) != s_.cfg.seatsPerTable) s_.handFlags.assign(s_.cfg.seatsPerTable, HandFlags{});
+  if (static_cast<int>(s_.handFlags.size()) != s_.cfg.seatsPerTable)
+    s_.handFlags.assign(s_.cfg.seatsPerTable, HandFlags{});
 }
 
 Result<Tournament> Tournament::create(const TournamentConfig& cfg, const std::string& heroName,
@@ -123,8 +127,8 @@ Result<Tournament> Tournament::create(const TournamentConfig& cfg, const std::st
   s.levelIdx = st ? st->levelIdx : 0;
   s.clockMs = s.levelIdx * cfg.levelMinutes * 60000.0;
   s.personaSeq = k;
-  s.payouts = payoutTable(cfg.fieldSize, cfg.buyin,
-                          cfg.paidPlaces ? std::optional<double>(*cfg.paidPlaces) : std::nullopt);
+  s.payouts =
+      payoutTable(cfg.fieldSize, cfg.buyin, cfg.paidPlaces ? std::optional<double>(*cfg.paidPlaces) : std::nullopt);
   s.timebankMs = kTimebankMs;
   s.startedAt = nowWall;
   if (st) {
@@ -252,9 +256,7 @@ int Tournament::occupiedSeats() const {
 
 int Tournament::remaining() const { return occupiedSeats() + s_.field.size(); }
 
-double Tournament::avgStack() const {
-  return static_cast<double>(totalChips()) / std::max(1, remaining());
-}
+double Tournament::avgStack() const { return static_cast<double>(totalChips()) / std::max(1, remaining()); }
 
 double Tournament::timeToNextLevel() const {
   const double L = levelMs();

@@ -26,8 +26,8 @@ namespace vaskel {
 
 // What changed since the page last asked; the page redraws those parts.
 enum ChangeFlag : uint32_t {
-  kChangedTable = 1u << 0,     // seats, stacks, button, table number
-  kChangedHand = 1u << 1,      // a deal or an action
+  kChangedTable = 1u << 0,  // seats, stacks, button, table number
+  kChangedHand = 1u << 1,   // a deal or an action
   kChangedChat = 1u << 2,
   kChangedLevel = 1u << 3,
   kChangedHeroTurn = 1u << 4,  // the hero's window opened or closed
@@ -116,6 +116,7 @@ class Tournament {
   const std::optional<VerdictRecord>& freeze() const { return freeze_; }
   const std::optional<PendingBot>& pendingBot() const { return pending_; }
   double heroDeadline() const { return heroDeadline_; }
+  double heroTurnStart() const { return heroTurnStart_; }
   double handEndAt() const { return handEndAt_; }
   double handStartAt() const { return handStartAt_; }
   double lastReal() const { return lastReal_; }

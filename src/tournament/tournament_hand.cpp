@@ -21,9 +21,7 @@ constexpr int kLuckSamples = 6000;
 bool aggressive(ActionType a) { return a == ActionType::Bet || a == ActionType::Raise; }
 
 // The total a bet or raise asks for; the minimum when none is given.
-double wantedTo(const Action& a, const LegalActions& legal) {
-  return a.to ? *a.to : static_cast<double>(legal.minTo);
-}
+double wantedTo(const Action& a, const LegalActions& legal) { return a.to ? *a.to : static_cast<double>(legal.minTo); }
 
 double plainSum(const Range& r) {
   double s = 0;
@@ -64,10 +62,16 @@ void Tournament::updateRange(int seat, const Action& action) {
   if (!legal || seat >= static_cast<int>(s_.ranges.size())) return;
   enum Family { Fold, Passive, Allin, Raise } family;
   switch (action.type) {
-    case ActionType::Fold: family = legal->canCheck ? Passive : Fold; break;
+    case ActionType::Fold:
+      family = legal->canCheck ? Passive : Fold;
+      break;
     case ActionType::Check:
-    case ActionType::Call: family = Passive; break;
-    default: family = wantedTo(action, *legal) >= 0.9 * static_cast<double>(legal->maxTo) ? Allin : Raise; break;
+    case ActionType::Call:
+      family = Passive;
+      break;
+    default:
+      family = wantedTo(action, *legal) >= 0.9 * static_cast<double>(legal->maxTo) ? Allin : Raise;
+      break;
   }
   if (family == Fold) {
     s_.ranges[seat].reset();
@@ -115,8 +119,10 @@ void Tournament::updateFlags(int seat, const Action& action) {
   }
   HandFlags& f = s_.handFlags[seat];
   const bool agg = aggressive(action.type);
-  if (agg) f.pfr = f.vpip = true;
-  else if (action.type == ActionType::Call) f.vpip = true;
+  if (agg)
+    f.pfr = f.vpip = true;
+  else if (action.type == ActionType::Call)
+    f.vpip = true;
   if (raises == 1 && !f.tbOpp) {
     f.tbOpp = true;
     f.tb = agg;
@@ -149,9 +155,9 @@ void Tournament::endHand(double t) {
   tiltAndChat();
 
   HandRecord rec;
-  const Level lv{s_.levelIdx + 1, h.sb, h.bb, h.ante, AnteRule::None};
+  const int levelNo = s_.levelIdx + 1;
   rec.id = h.handId;
-  rec.level = lv.n;
+  rec.level = levelNo;
   rec.sb = h.sb;
   rec.bb = h.bb;
   rec.ante = h.ante;
@@ -202,7 +208,7 @@ void Tournament::endHand(double t) {
 
   ctx.tournamentId = s_.tournamentId;
   ctx.buyin = s_.cfg.buyin;
-  ctx.level = lv.n;
+  ctx.level = levelNo;
   ctx.tableNo = s_.tableNo;
   ctx.seatsPerTable = s_.cfg.seatsPerTable;
   ctx.wallMs = historyTime();
@@ -300,8 +306,8 @@ void Tournament::tiltAndChat() {
     SeatRecord& rec = *s_.seats[c];
     const SeatState& st = h.seat(c);
     TiltState tilt{rec.tilt, rec.tiltHands};
-    const bool tilted = updateTilt(tilt, rec.persona, static_cast<double>(st.startStack),
-                                   static_cast<double>(st.stack), h.showdown);
+    const bool tilted =
+        updateTilt(tilt, rec.persona, static_cast<double>(st.startStack), static_cast<double>(st.stack), h.showdown);
     if (tilt.hands == 0) tilt.tilt = 0;
     rec.tilt = tilt.tilt;
     rec.tiltHands = tilt.hands;

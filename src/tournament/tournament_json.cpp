@@ -51,7 +51,8 @@ bool readSeat(Reader& r, const Json& j, const std::string& p, SeatRecord& s) {
   if (!pr) return r.fail(p + ".persona", pr.error());
   s.persona = std::move(*pr);
   return r.integer(j, "stack", p + ".", 0, kMaxChips, s.stack) && r.boolean(j, "hero", p + ".", s.hero) &&
-         r.number(j, "tilt", p + ".", s.tilt, false) && r.integer(j, "tiltHands", p + ".", 0, 1000000, s.tiltHands, false);
+         r.number(j, "tilt", p + ".", s.tilt, false) &&
+         r.integer(j, "tiltHands", p + ".", 0, 1000000, s.tiltHands, false);
 }
 
 bool readObs(Reader& r, const Json& j, const std::string& p, ObsStats& o) {
@@ -70,9 +71,9 @@ bool readHandVerdicts(Reader& r, const Json& o, const char* key, const std::stri
   return true;
 }
 
-constexpr bool HandFlags::*kFlagFields[8] = {&HandFlags::vpip,     &HandFlags::pfr,   &HandFlags::tbOpp,
-                                              &HandFlags::tb,       &HandFlags::stealOpp, &HandFlags::steal,
-                                              &HandFlags::jamOpp,   &HandFlags::jam};
+constexpr bool HandFlags::*kFlagFields[8] = {&HandFlags::vpip,   &HandFlags::pfr,      &HandFlags::tbOpp,
+                                             &HandFlags::tb,     &HandFlags::stealOpp, &HandFlags::steal,
+                                             &HandFlags::jamOpp, &HandFlags::jam};
 constexpr const char* kFlagNames[8] = {"vpip", "pfr", "tbOpp", "tb", "stealOpp", "steal", "jamOpp", "jam"};
 
 // Each seat's flags as the list of the names that are set.
@@ -202,19 +203,23 @@ Result<TournamentState> stateFromJson(const Json& j) {
     ok = cfg != nullptr;
     if (ok) {
       auto c = configFromJson(*cfg);
-      if (!c) ok = r.fail("cfg", c.error());
-      else s.cfg = std::move(*c);
+      if (!c)
+        ok = r.fail("cfg", c.error());
+      else
+        s.cfg = std::move(*c);
     }
   }
   ok = ok && r.string(j, "heroName", p, s.heroName) && r.integer(j, "tournamentId", p, 100000, 999999, s.tournamentId);
   if (ok) {
     const Json* g = r.need(j, "rng", p);
-    ok = g && r.integer(*g, "a", "rng.", 0, 0xFFFFFFFFll, s.rng.a) && r.integer(*g, "b", "rng.", 0, 0xFFFFFFFFll, s.rng.b) &&
-         r.integer(*g, "c", "rng.", 0, 0xFFFFFFFFll, s.rng.c) && r.integer(*g, "d", "rng.", 0, 0xFFFFFFFFll, s.rng.d);
+    ok = g && r.integer(*g, "a", "rng.", 0, 0xFFFFFFFFll, s.rng.a) &&
+         r.integer(*g, "b", "rng.", 0, 0xFFFFFFFFll, s.rng.b) && r.integer(*g, "c", "rng.", 0, 0xFFFFFFFFll, s.rng.c) &&
+         r.integer(*g, "d", "rng.", 0, 0xFFFFFFFFll, s.rng.d);
   }
   ok = ok && r.number(j, "clockMs", p, s.clockMs) && r.integer(j, "levelIdx", p, 0, 1000000, s.levelIdx) &&
        r.integer(j, "handNo", p, 0, int64_t{1} << 53, s.handNo) && r.integer(j, "tableNo", p, 1, 1000000, s.tableNo) &&
-       r.integer(j, "tablesLast", p, 0, 1000000, s.tablesLast) && r.integer(j, "button", p, 0, kMaxChairs - 1, s.button) &&
+       r.integer(j, "tablesLast", p, 0, 1000000, s.tablesLast) &&
+       r.integer(j, "button", p, 0, kMaxChairs - 1, s.button) &&
        r.integer(j, "personaSeq", p, 1, 1000000000, s.personaSeq) && r.number(j, "timebankMs", p, s.timebankMs) &&
        r.number(j, "startedAt", p, s.startedAt) && r.integer(j, "startRemaining", p, 0, 1000000, s.startRemaining) &&
        r.boolean(j, "resultSaved", p, s.resultSaved, false);
@@ -229,14 +234,17 @@ Result<TournamentState> stateFromJson(const Json& j) {
   if (ok)
     if (const Json* h = r.find(j, "hand")) {
       auto hand = handFromJson(*h);
-      if (!hand) ok = r.fail("hand", hand.error());
-      else s.hand = std::move(*hand);
+      if (!hand)
+        ok = r.fail("hand", hand.error());
+      else
+        s.hand = std::move(*hand);
     }
   if (ok)
     if (const Json* ranges = r.list(j, "ranges", p, kMaxChairs, false)) {
       for (size_t c = 0; ok && c < ranges->size(); ++c) {
         auto& slot = s.ranges.emplace_back();
-        if (!(*ranges)[c].is_null()) ok = readRange(r, (*ranges)[c], "ranges[" + std::to_string(c) + "]", slot.emplace());
+        if (!(*ranges)[c].is_null())
+          ok = readRange(r, (*ranges)[c], "ranges[" + std::to_string(c) + "]", slot.emplace());
       }
     }
   if (ok) {
@@ -244,24 +252,31 @@ Result<TournamentState> stateFromJson(const Json& j) {
     ok = f != nullptr;
     if (ok) {
       auto field = fieldFromJson(*f);
-      if (!field) ok = r.fail("field", field.error());
-      else s.field = std::move(*field);
+      if (!field)
+        ok = r.fail("field", field.error());
+      else
+        s.field = std::move(*field);
     }
   }
   if (ok) {
     std::string phase;
     ok = r.string(j, "phase", p, phase);
     if (ok) {
-      if (phase == "playing") s.phase = Phase::Playing;
-      else if (phase == "busted") s.phase = Phase::Busted;
-      else if (phase == "won") s.phase = Phase::Won;
-      else ok = r.fail("phase", "playing, busted ou won attendu", "expected playing, busted or won");
+      if (phase == "playing")
+        s.phase = Phase::Playing;
+      else if (phase == "busted")
+        s.phase = Phase::Busted;
+      else if (phase == "won")
+        s.phase = Phase::Won;
+      else
+        ok = r.fail("phase", "playing, busted ou won attendu", "expected playing, busted or won");
     }
   }
   if (ok)
     if (const Json* obs = r.find(j, "obs")) {
       ok = r.object(*obs, "obs");
-      for (auto it = obs->begin(); ok && it != obs->end(); ++it) ok = readObs(r, it.value(), "obs." + it.key(), s.obs[it.key()]);
+      for (auto it = obs->begin(); ok && it != obs->end(); ++it)
+        ok = readObs(r, it.value(), "obs." + it.key(), s.obs[it.key()]);
     }
   if (ok)
     if (const Json* o = r.find(j, "heroObs")) ok = readObs(r, *o, "heroObs", s.heroObs);
@@ -275,7 +290,8 @@ Result<TournamentState> stateFromJson(const Json& j) {
   if (ok)
     if (const Json* l = r.find(j, "luck")) {
       ok = r.object(*l, "luck") && r.integer(*l, "allins", "luck.", 0, 1000000000, s.luck.allins) &&
-           r.number(*l, "evChips", "luck.", s.luck.evChips) && r.number(*l, "actualChips", "luck.", s.luck.actualChips) &&
+           r.number(*l, "evChips", "luck.", s.luck.evChips) &&
+           r.number(*l, "actualChips", "luck.", s.luck.actualChips) &&
            r.integer(*l, "badBeats", "luck.", 0, 1000000000, s.luck.badBeats) &&
            r.integer(*l, "suckouts", "luck.", 0, 1000000000, s.luck.suckouts);
     }
@@ -283,15 +299,19 @@ Result<TournamentState> stateFromJson(const Json& j) {
     if (const Json* list = r.list(j, "verdicts", p, kMaxVerdicts, false))
       for (size_t i = 0; ok && i < list->size(); ++i) {
         auto v = verdictFromJson((*list)[i]);
-        if (!v) ok = r.fail("verdicts[" + std::to_string(i) + "]", v.error());
-        else s.verdicts.push_back(std::move(*v));
+        if (!v)
+          ok = r.fail("verdicts[" + std::to_string(i) + "]", v.error());
+        else
+          s.verdicts.push_back(std::move(*v));
       }
   if (ok)
     if (const Json* list = r.list(j, "records", p, kMaxRecords, false))
       for (size_t i = 0; ok && i < list->size(); ++i) {
         auto rec = handRecordFromJson((*list)[i]);
-        if (!rec) ok = r.fail("records[" + std::to_string(i) + "]", rec.error());
-        else s.records.push_back(std::move(*rec));
+        if (!rec)
+          ok = r.fail("records[" + std::to_string(i) + "]", rec.error());
+        else
+          s.records.push_back(std::move(*rec));
       }
   if (ok)
     if (const Json* list = r.list(j, "hh", p, kMaxHistories, false))
@@ -328,8 +348,10 @@ Result<TournamentState> stateFromJson(const Json& j) {
     const Json* list = r.list(j, "payouts", p, kMaxField);
     ok = list != nullptr;
     for (size_t i = 0; ok && i < list->size(); ++i) {
-      if (!(*list)[i].is_number()) ok = r.fail("payouts", "nombres attendus", "expected numbers");
-      else s.payouts.push_back((*list)[i].get<double>());
+      if (!(*list)[i].is_number())
+        ok = r.fail("payouts", "nombres attendus", "expected numbers");
+      else
+        s.payouts.push_back((*list)[i].get<double>());
     }
   }
   if (ok) {
@@ -337,7 +359,8 @@ Result<TournamentState> stateFromJson(const Json& j) {
     TableSettings base;
     base.pace.reset();
     auto patch = settingsPatchFromJson(r.find(j, "settings") ? j["settings"] : Json(nullptr));
-    if (!patch) ok = r.fail("settings", patch.error());
+    if (!patch)
+      ok = r.fail("settings", patch.error());
     else {
       applySettings(base, *patch);
       s.settings = base;

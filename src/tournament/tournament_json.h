@@ -1,10 +1,9 @@
 // JSON form of the tournament state: the saved game. Field names are the
 // record's own.
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "core/result.h"
 #include "tournament/record_json.h"
@@ -22,6 +21,5 @@ std::string serialize(Tournament& tournament);
 // A tournament continuing the saved text; the runtime (pending bot action,
 // pauses, the hero's window) starts empty.
 Result<Tournament> deserialize(std::string_view text);
-
 
 }  // namespace vaskel

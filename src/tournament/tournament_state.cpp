@@ -9,9 +9,12 @@ namespace vaskel {
 
 const char* phaseName(Phase p) {
   switch (p) {
-    case Phase::Playing: return "playing";
-    case Phase::Busted: return "busted";
-    case Phase::Won: return "won";
+    case Phase::Playing:
+      return "playing";
+    case Phase::Busted:
+      return "busted";
+    case Phase::Won:
+      return "won";
   }
   return "playing";
 }
@@ -22,19 +25,31 @@ const std::vector<PaceInfo>& paceTable() {
        {"Temps réel", "Real time"},
        {"Comme en ligne : les bots prennent leur temps, ~60 mains par heure.",
         "Like online: the bots take their time, ~60 hands per hour."},
-       1, 2.3, 1.6, 2200},
+       1,
+       2.3,
+       1.6,
+       2200},
       {"normal",
        {"Normal", "Normal"},
        {"Bots plus vifs, horloge en temps réel.", "Faster bots, real-time clock."},
-       1, 1, 1, 500},
+       1,
+       1,
+       1,
+       500},
       {"rapide",
        {"Rapide", "Fast"},
        {"Horloge et bots deux fois plus rapides.", "Clock and bots twice as fast."},
-       2, 0.5, 0.6, 250},
+       2,
+       0.5,
+       0.6,
+       250},
       {"turbo",
        {"Turbo", "Turbo"},
        {"Horloge ×4, bots quasi instantanés.", "Clock ×4, near-instant bots."},
-       4, 0.22, 0.35, 80},
+       4,
+       0.22,
+       0.35,
+       80},
   };
   return table;
 }
@@ -132,7 +147,8 @@ Status validateState(const TournamentState& s) {
       // The seats hold the stacks at the start of the hand in progress.
       for (int c = 0; c < T; ++c) {
         const auto& seat = s.seats[c];
-        if (seat.has_value() != h.occupied(c)) return bad("sièges et main en désaccord", "seats disagree with the hand");
+        if (seat.has_value() != h.occupied(c))
+          return bad("sièges et main en désaccord", "seats disagree with the hand");
         if (!seat) continue;
         const std::string id = seat->hero ? "hero" : seat->persona.id;
         if (h.seat(c).id != id || h.seat(c).startStack != seat->stack)

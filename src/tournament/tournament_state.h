@@ -86,7 +86,7 @@ struct HudSettings {
 struct TableSettings {
   CoachSettings coach;
   HudSettings hud;
-  double speed = 1;                   // older saves only; see `pace`
+  double speed = 1;  // older saves only; see `pace`
   std::optional<std::string> pace = "reel";
   bool chat = true;
   bool fastForward = true;

@@ -99,7 +99,7 @@ TEST(Tournament, SameConfigurationAndSeedPlayTheSameTournament) {
 }
 
 TEST(Tournament, ASaveContinuesTheSameGame) {
-  for (int seed : {1, 2, 3, 4}) {
+  for (int seed : {1, 2, 3, 4, 5, 6}) {
     Tournament a = make(smallConfig(27, seed), "rapide");
     Rng pick(seed), heroA(seed + 50);
     const int saveAfter = 300 + pick.integer(3000);  // ticks
@@ -115,7 +115,7 @@ TEST(Tournament, ASaveContinuesTheSameGame) {
     ASSERT_TRUE(tickUntil(a, now, 50, quiet, &heroA)) << seed;
     auto b = deserialize(serialize(a));
     ASSERT_TRUE(b.ok()) << b.error().text.en;
-    EXPECT_EQ(stateText(a.state()), stateText(b->state()));
+    EXPECT_TRUE(a.state() == b->state());
     b->setPaused(true);  // the page's first frame after loading
     b->tick(now);
     b->setPaused(false);
@@ -134,7 +134,8 @@ TEST(Tournament, ASaveContinuesTheSameGame) {
 TEST(Tournament, APendingBotActionIsDecidedAgainTheSameWay) {
   Tournament a = make(smallConfig(18, 5), "normal");
   double now = 1;
-  ASSERT_TRUE(tickUntil(a, now, 20, [&] { return a.pendingBot().has_value(); }, nullptr));
+  ASSERT_TRUE(tickUntil(
+      a, now, 20, [&] { return a.pendingBot().has_value(); }, nullptr));
   const PendingBot first = *a.pendingBot();
   auto b = deserialize(serialize(a));
   ASSERT_TRUE(b.ok());
@@ -146,9 +147,25 @@ TEST(Tournament, APendingBotActionIsDecidedAgainTheSameWay) {
   EXPECT_EQ(b->pendingBot()->action.to, first.action.to);
 }
 
-TEST(Tournament, ShortHyperPlayedToTheEnd) {
-  for (int seed : {7, 8, 9}) {
-    Tournament t = make(smallConfig(18, seed));
+TEST(Tournament, ShortTournamentsPlayedToTheEnd) {
+  std::vector<TournamentConfig> configs;
+  for (int seed : {7, 8, 9}) configs.push_back(smallConfig(18, seed));
+  TournamentConfig sixMax = smallConfig(18, 10);  // 6-max, classic antes from the first level
+  sixMax.seatsPerTable = 6;
+  sixMax.antes = AnteRule::Classic;
+  sixMax.anteFromLevel = 1;
+  configs.push_back(sixMax);
+  TournamentConfig itm = smallConfig(300, 11);  // in the money with 12 left
+  Stage st;
+  st.id = "itm";
+  st.remaining = 12;
+  st.avgBB = 22;
+  itm.stage = st;
+  configs.push_back(itm);
+  for (const TournamentConfig& cfg : configs) {
+    const int seed = cfg.seed;
+    const int T = cfg.seatsPerTable;
+    Tournament t = make(cfg);
     const Chips total = t.totalChips();
     Rng hero(seed);
     double now = 1;
@@ -164,7 +181,7 @@ TEST(Tournament, ShortHyperPlayedToTheEnd) {
             conserved &= chipsInPlay(t) == total;
             seated &= t.state().phase != Phase::Playing || t.heroSeat() >= 0;
             // Once everybody fits one table, everybody sits at the hero's.
-            fits &= t.remaining() > 9 || t.state().field.size() == 0;
+            fits &= t.remaining() > T || t.state().field.size() == 0;
           }
           return t.state().phase != Phase::Playing;
         },
@@ -178,9 +195,9 @@ TEST(Tournament, ShortHyperPlayedToTheEnd) {
     ASSERT_TRUE(s.finishPlace);
     const int place = *s.finishPlace;
     EXPECT_GE(place, 1);
-    EXPECT_LE(place, 18);
+    EXPECT_LE(place, t.state().startRemaining);
     EXPECT_EQ(s.phase == Phase::Won, place == 1);
-    EXPECT_EQ(*s.prize, place <= 3 ? s.payouts[place - 1] : 0);
+    EXPECT_EQ(*s.prize, place <= t.paidPlaces() ? s.payouts[place - 1] : 0);
     EXPECT_EQ(t.heroPlace(), place);
     // Nothing moves once the hero's tournament is over.
     const std::string frozen = stateText(s);
@@ -190,6 +207,54 @@ TEST(Tournament, ShortHyperPlayedToTheEnd) {
     EXPECT_EQ(s.records.size(), static_cast<size_t>(std::min(hands, 300)));
     EXPECT_EQ(s.hh.size(), s.records.size());
   }
+}
+
+TEST(Tournament, TheTableReadsWhatItSees) {
+  Tournament t = make(smallConfig(18, 19), "turbo");
+  Rng hero(8);
+  double now = 1;
+  bool rangesFollow = true;
+  int heroHands = 0;
+  t.onHandDone = [&](const HandRecord& r) { heroHands += r.seats[0] && r.seats[0]->hero ? 1 : 0; };
+  tickUntil(
+      t, now, 100,
+      [&] {
+        const auto& h = t.state().hand;
+        if (h && h->street == Street::Preflop && !h->done) {
+          // After a seat's latest preflop action: a fold facing a bet leaves
+          // no range, a bet or raise always gives one.
+          std::vector<const Event*> latest(9, nullptr);
+          for (const Event& e : h->events)
+            if (e.kind == EventKind::Action) latest[e.seat] = &e;
+          for (int c = 0; c < 9; ++c) {
+            if (!latest[c]) continue;
+            const ActionType a = latest[c]->action;
+            const bool has = t.state().ranges[c].has_value();
+            if (a == ActionType::Bet || a == ActionType::Raise) rangesFollow &= has;
+            if (a == ActionType::Fold) rangesFollow &= !has;
+          }
+        }
+        return t.state().phase != Phase::Playing || t.state().heroObs.hands >= 60;
+      },
+      &hero);
+  EXPECT_TRUE(rangesFollow);
+  const TournamentState& s = t.state();
+  EXPECT_EQ(s.heroObs.hands, heroHands);
+  std::vector<ObsStats> all{s.heroObs};
+  for (const auto& [id, o] : s.obs) all.push_back(o);
+  int raises = 0;
+  for (const ObsStats& o : all) {
+    EXPECT_LE(o.pfr, o.vpip);
+    EXPECT_LE(o.vpip, o.hands);
+    EXPECT_LE(o.tb, o.tbOpp);
+    EXPECT_LE(o.steals, o.stealOpp);
+    EXPECT_LE(o.stealOpp, o.hands);
+    ASSERT_TRUE(o.jamOppR && o.jamsR);
+    EXPECT_LE(*o.jamsR, *o.jamOppR + 1e-9);
+    EXPECT_EQ(o.jams.has_value(), *o.jamsR > 0);
+    raises += o.pfr;
+  }
+  EXPECT_GT(raises, 0);
 }
 
 TEST(Tournament, TheFieldBreaksDownToAFinalTable) {
@@ -225,7 +290,8 @@ TEST(Tournament, TheFieldBreaksDownToAFinalTable) {
   ASSERT_TRUE(t.state().lastMove);
   EXPECT_EQ(t.state().lastMove->rfind(language() == Lang::En ? "Table broken" : "Table cassée", 0), 0u);
   // The next deal seats everybody left at the hero's table.
-  tickUntil(t, now, 100, [&] { return t.state().handNo != last; }, &hero);
+  tickUntil(
+      t, now, 100, [&] { return t.state().handNo != last; }, &hero);
   EXPECT_EQ(t.state().field.size(), 0);
   bool announced = false;
   for (const ChatLine& c : t.state().chat) announced |= c.text == finalTableLine(language());
@@ -258,7 +324,8 @@ Tournament riggedAllIn(Chips hero, Chips s1, Chips s2, const char* heroHole, con
       in.seats.emplace_back();
       continue;
     }
-    in.seats.push_back(SeatInput{c == 0 ? "hero" : s.seats[c]->persona.id, s.seats[c]->persona.name, s.seats[c]->stack});
+    in.seats.push_back(
+        SeatInput{c == 0 ? "hero" : s.seats[c]->persona.id, s.seats[c]->persona.name, s.seats[c]->stack});
   }
   Rng rng(1);
   HandState h = *startHand(in, rng);
@@ -332,7 +399,8 @@ TEST(Tournament, LuckOfAnAllInIsCountedInBigBlinds) {
 TEST(Tournament, HeroClockAndTimeBank) {
   const TournamentConfig cfg = smallConfig(18, 31);
   auto toHeroTurn = [&](Tournament& t, double& now) {
-    EXPECT_TRUE(tickUntil(t, now, 100, [&] { return t.heroToAct() && t.heroDeadline() > 0; }, nullptr));
+    EXPECT_TRUE(tickUntil(
+        t, now, 100, [&] { return t.heroToAct() && t.heroDeadline() > 0; }, nullptr));
     return now;
   };
   {  // Acting 20 s after the turn began spends 5 s of the bank.
@@ -363,6 +431,13 @@ TEST(Tournament, HeroClockAndTimeBank) {
                                       [](const Event& e) { return e.kind == EventKind::Action; });
     EXPECT_EQ(last.seat, 0);
     EXPECT_TRUE(last.action == ActionType::Check || last.action == ActionType::Fold);
+    // The next level gives 5 s back.
+    const int level = t.state().levelIdx;
+    while (t.state().levelIdx == level && t.state().phase == Phase::Playing) {
+      t.tick(now += 100);
+      if (t.heroToAct()) t.heroAct(Action{ActionType::Fold, std::nullopt});
+    }
+    EXPECT_EQ(t.state().timebankMs, 5000);
   }
   {  // A pause stops the window and the bank.
     Tournament t = make(cfg, "normal");
@@ -433,7 +508,8 @@ TEST(Tournament, CoachVerdictsAreCountedAndInterruptPlay) {
   });
   Tournament t = make(smallConfig(18, 41), "normal");
   double now = 1;
-  ASSERT_TRUE(tickUntil(t, now, 100, [&] { return t.heroToAct(); }, nullptr));
+  ASSERT_TRUE(tickUntil(
+      t, now, 100, [&] { return t.heroToAct(); }, nullptr));
   const bool preflop = t.state().hand->street == Street::Preflop;
   t.heroAct(Action{ActionType::Fold, std::nullopt});
   EXPECT_EQ(asked, 1);
@@ -444,6 +520,11 @@ TEST(Tournament, CoachVerdictsAreCountedAndInterruptPlay) {
   ASSERT_EQ(t.state().handVerdicts.size(), 1u);
   EXPECT_EQ(t.state().verdicts.size(), 1u);
   EXPECT_EQ(t.takeJudgedDecisions().size(), 1u);  // for the ICM decision log
+  // Verdicts and their extra coach data survive a save whole.
+  auto reloaded = deserialize(serialize(t));
+  ASSERT_TRUE(reloaded.ok());
+  EXPECT_TRUE(reloaded->state() == t.state());
+  EXPECT_EQ(reloaded->state().verdicts[0].extraJson, R"({"icmMeta":{"stack":12}})");
   if (preflop) {
     ASSERT_TRUE(t.freeze());
     // Frozen: nothing moves, the hero's actions are refused.
@@ -473,7 +554,8 @@ TEST(Tournament, QualityKeepsCountingPastTheVerdictCap) {
   auto r = Tournament::restore(s);
   ASSERT_TRUE(r.ok());
   double now = 1;
-  ASSERT_TRUE(tickUntil(*r, now, 100, [&] { return r->heroToAct(); }, nullptr));
+  ASSERT_TRUE(tickUntil(
+      *r, now, 100, [&] { return r->heroToAct(); }, nullptr));
   r->heroAct(Action{ActionType::Fold, std::nullopt});
   EXPECT_EQ(r->state().quality.decisions, 2501);
   EXPECT_EQ(r->state().verdicts.size(), kMaxVerdicts);
@@ -484,8 +566,8 @@ TEST(Tournament, QualityKeepsCountingPastTheVerdictCap) {
 TEST(Tournament, ASaveInTheEndOfHandPauseDealsAtOnce) {
   Tournament t = make(smallConfig(18, 14), "normal");
   double now = 1;
-  ASSERT_TRUE(tickUntil(t, now, 50, [&] { return t.state().hand && t.state().hand->done && t.handEndAt() > now + 200; },
-                        nullptr));
+  ASSERT_TRUE(tickUntil(
+      t, now, 50, [&] { return t.state().hand && t.state().hand->done && t.handEndAt() > now + 200; }, nullptr));
   const int64_t hand = t.state().handNo;
   t.tick(now += 50);
   EXPECT_EQ(t.state().handNo, hand);  // still pausing
@@ -522,7 +604,8 @@ TEST(Tournament, ActionsOutOfTurnAreIgnored) {
   t.heroAct(Action{ActionType::Fold, std::nullopt});  // no hand yet
   EXPECT_EQ(stateText(t.state()), before);
   double now = 1;
-  ASSERT_TRUE(tickUntil(t, now, 50, [&] { return t.state().hand && !t.heroToAct(); }, nullptr));
+  ASSERT_TRUE(tickUntil(
+      t, now, 50, [&] { return t.state().hand && !t.heroToAct(); }, nullptr));
   const std::string during = stateText(t.state());
   t.heroAct(Action{ActionType::Raise, 1e9});
   EXPECT_EQ(stateText(t.state()), during);
@@ -544,7 +627,9 @@ TEST(Tournament, LaterStageStartAnnouncesTheFinalTable) {
   EXPECT_EQ(chipsInPlay(t), *s.totalChips);
   ASSERT_EQ(s.chat.size(), 2u);
   EXPECT_EQ(s.chat[0].text, stageLine(cfg.name, 6, 300, 45, 9, language()));
-  EXPECT_NE(s.chat[0].text.find(language() == Lang::En ? "Final table: 6 players left out of 300" : "Table finale : 6 joueurs restants sur 300"), std::string::npos);
+  EXPECT_NE(s.chat[0].text.find(language() == Lang::En ? "Final table: 6 players left out of 300"
+                                                       : "Table finale : 6 joueurs restants sur 300"),
+            std::string::npos);
   EXPECT_NE(s.chat[1].text.find(language() == Lang::En ? "ICM" : "ICM"), std::string::npos);
   EXPECT_GT(s.levelIdx, 0);
   EXPECT_DOUBLE_EQ(s.clockMs, s.levelIdx * 8 * 60000.0);
@@ -567,7 +652,8 @@ TEST(TournamentLines, BothLanguages) {
       {stageLine("Sunday", 3, 9, 3, 9, Lang::En), "Sunday. Final table: 3 players left out of 9, 3 paid places."},
       {stageLevelLine(l3, 2, 31.6, 6, Lang::En),
        "Level 3: 125 / 250, ante 250. You are 2nd in chips with 32 BB. The coach judges all-ins with ICM."},
-      {stageLevelLine(l3, 12, 20, 40, Lang::Fr), "Niveau 3 : 125 / 250, ante 250. Tu es 12e au classement des tapis avec 20 BB."},
+      {stageLevelLine(l3, 12, 20, 40, Lang::Fr),
+       "Niveau 3 : 125 / 250, ante 250. Tu es 12e au classement des tapis avec 20 BB."},
       {tableBrokenLine(7, Lang::Fr), "Table cassée : tu es déplacé à la table 7."},
       {joinsLine("Ana", Lang::En), "Ana joins the table."},
       {leavesLine("Ana", Lang::Fr), "Ana est déplacé vers une autre table."},

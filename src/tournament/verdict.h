@@ -15,7 +15,7 @@ struct VerdictRecord {
   bool evaluated = false;  // false: spot not covered, only `reason` matters
   double evLossBB = 0;     // >= 0, rounded to 0.01 by the coach
   double evLossChips = 0;
-  bool close = false;  // never a mistake, never interrupts
+  bool close = false;           // never a mistake, never interrupts
   std::string severity = "ok";  // "ok", "petite", "moyenne", "grave"
   bool interrupt = false;
   std::string kind, label, hand, taken, best, bestFreqs, reason;
