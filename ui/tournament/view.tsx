@@ -274,6 +274,7 @@ export function TableScreen({ game, prefs, setPrefs, quit, redraw }: { game: Eng
   const scale = useStageScale();
   useEffect(() => {
     ctrl.start();
+    // The browser tests and the table benchmark read the screen through this handle.
     (globalThis as { __vaskelTable?: TableCtrl }).__vaskelTable = ctrl;
     return () => ctrl.stop();
   }, []);
