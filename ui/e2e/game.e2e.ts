@@ -184,6 +184,8 @@ describe('the end of a tournament', () => {
     await page.getByRole('button', { name: 'Retour au menu' }).click();
     expect(await screen(page)).toBe('lobby');
     expect(await page.locator('[data-card="single"]').count()).toBe(0);
+    expect(await page.locator('.recent li').count()).toBe(1);
+    await page.screenshot({ path: SHOTS + 'lobby-result-fr.png' });
     await page.close();
   }, 90000);
 });
