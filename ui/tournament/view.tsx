@@ -59,7 +59,7 @@ function statsLine(ctrl: TableCtrl, seat: number): string | null {
   const o = s.stats;
   if (!o || o.hands === 0) return t('nouveau · 0 m.', 'new · 0 hands');
   const r = (x: number, n: number) => (n > 0 ? Math.round((100 * x) / n) : 0);
-  return `VPIP ${r(o.vpip, o.hands)} PFR ${r(o.pfr, o.hands)} 3B ${r(o.tb, o.tbOpp)} · ${o.hands} ${t('m.', 'h.')}`;
+  return `VPIP ${r(o.vpip, o.hands)} PFR ${r(o.pfr, o.hands)} 3B ${r(o.tb, o.tbOpp)} · ${o.hands} m.`;
 }
 
 function effectiveBB(v: TableView, seat: number): number | null {
