@@ -370,7 +370,7 @@ function winsOf(h: HandView, v: TableView): Win[] {
   return seats.map((seat) => {
     const amount = collected(h, seat);
     const hero = h.seats[seat]?.id === 'hero';
-    return { seat, amount, big: hero && (amount >= 20 * h.bb || v.phase === 'won'), key: `${h.handId}:${seat}` };
+    return { seat, amount, big: amount >= 20 * h.bb || (hero && v.phase === 'won'), key: `${h.handId}:${seat}` };
   });
 }
 
