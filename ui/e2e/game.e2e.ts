@@ -78,16 +78,22 @@ describe('a quick game played as a person would', () => {
     await heroTurn(page);
     await page.screenshot({ path: SHOTS + 'table-fr.png' });
 
-    // A key while it is not the hero's turn does nothing.
-    const before = (await seen(page))!;
+    // The click acts; then, until his next turn, the hero's keys do nothing.
+    const heroActions = () =>
+      page.evaluate(() => {
+        const v = (globalThis as any).__vaskelTable.view;
+        return { hand: v.hand?.handId, n: (v.hand?.events ?? []).filter((e: any) => e.kind === 'action' && e.seat === v.heroSeat).length, turn: v.legal !== null };
+      });
+    const before = await heroActions();
     await page.locator('button[data-act="fold"]').click();
-    const afterClick = (await seen(page))!;
-    expect(afterClick.events).toBeGreaterThan(before.events); // the click was the hero's action
-    if (afterClick.toAct !== afterClick.heroSeat) {
+    const acted = await heroActions();
+    expect(acted.hand === before.hand ? acted.n : 1).toBe(before.n + 1);
+    if (!acted.turn && acted.hand === before.hand) {
       await page.keyboard.press('r');
       await page.keyboard.press('c');
-      const s = (await seen(page))!;
-      expect(s.handId === afterClick.handId ? s.events >= afterClick.events : true).toBe(true);
+      await page.keyboard.press('f');
+      const after = await heroActions();
+      if (after.hand === acted.hand && !after.turn) expect(after.n).toBe(acted.n);
     }
 
     // Next decision by keyboard: F folds (or checks when free); the hand then plays out.
