@@ -155,6 +155,12 @@ function Table({ ctrl }: { ctrl: TableCtrl }) {
         const p = buttonPoint(positionOf(h.button, heroSeat, size), size);
         return <div class="dealer" style={{ left: `${p.x}px`, top: `${p.y}px` }}>D</div>;
       })()}
+      {ctrl.sweep.map((b) => {
+        const p = betPoint(positionOf(b.seat, heroSeat, size), size);
+        return (
+          <span key={b.key} class="sweep-chip" style={{ left: `${p.x}px`, top: `${p.y}px`, '--dx': `${CENTRE.x - p.x}px`, '--dy': `${CENTRE.y - 86 - p.y}px` } as never} />
+        );
+      })}
       {ctrl.wins.map((w) => (
         <WinEffect key={w.key} ctrl={ctrl} seat={w.seat} amountChips={w.amount} big={w.big} position={positionOf(w.seat, heroSeat, size)} size={size} />
       ))}
