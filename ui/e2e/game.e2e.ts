@@ -53,7 +53,7 @@ function seen(page: Page): Promise<Seen | null> {
 const heroTurn = (page: Page, timeout = 30000) => page.waitForSelector('[data-hero-turn="1"]', { timeout });
 
 async function openLobby(locale: string): Promise<Page> {
-  const page = await browser.newPage({ locale, viewport: { width: 1440, height: 900 } });
+  const page = await browser.newPage({ locale, viewport: { width: 1440, height: 900 }, permissions: ['clipboard-read', 'clipboard-write'] });
   await page.goto(srv.url);
   await rootShown(page);
   return page;
@@ -136,6 +136,12 @@ describe('a quick game played as a person would', () => {
     const text = await page.evaluate(() => (globalThis as any).__vaskelTable.game.records().at(-1).text as string);
     if (text) expect(await dialog.locator('.hh-text').innerText()).toMatch(/^Vaskel Poker Hand #\d+: Tournament #\d+/);
     else expect(await dialog.locator('.no-text').count()).toBe(1);
+    // Copies go to the system clipboard with their status line.
+    await dialog.getByRole('button', { name: 'Copier la main' }).click();
+    await page.waitForFunction(() => document.querySelector('.history-dialog .status')?.textContent === 'Main copiée');
+    expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(text);
+    await dialog.getByRole('button', { name: 'Copier tout le fichier .txt' }).click();
+    await page.waitForFunction(() => /^Fichier complet copié \(\d+ mains\)$/.test(document.querySelector('.history-dialog .status')?.textContent ?? ''));
     await page.screenshot({ path: SHOTS + 'history-fr.png' });
     await page.keyboard.press('Escape');
     expect(log.appErrors().filter((e) => !/introuvable/.test(e))).toEqual([]);
@@ -217,6 +223,10 @@ describe('leaving and coming back', () => {
 
     // Language from the table's settings: reload straight back into the game, in English.
     await page.getByRole('button', { name: 'Réglages' }).click();
+    await page.getByRole('button', { name: 'Copier la sauvegarde' }).click();
+    await page.waitForSelector('.settings-dialog .status:has-text("Sauvegarde copiée.")');
+    const copied = JSON.parse(await page.evaluate(() => navigator.clipboard.readText()));
+    expect([copied.hand.handId, copied.phase]).toEqual([mid.handId, 'playing']);
     const reloaded = page.waitForEvent('load');
     await page.locator('.settings-dialog').getByRole('button', { name: 'EN' }).click();
     await reloaded;
