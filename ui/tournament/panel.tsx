@@ -29,7 +29,7 @@ function Waiting({ ctrl }: { ctrl: TableCtrl }) {
       </div>
     );
   }
-  const line = !h || v.phase !== 'playing'
+  const line = !h
     ? t('En attente de la prochaine main…', 'Waiting for the next hand…')
     : h.done
       ? t('Main terminée', 'Hand over')
