@@ -71,14 +71,9 @@ function singleFilePage(): Plugin {
   };
 }
 
-export default defineConfig(({ mode }) => ({
+export default defineConfig({
   base: './',
   plugins: [wasmBesideThePage(), singleFilePage()],
-  resolve: {
-    alias: {
-      '@fixtures': fileURLToPath(new URL(mode === 'e2e' ? './e2e/fixture_tournament.ts' : './app/no_fixtures.ts', import.meta.url)),
-    },
-  },
   oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
   build: {
     target: 'es2022',
@@ -88,4 +83,4 @@ export default defineConfig(({ mode }) => ({
     reportCompressedSize: false,
     rolldownOptions: { output: { codeSplitting: false } },
   },
-}));
+});

@@ -14,7 +14,8 @@ import { ProfileMenuCtrl } from './profile_menu_ctrl';
 import { Root } from './root';
 import { RootCtrl } from './root_ctrl';
 import { loadStartupData } from './startup_data';
-import '@fixtures';
+import { registerTournaments } from './tournament';
+import { engineFactory } from '../tournament/api';
 import './theme.css';
 
 const wasm = fetchBytes('core.wasm'); // fetched while the language is decided
@@ -32,6 +33,8 @@ async function start(el: HTMLElement): Promise<void> {
     console.error('profils : reprise impossible', e);
   }
   await loadStartupData(coreLibraries(assets));
+  // The tournament engine lives in the core; a build without it offers no game.
+  if (core.call<string[]>('commands').includes('tournament.create')) registerTournaments(engineFactory(core));
 
   const draw = () => render(<Root root={root} menu={menu} />, el);
   const root = new RootCtrl(readPrefs(activeProfile().name), draw);

@@ -6,27 +6,24 @@ import { LangControl } from './lang_control';
 import { Lobby } from './lobby';
 import type { ProfileMenuCtrl } from './profile_menu_ctrl';
 import type { RootCtrl } from './root_ctrl';
+import { EngineTournament } from '../tournament/api';
+import { TableScreen } from '../tournament/view';
 
-function TableScreen({ root }: { root: RootCtrl }) {
+function SingleTable({ root }: { root: RootCtrl }) {
   const game = root.single!;
-  return (
-    <div class="table-screen" data-screen="table">
-      <header class="top-bar">
-        <span class="brand">{game.s.cfg.name}</span>
-        <button onClick={root.quitSingle}>{t('Quitter', 'Quit')}</button>
-      </header>
-      <main class="lobby-body">
-        <section class="card">
-          <h2>{t('Table', 'Table')}</h2>
-          <p class="muted">{t('La table de jeu arrive ici.', 'The playing table will be here.')}</p>
-        </section>
-        <section class="card">
-          <h2>{t('Réglages de la partie', 'Game settings')}</h2>
-          <LangControl inGame />
-        </section>
-      </main>
-    </div>
-  );
+  if (!(game instanceof EngineTournament)) {
+    // A game without a table view (tests of the shell).
+    return (
+      <div class="table-screen" data-screen="table">
+        <header class="top-bar">
+          <span class="brand">{game.s.cfg.name}</span>
+          <button onClick={root.quitSingle}>{t('Quitter', 'Quit')}</button>
+        </header>
+        <LangControl inGame />
+      </div>
+    );
+  }
+  return <TableScreen game={game} prefs={root.prefs} setPrefs={root.setPrefs} quit={root.quitSingle} redraw={root.redraw} />;
 }
 
 function MultiScreen({ root }: { root: RootCtrl }) {
@@ -63,7 +60,7 @@ export function Root({ root, menu }: { root: RootCtrl; menu: ProfileMenuCtrl }) 
   useEffect(() => root.firstShow(), []);
   switch (root.screen()) {
     case 'table':
-      return <TableScreen root={root} />;
+      return <SingleTable root={root} />;
     case 'multi':
       return <MultiScreen root={root} />;
     case 'six':

@@ -100,7 +100,7 @@ export class RootCtrl {
 
   constructor(
     public prefs: Prefs,
-    private readonly redraw: () => void,
+    readonly redraw: () => void,
     private readonly collab: Collaborators = {},
     private readonly now: () => number = () => Date.now(),
     private readonly factory: () => TournamentFactory | null = tournaments,
@@ -141,7 +141,7 @@ export class RootCtrl {
         fastForward: this.prefs.fastForward ?? true,
         ...(coach ? { coach: { enabled: coach.enabled, level: coach.level, thresholdBB: THRESHOLD_BB[coach.level] ?? 1 } } : {}),
       });
-      t.s.settings.pace = pace;
+      t.setPace(pace);
       if (mode === 'serious' && this.collab.bankroll && !this.collab.bankroll.pay(tournamentKey(t), t.s.cfg)) break;
       created.push(t);
     }
@@ -198,6 +198,7 @@ export class RootCtrl {
     if (!t) return;
     this.harvestIcmSpots(t, this.now());
     this.writeSingle(t);
+    t.destroy?.();
     this.single = null;
     this.lobbyGeneration++;
     this.redraw();
@@ -207,6 +208,7 @@ export class RootCtrl {
     const games = this.multi ?? [];
     for (const t of games) this.harvestIcmSpots(t, this.now());
     this.writeMulti();
+    for (const t of games) t.destroy?.();
     this.multi = null;
     this.multiSaved = null; // the stored list stays, for resume multi
     this.lobbyGeneration++;
@@ -271,7 +273,7 @@ export class RootCtrl {
       const now = this.now();
       const s = t.s;
       if (s.phase !== 'playing' && !s.resultSaved) {
-        s.resultSaved = true;
+        t.markResultSaved();
         this.harvestIcmSpots(t, now);
         const serious = this.collab.bankroll?.hasBuyin(key) ?? false;
         if (serious) this.collab.bankroll!.settle(key, t);

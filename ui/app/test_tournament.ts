@@ -14,6 +14,14 @@ export class FakeTournament implements Tournament {
     return JSON.stringify(this.s);
   }
 
+  setPace(pace: string): void {
+    this.s.settings.pace = pace;
+  }
+
+  markResultSaved(): void {
+    this.s.resultSaved = true;
+  }
+
   // One hand: starts (a save request mid-hand), then ends.
   playHand(): void {
     this.s.hand = { finished: false };

@@ -7,7 +7,6 @@ import { chromium, type Browser, type ConsoleMessage, type Page } from 'playwrig
 import { startServer } from '../../tools/serve.mjs';
 
 export const DIST = fileURLToPath(new URL('../dist', import.meta.url));
-export const DIST_E2E = fileURLToPath(new URL('../dist-e2e', import.meta.url));
 
 export function chromiumPath(): string {
   const path = process.env.CHROMIUM ?? '/usr/bin/chromium';

@@ -1,0 +1,102 @@
+import { beforeEach, describe, expect, it } from 'vitest';
+import { useLanguage } from '../i18n';
+import type { Prefs } from '../prefs';
+import { KEY, useStores } from '../storage';
+import { MemoryStore } from '../test_store';
+import type { TournamentConfig } from '../tournament';
+import { QUICK, TIPS, isEvening, tipIndex } from './content';
+import { LobbyCtrl, summarizeSave, type LobbyActions } from './ctrl';
+
+let local: MemoryStore;
+let started: { cfg: TournamentConfig; name: string; pace: string }[];
+let restarts: number;
+
+function lobby(prefs: Partial<Prefs> = {}, now = 1_234_567_890_123) {
+  const state = { prefs: { name: 'Gil', units: 'bb', pace: 'rapide', ...prefs } as Prefs };
+  const actions: LobbyActions = {
+    get prefs() {
+      return state.prefs;
+    },
+    setPrefs: (p) => (state.prefs = p),
+    start: (cfg, name, pace) => started.push({ cfg, name, pace }),
+    resume: () => {},
+    resumeMulti: () => {},
+    restart: () => restarts++,
+    canPlay: true,
+  };
+  return { ctrl: new LobbyCtrl(actions, () => {}, null, () => now), state };
+}
+
+const save = (over: Record<string, unknown> = {}) =>
+  JSON.stringify({ cfg: { name: 'Daily', fieldSize: 300 }, phase: 'playing', seats: [{}, null, {}], field: { stacks: [1, 2, 3] }, levelIdx: 2, records: [{}, {}], quality: { decisions: 4, correct: 3 }, ...over });
+
+beforeEach(() => {
+  local = new MemoryStore();
+  useStores(local, new MemoryStore());
+  useLanguage('fr');
+  started = [];
+  restarts = 0;
+});
+
+describe('the home tab', () => {
+  it('greets by the local hour and changes its tip at midnight UTC', () => {
+    expect([5, 6, 17, 18].map(isEvening)).toEqual([true, false, false, true]);
+    const day = 86_400_000;
+    expect(tipIndex(20 * day - 1)).toBe(3);
+    expect(tipIndex(20 * day)).toBe(4);
+    expect(tipIndex(36 * day)).toBe(tipIndex(20 * day)); // sixteen tips, then round again
+    expect(TIPS[0][0]).toBe('Une mise d’un demi-pot te demande 25 % d’équité pour payer.');
+  });
+
+  it('a quick game starts the preset with a clock seed, its label as name and id, as "Héros" without a name', () => {
+    const { ctrl } = lobby({ name: '  ' }, 5_123_456_789_012);
+    ctrl.startPreset(QUICK[2]);
+    expect(started).toHaveLength(1);
+    const s = started[0];
+    expect([s.cfg.name, s.cfg.catalogId, s.cfg.seed, s.cfg.fieldSize, s.name, s.pace]).toEqual(['Sit & Go 9', 'sng', 456_789_012, 9, 'Héros', 'rapide']);
+  });
+});
+
+describe('saved games', () => {
+  it('reads a save for its card; an unreadable one counts as no game', () => {
+    expect(summarizeSave(save())).toEqual({ name: 'Daily', phase: 'playing', remaining: 5, field: 300, level: 3, hands: 2, correctPct: 75, stage: undefined });
+    expect(summarizeSave('{not json')).toBeNull();
+    expect(summarizeSave(JSON.stringify({ phase: 'playing' }))).toBeNull();
+    expect(summarizeSave(save({ quality: { decisions: 0, correct: 0 } }))!.correctPct).toBe(100);
+  });
+
+  it('with a game in progress the tiles start nothing; abandon needs a second press', () => {
+    local.setItem(KEY.save, save());
+    const { ctrl } = lobby();
+    expect(ctrl.inProgress).toBe(true);
+    ctrl.startPreset(QUICK[0]);
+    expect(started).toHaveLength(0);
+    ctrl.pressAbandon('single');
+    expect([local.getItem(KEY.save) !== null, ctrl.armed, restarts]).toEqual([true, 'single', 0]);
+    ctrl.pressAbandon('single');
+    expect([local.getItem(KEY.save), restarts]).toEqual([null, 1]);
+  });
+
+  it('a finished game is not offered; the multi card keeps only tables still playing', () => {
+    local.setItem(KEY.save, save({ phase: 'busted' }));
+    local.setItem(KEY.multi, JSON.stringify([save(), save({ phase: 'won' }), 'garbage', 7]));
+    const { ctrl } = lobby();
+    expect(ctrl.inProgress).toBe(false);
+    expect(ctrl.multi).toHaveLength(1);
+  });
+});
+
+describe('settings', () => {
+  it('an empty name restores the profile name; the training section is remembered', () => {
+    const { ctrl, state } = lobby();
+    ctrl.openSettings();
+    ctrl.setNameField('   ');
+    ctrl.commitName();
+    expect(ctrl.nameField).not.toBe('');
+    expect(state.prefs.name).toBe('Gil');
+    ctrl.setTraining('chrono');
+    expect(local.getItem(KEY.trainingSec)).toBe('chrono');
+    local.setItem(KEY.trainingSec, 'nope');
+    expect(lobby().ctrl.trainingSec).toBe('ranges');
+  });
+});

@@ -1,0 +1,70 @@
+// The shell around the games: the language from the lobby's settings and
+// the profile menu.
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launch, rootShown, serve, type Served } from './browser';
+
+let browser: Browser;
+let srv: Served;
+beforeAll(async () => {
+  browser = await launch();
+  srv = await serve();
+});
+afterAll(async () => {
+  await browser?.close();
+  await srv?.close();
+});
+
+const screen = (page: Page) => page.locator('[data-screen]').first().getAttribute('data-screen');
+
+describe('a language change', () => {
+  it('from the lobby comes back to the lobby', async () => {
+    const page = await browser.newPage({ locale: 'fr-FR' });
+    await page.goto(srv.url);
+    await rootShown(page);
+    await page.locator('.settings-button').click();
+    const reloaded = page.waitForEvent('load');
+    await page.locator('.settings-dialog').getByRole('button', { name: 'EN' }).click();
+    await reloaded;
+    await rootShown(page);
+    expect([await screen(page), await page.locator('html').getAttribute('lang')]).toEqual(['lobby', 'en']);
+    expect(await page.locator('[data-tab="home"]').innerText()).toBe('Home');
+    await page.close();
+  });
+});
+
+describe('the profile menu', () => {
+  it('creates a profile, switches to it with its own data, and back', async () => {
+    const page = await browser.newPage({ locale: 'fr-FR' });
+    await page.goto(srv.url);
+    await rootShown(page);
+    await page.evaluate(() => localStorage.setItem('vaskel.mode.v1', 'serious'));
+    await page.getByTitle('Changer de profil').click();
+    expect(await page.locator('.profile-panel h4', { hasText: 'Changer de profil' }).count()).toBe(0); // one profile only
+    await page.getByLabel('Nom du nouveau profil').fill('Bérénice');
+    const restarted = page.waitForEvent('load');
+    await page.getByLabel('Nom du nouveau profil').press('Enter');
+    await restarted;
+    await rootShown(page);
+    expect(await page.locator('.profile-button .profile-name').innerText()).toBe('Bérénice');
+    expect(await page.evaluate(() => localStorage.getItem('vaskel.mode.v1'))).toBeNull();
+
+    await page.getByTitle('Changer de profil').click();
+    const back = page.waitForEvent('load');
+    await page.locator('.profile-pick', { hasText: 'Joueur 1' }).click();
+    await back;
+    await rootShown(page);
+    expect(await page.locator('.profile-button .profile-name').innerText()).toBe('Joueur 1');
+    expect(await page.evaluate(() => localStorage.getItem('vaskel.mode.v1'))).toBe('serious');
+
+    // Delete needs a second press.
+    await page.getByTitle('Changer de profil').click();
+    await page.getByRole('button', { name: 'Supprimer' }).click();
+    await page.getByRole('button', { name: 'Tout effacer ?' }).click();
+    expect(await page.locator('.profile-pick').count()).toBe(0);
+    expect(await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('vaskel.profile.data.')))).toEqual([]);
+    await page.keyboard.press('Escape');
+    expect(await page.locator('.profile-panel').count()).toBe(0);
+    await page.close();
+  });
+});
