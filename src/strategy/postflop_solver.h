@@ -96,10 +96,6 @@ class PostflopSolver {
     int board;
     std::vector<NextCard> cards;  // the representative first
   };
-  struct Runout {
-    Card card;
-    std::array<std::vector<ShowdownEntry>, 2> sorted;
-  };
   struct Board {
     std::array<Card, 5> cards{};
     int count = 0;
@@ -108,7 +104,9 @@ class PostflopSolver {
     std::array<Hands, 2> hands;
     std::vector<Rep> reps;                            // next street
     std::array<std::vector<ShowdownEntry>, 2> sorted;  // five-card boards
-    std::vector<Runout> runouts;                       // four-card boards: every river
+    // Flop and turn boards with all-ins: OOP's share of the pot against each
+    // IP hand over every runout, OOP hand x IP hand (0 for hands sharing a card).
+    std::vector<float> equity;
     std::vector<size_t> offset;                        // per decision node of the street
     float chanceScale = 0;                             // 1 / cards the next deal can bring
     double pairs = 0;                                  // range-weighted count of compatible hand pairs
@@ -126,7 +124,7 @@ class PostflopSolver {
   void addNextCards(int b);
   void sortShowdown(const std::array<Card, 5>& cards, int count, Card extra, const Board& b,
                     std::array<std::vector<ShowdownEntry>, 2>& out) const;
-  void buildEquityMatrix();
+  void buildEquity(Board& B, bool parallel);
   std::vector<SuitPerm> symmetries(const Board& b) const;
 
   // One street of the tree from its first node: every decision node before
@@ -138,8 +136,7 @@ class PostflopSolver {
   };
   template <Mode M>
   void street(int plan, int b, int p, const float* oppReach, const float* ownReach, float* cfv, int worker, int level);
-  void flopAllinValues(const PostflopTreeNode& node, const Board& B, int p, const float* oppReach, float* cfv,
-                       float* met);
+  void allinValues(const Board& B, int p, const TerminalLanes& lanes, float* work) const;
   void buildPlans();
   template <Mode M>
   double traverse(int p);  // value of player p at the root, BB per deal
@@ -155,7 +152,6 @@ class PostflopSolver {
   std::array<int, 3> streetNodes_{};
   std::vector<Board> boards_;
   std::vector<float> regret_, avg_;
-  std::vector<float> equity_;  // flop all-ins: OOP's equity, OOP hand x IP hand (0 when they share a card)
   std::unique_ptr<WorkerPool> pool_;
   std::vector<std::unique_ptr<Scratch>> scratch_;
   std::vector<StreetPlan> plans_;
