@@ -6,14 +6,16 @@
 // Vector form: a traversal carries the opponent's reach of every hand and
 // returns the counterfactual value of every hand of the traverser. Each
 // board has its own hand lists (the hands in range that it does not block),
-// so a node's arrays hold only the hands that can be there. Terminals cost
-// O(n): showdowns sweep hands sorted by strength on the river board, and card
-// removal is handled exactly by inclusion-exclusion over the two blocking
-// cards. A flop all-in is valued with a precomputed equity matrix, a turn
-// all-in by sweeping every river. Turn and river cards that a suit
-// permutation fixing the board and both ranges maps onto each other are
-// solved once (suit isomorphism). Chance nodes of the first street run their
-// cards on all worker threads.
+// so a node's arrays hold only the hands that can be there. A street is
+// traversed in three passes: the opponent's reaches down to its leaves, the
+// leaves, the values back up. River showdowns cost O(n): one sweep over the
+// hands sorted by strength serves all the street's showdowns at once (one
+// lane each), with card removal exact by inclusion-exclusion over the two
+// blocking cards. Called all-ins on the flop and turn are valued with the
+// board's exact equity matrix over every runout. Turn and river cards that a
+// suit permutation fixing the board and both ranges maps onto each other are
+// solved once (suit isomorphism). The deals of the first two streets run
+// their cards on all worker threads.
 //
 // Values are in BB, "share of the pot won minus chips put in after the first
 // street", so the two players' values add up to the starting pot.
@@ -122,8 +124,7 @@ class PostflopSolver {
   void setup();
   int addBoard(int parent, Card card);
   void addNextCards(int b);
-  void sortShowdown(const std::array<Card, 5>& cards, int count, Card extra, const Board& b,
-                    std::array<std::vector<ShowdownEntry>, 2>& out) const;
+  void sortShowdown(Board& b) const;
   void buildEquity(Board& B, bool parallel);
   std::vector<SuitPerm> symmetries(const Board& b) const;
 

@@ -191,19 +191,16 @@ void PostflopSolver::addNextCards(int b) {
   }
 }
 
-void PostflopSolver::sortShowdown(const std::array<Card, 5>& cards, int count, Card extra, const Board& b,
-                                  std::array<std::vector<ShowdownEntry>, 2>& out) const {
+void PostflopSolver::sortShowdown(Board& b) const {
   HandKey key;
-  for (int i = 0; i < count; ++i) key = key.plus(cards[i]);
-  if (extra != kNoCard) key = key.plus(extra);
+  for (int i = 0; i < b.count; ++i) key = key.plus(b.cards[i]);
   for (int p = 0; p < 2; ++p) {
     const Hands& h = b.hands[p];
-    out[p].clear();
-    for (int i = 0; i < h.size(); ++i) {
-      if (h.c1[i] == extra || h.c2[i] == extra) continue;
-      out[p].push_back({evaluateKey(key.plus(h.c1[i]).plus(h.c2[i])), static_cast<uint16_t>(i), h.c1[i], h.c2[i]});
-    }
-    std::sort(out[p].begin(), out[p].end(), [](const ShowdownEntry& x, const ShowdownEntry& y) {
+    std::vector<ShowdownEntry>& out = b.sorted[p];
+    out.clear();
+    for (int i = 0; i < h.size(); ++i)
+      out.push_back({evaluateKey(key.plus(h.c1[i]).plus(h.c2[i])), static_cast<uint16_t>(i), h.c1[i], h.c2[i]});
+    std::sort(out.begin(), out.end(), [](const ShowdownEntry& x, const ShowdownEntry& y) {
       return x.strength != y.strength ? x.strength < y.strength : x.idx < y.idx;
     });
   }
@@ -318,7 +315,7 @@ void PostflopSolver::setup() {
     if (node.kind == PostflopNodeKind::Showdown && node.street < 2) (node.street == 0 ? flopAllin : turnAllin) = true;
   pool_->parallelFor(static_cast<int>(boards_.size()), [&](int b, int) {
     Board& B = boards_[b];
-    if (B.count == 5) sortShowdown(B.cards, 5, kNoCard, B, B.sorted);
+    if (B.count == 5) sortShowdown(B);
     if (B.count == 4 && turnAllin) buildEquity(B, false);
   });
   if (flopAllin && boards_[0].count == 3) buildEquity(boards_[0], true);
