@@ -66,6 +66,10 @@ void addShowdownValues(const ShowdownEntry* mine, int nMine, const ShowdownEntry
   }
 }
 
+// Without AVX a vector of 8 floats is passed differently between functions;
+// these helpers never leave this file, so the ABI note does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 
 // kLanes floats as one vector (GCC and Clang vector extension); loads and

@@ -15,58 +15,87 @@ namespace {
 
 // Regret matching over A actions stored action-major (a * H + h): positive
 // parts normalised per hand, uniform where none is positive. Also turns
-// strategy sums into the average strategy.
+// strategy sums into the average strategy. Blocks of hands keep their rows
+// in cache between the two passes, so the arrays are read from memory once.
 void matchRegrets(const float* R, int A, int H, float* const* sigma, float* norm) {
-  for (int h = 0; h < H; ++h) norm[h] = std::max(R[h], 0.0f);
-  for (int a = 1; a < A; ++a) {
-    const float* r = R + static_cast<size_t>(a) * H;
-    for (int h = 0; h < H; ++h) norm[h] += std::max(r[h], 0.0f);
-  }
+  constexpr int kBlock = 256;
   const float uniform = 1.0f / static_cast<float>(A);
-  for (int h = 0; h < H; ++h) norm[h] = norm[h] > 0 ? 1.0f / norm[h] : 0.0f;
-  for (int a = 0; a < A; ++a) {
-    const float* r = R + static_cast<size_t>(a) * H;
-    float* s = sigma[a];
-    for (int h = 0; h < H; ++h) s[h] = norm[h] > 0 ? std::max(r[h], 0.0f) * norm[h] : uniform;
+  for (int start = 0; start < H; start += kBlock) {
+    const int end = std::min(H, start + kBlock);
+    for (int h = start; h < end; ++h) norm[h] = std::max(R[h], 0.0f);
+    for (int a = 1; a < A; ++a) {
+      const float* r = R + static_cast<size_t>(a) * H;
+      for (int h = start; h < end; ++h) norm[h] += std::max(r[h], 0.0f);
+    }
+    for (int h = start; h < end; ++h) norm[h] = norm[h] > 0 ? 1.0f / norm[h] : 0.0f;
+    for (int a = 0; a < A; ++a) {
+      const float* r = R + static_cast<size_t>(a) * H;
+      float* s = sigma[a];
+      for (int h = start; h < end; ++h) s[h] = norm[h] > 0 ? std::max(r[h], 0.0f) * norm[h] : uniform;
+    }
   }
 }
 
 bool anyPositive(const float* v, int n) {
-  float m = 0;
-  for (int i = 0; i < n; ++i) m = std::max(m, v[i]);
-  return m > 0;
+  int any = 0;
+  for (int i = 0; i < n; ++i) any |= v[i] > 0;  // an integer reduction: vectorised
+  return any != 0;
+}
+
+// A dot product in 16 interleaved partial sums, so that it vectorises
+// without reordering by the compiler (the order is fixed: results are the
+// same on every run).
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef float Vec16 __attribute__((vector_size(16 * sizeof(float))));
+float dot(const float* a, const float* b, int n) {
+  Vec16 acc = {};
+  int j = 0;
+  for (; j + 16 <= n; j += 16) {
+    Vec16 x, y;
+    std::memcpy(&x, a + j, sizeof x);
+    std::memcpy(&y, b + j, sizeof y);
+    acc += x * y;
+  }
+  float sum = 0;
+  for (int k = 0; k < 16; ++k) sum += acc[k];
+  for (; j < n; ++j) sum += a[j] * b[j];
+  return sum;
 }
 
 }  // namespace
 
-void PostflopSolver::flopAllinValues(const PostflopTreeNode& node, const Board& B, int p, const float* oppReach,
-                                     float* cfv, float* met) {
-  // The equity matrix gives OOP's share against each IP hand.
+// Called all-ins before the river: OOP's equity matrix against each lane's
+// reach, minus what the player put in on the hands he can meet.
+void PostflopSolver::allinValues(const Board& B, int p, const TerminalLanes& lanes, float* work) const {
   const int o = 1 - p;
   const Hands& mine = B.hands[p];
   const Hands& theirs = B.hands[o];
-  const int H = mine.size();
+  const int Hp = mine.size();
   const int H0 = B.hands[0].size(), H1 = B.hands[1].size();
-  const float pot = static_cast<float>(node.pot);
-  const float inv = static_cast<float>(node.invested[p]);
-  foldValues(mine.c1.data(), mine.c2.data(), mine.same.data(), H, theirs.c1.data(), theirs.c2.data(), oppReach,
-             theirs.size(), 1.0f, met);
-  if (p == 0) {
-    for (int h = 0; h < H0; ++h) {
-      const float* row = equity_.data() + static_cast<size_t>(h) * H1;
-      float acc = 0;
-      for (int k = 0; k < H1; ++k) acc += row[k] * oppReach[k];
-      cfv[h] = pot * acc - inv * met[h];
+  TerminalLanes met = lanes;
+  for (int k = 0; k < lanes.count; ++k) {
+    met.pot[k] = 1;
+    met.out[k] = lanes.met[k];
+  }
+  foldBatch(mine.c1.data(), mine.c2.data(), mine.same.data(), Hp, theirs.c1.data(), theirs.c2.data(), theirs.size(),
+            met, work);
+  for (int k = 0; k < lanes.count; ++k) {
+    const float pot = lanes.pot[k], inv = lanes.invested[k];
+    const float* r = lanes.reach[k];
+    float* out = lanes.out[k];
+    const float* m = lanes.met[k];
+    if (p == 0) {
+      for (int h = 0; h < H0; ++h) out[h] = pot * dot(B.equity.data() + static_cast<size_t>(h) * H1, r, H1) - inv * m[h];
+    } else {
+      std::fill(out, out + Hp, 0.0f);
+      for (int h = 0; h < H0; ++h) {
+        if (r[h] == 0) continue;
+        const float* row = B.equity.data() + static_cast<size_t>(h) * H1;
+        const float rh = r[h];
+        for (int j = 0; j < H1; ++j) out[j] += row[j] * rh;
+      }
+      for (int j = 0; j < H1; ++j) out[j] = (pot - inv) * m[j] - pot * out[j];
     }
-  } else {
-    std::fill(cfv, cfv + H, 0.0f);
-    for (int h = 0; h < H0; ++h) {
-      const float r = oppReach[h];
-      if (r == 0) continue;
-      const float* row = equity_.data() + static_cast<size_t>(h) * H1;
-      for (int k = 0; k < H1; ++k) cfv[k] += row[k] * r;
-    }
-    for (int k = 0; k < H1; ++k) cfv[k] = (pot - inv) * met[k] - pot * cfv[k];
   }
 }
 
@@ -144,7 +173,7 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
   }
 
   // ---- leaves -----------------------------------------------------------------
-  TerminalLanes showdowns, runouts, folds;
+  TerminalLanes showdowns, allins, folds;
   int deals[kMaxItems];
   int dealCount = 0;
   for (int i = plan.decisions; i < items; ++i) {
@@ -156,10 +185,8 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       folds.reach[k] = opp[i];
       folds.pot[k] = static_cast<float>(node.player == p ? -node.invested[p] : node.pot - node.invested[p]);
       folds.out[k] = cfv[i];
-    } else if (node.kind == PostflopNodeKind::Showdown && B.count == 3) {
-      flopAllinValues(node, B, p, opp[i], cfv[i], s.at(level, kSlotTemp));
     } else if (node.kind == PostflopNodeKind::Showdown) {
-      TerminalLanes& lanes = B.count == 5 ? showdowns : runouts;
+      TerminalLanes& lanes = B.count == 5 ? showdowns : allins;
       const int k = lanes.count++;
       assert(k < kLanes);
       std::fill(cfv[i], cfv[i] + Hp, 0.0f);
@@ -167,7 +194,7 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       lanes.pot[k] = static_cast<float>(node.pot);
       lanes.invested[k] = static_cast<float>(node.invested[p]);
       lanes.out[k] = cfv[i];
-      if (B.count == 5) lanes.met[k] = s.at(level, kSlotOwn + i);  // a leaf has no own reach
+      lanes.met[k] = s.at(level, kSlotOwn + i);  // a leaf has no own reach
     } else if (node.kind == PostflopNodeKind::Chance) {
       deals[dealCount++] = i;
     }
@@ -175,11 +202,7 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
   if (showdowns.count)
     addShowdownBatch(B.sorted[p].data(), Hp, Hp, B.sorted[o].data(), Ho, Ho, mine.same.data(), showdowns, 1.0f,
                      s.work.data());
-  if (runouts.count)
-    for (const Runout& r : B.runouts)
-      addShowdownBatch(r.sorted[p].data(), static_cast<int>(r.sorted[p].size()), Hp, r.sorted[o].data(),
-                       static_cast<int>(r.sorted[o].size()), Ho, mine.same.data(), runouts, B.chanceScale,
-                       s.work.data());
+  if (allins.count) allinValues(B, p, allins, s.work.data());
   // A fold that meets the same opponent hands as a river showdown (folding
   // or calling the same bet) is worth its payoff times the showdown's met.
   TerminalLanes rest;

@@ -6,14 +6,16 @@
 // Vector form: a traversal carries the opponent's reach of every hand and
 // returns the counterfactual value of every hand of the traverser. Each
 // board has its own hand lists (the hands in range that it does not block),
-// so a node's arrays hold only the hands that can be there. Terminals cost
-// O(n): showdowns sweep hands sorted by strength on the river board, and card
-// removal is handled exactly by inclusion-exclusion over the two blocking
-// cards. A flop all-in is valued with a precomputed equity matrix, a turn
-// all-in by sweeping every river. Turn and river cards that a suit
-// permutation fixing the board and both ranges maps onto each other are
-// solved once (suit isomorphism). Chance nodes of the first street run their
-// cards on all worker threads.
+// so a node's arrays hold only the hands that can be there. A street is
+// traversed in three passes: the opponent's reaches down to its leaves, the
+// leaves, the values back up. River showdowns cost O(n): one sweep over the
+// hands sorted by strength serves all the street's showdowns at once (one
+// lane each), with card removal exact by inclusion-exclusion over the two
+// blocking cards. Called all-ins on the flop and turn are valued with the
+// board's exact equity matrix over every runout. Turn and river cards that a
+// suit permutation fixing the board and both ranges maps onto each other are
+// solved once (suit isomorphism). The deals of the first two streets run
+// their cards on all worker threads.
 //
 // Values are in BB, "share of the pot won minus chips put in after the first
 // street", so the two players' values add up to the starting pot.
@@ -96,10 +98,6 @@ class PostflopSolver {
     int board;
     std::vector<NextCard> cards;  // the representative first
   };
-  struct Runout {
-    Card card;
-    std::array<std::vector<ShowdownEntry>, 2> sorted;
-  };
   struct Board {
     std::array<Card, 5> cards{};
     int count = 0;
@@ -108,7 +106,9 @@ class PostflopSolver {
     std::array<Hands, 2> hands;
     std::vector<Rep> reps;                            // next street
     std::array<std::vector<ShowdownEntry>, 2> sorted;  // five-card boards
-    std::vector<Runout> runouts;                       // four-card boards: every river
+    // Flop and turn boards with all-ins: OOP's share of the pot against each
+    // IP hand over every runout, OOP hand x IP hand (0 for hands sharing a card).
+    std::vector<float> equity;
     std::vector<size_t> offset;                        // per decision node of the street
     float chanceScale = 0;                             // 1 / cards the next deal can bring
     double pairs = 0;                                  // range-weighted count of compatible hand pairs
@@ -124,9 +124,8 @@ class PostflopSolver {
   void setup();
   int addBoard(int parent, Card card);
   void addNextCards(int b);
-  void sortShowdown(const std::array<Card, 5>& cards, int count, Card extra, const Board& b,
-                    std::array<std::vector<ShowdownEntry>, 2>& out) const;
-  void buildEquityMatrix();
+  void sortShowdown(Board& b) const;
+  void buildEquity(Board& B, bool parallel);
   std::vector<SuitPerm> symmetries(const Board& b) const;
 
   // One street of the tree from its first node: every decision node before
@@ -138,8 +137,7 @@ class PostflopSolver {
   };
   template <Mode M>
   void street(int plan, int b, int p, const float* oppReach, const float* ownReach, float* cfv, int worker, int level);
-  void flopAllinValues(const PostflopTreeNode& node, const Board& B, int p, const float* oppReach, float* cfv,
-                       float* met);
+  void allinValues(const Board& B, int p, const TerminalLanes& lanes, float* work) const;
   void buildPlans();
   template <Mode M>
   double traverse(int p);  // value of player p at the root, BB per deal
@@ -155,7 +153,6 @@ class PostflopSolver {
   std::array<int, 3> streetNodes_{};
   std::vector<Board> boards_;
   std::vector<float> regret_, avg_;
-  std::vector<float> equity_;  // flop all-ins: OOP's equity, OOP hand x IP hand (0 when they share a card)
   std::unique_ptr<WorkerPool> pool_;
   std::vector<std::unique_ptr<Scratch>> scratch_;
   std::vector<StreetPlan> plans_;

@@ -22,7 +22,6 @@ enum ScratchSlot : int {
   kSlotCfv = kSlotOwn + kMaxItems,           // per item: counterfactual values
   kSlotSigma = kSlotCfv + kMaxItems,         // per decision, 3 actions: the strategy
   kSlotNorm = kSlotSigma + 3 * kMaxDecisions,
-  kSlotTemp,
   kSlotInOpp,  // a street started by a deal: the reaches handed to it
   kSlotInOwn,
   kSlotOut,    // and its values

@@ -191,54 +191,62 @@ void PostflopSolver::addNextCards(int b) {
   }
 }
 
-void PostflopSolver::sortShowdown(const std::array<Card, 5>& cards, int count, Card extra, const Board& b,
-                                  std::array<std::vector<ShowdownEntry>, 2>& out) const {
+void PostflopSolver::sortShowdown(Board& b) const {
   HandKey key;
-  for (int i = 0; i < count; ++i) key = key.plus(cards[i]);
-  if (extra != kNoCard) key = key.plus(extra);
+  for (int i = 0; i < b.count; ++i) key = key.plus(b.cards[i]);
   for (int p = 0; p < 2; ++p) {
     const Hands& h = b.hands[p];
-    out[p].clear();
-    for (int i = 0; i < h.size(); ++i) {
-      if (h.c1[i] == extra || h.c2[i] == extra) continue;
-      out[p].push_back({evaluateKey(key.plus(h.c1[i]).plus(h.c2[i])), static_cast<uint16_t>(i), h.c1[i], h.c2[i]});
-    }
-    std::sort(out[p].begin(), out[p].end(), [](const ShowdownEntry& x, const ShowdownEntry& y) {
+    std::vector<ShowdownEntry>& out = b.sorted[p];
+    out.clear();
+    for (int i = 0; i < h.size(); ++i)
+      out.push_back({evaluateKey(key.plus(h.c1[i]).plus(h.c2[i])), static_cast<uint16_t>(i), h.c1[i], h.c2[i]});
+    std::sort(out.begin(), out.end(), [](const ShowdownEntry& x, const ShowdownEntry& y) {
       return x.strength != y.strength ? x.strength < y.strength : x.idx < y.idx;
     });
   }
 }
 
-void PostflopSolver::buildEquityMatrix() {
-  const Board& B = boards_[0];
+void PostflopSolver::buildEquity(Board& B, bool parallel) {
   const int H0 = B.hands[0].size(), H1 = B.hands[1].size();
   const CardMask mask = boardMask(B.cards, B.count);
+  // Every way to complete the board: two cards after a flop, one after a turn.
   std::vector<std::pair<Card, Card>> runouts;
-  for (int t = 0; t < kDeckSize; ++t)
+  for (int t = 0; t < kDeckSize; ++t) {
+    if (mask & cardBit(static_cast<Card>(t))) continue;
+    if (B.count == 4) {
+      runouts.emplace_back(static_cast<Card>(t), kNoCard);
+      continue;
+    }
     for (int r = t + 1; r < kDeckSize; ++r)
-      if (!(mask & (cardBit(static_cast<Card>(t)) | cardBit(static_cast<Card>(r)))))
-        runouts.emplace_back(static_cast<Card>(t), static_cast<Card>(r));
+      if (!(mask & cardBit(static_cast<Card>(r)))) runouts.emplace_back(static_cast<Card>(t), static_cast<Card>(r));
+  }
   const int nRun = static_cast<int>(runouts.size());
   // Strengths of every hand on every runout; a blocked hand gets a value no
   // hand reaches (never greater, never equal).
   constexpr uint32_t kBlocked = 0xFFFFFFFFu;
   std::vector<uint32_t> s0(static_cast<size_t>(nRun) * H0), s1(static_cast<size_t>(nRun) * H1);
-  pool_->parallelFor(nRun, [&](int i, int) {
+  auto strengths = [&](int i, int) {
     HandKey key;
-    for (int c = 0; c < 3; ++c) key = key.plus(B.cards[c]);
-    key = key.plus(runouts[i].first).plus(runouts[i].second);
-    const CardMask run = cardBit(runouts[i].first) | cardBit(runouts[i].second);
+    for (int c = 0; c < B.count; ++c) key = key.plus(B.cards[c]);
+    CardMask run = cardBit(runouts[i].first);
+    key = key.plus(runouts[i].first);
+    if (runouts[i].second != kNoCard) {
+      key = key.plus(runouts[i].second);
+      run |= cardBit(runouts[i].second);
+    }
     for (int p = 0; p < 2; ++p) {
       const Hands& h = B.hands[p];
       uint32_t* s = (p == 0 ? s0.data() + static_cast<size_t>(i) * H0 : s1.data() + static_cast<size_t>(i) * H1);
       for (int k = 0; k < h.size(); ++k)
         s[k] = (run & (cardBit(h.c1[k]) | cardBit(h.c2[k]))) ? kBlocked : evaluateKey(key.plus(h.c1[k]).plus(h.c2[k]));
     }
-  });
-  equity_.assign(static_cast<size_t>(H0) * H1, 0.0f);
-  const float perRunout = 1.0f / static_cast<float>((kDeckSize - 7) * (kDeckSize - 8) / 2);
-  pool_->parallelFor(H0, [&](int h, int) {
-    float* row = equity_.data() + static_cast<size_t>(h) * H1;
+  };
+  // Runouts that can come for two given hands (four more cards dead).
+  const int left = kDeckSize - B.count - 4;
+  const float perRunout = 1.0f / static_cast<float>(B.count == 4 ? left : left * (left - 1) / 2);
+  B.equity.assign(static_cast<size_t>(H0) * H1, 0.0f);
+  auto rows = [&](int h, int) {
+    float* row = B.equity.data() + static_cast<size_t>(h) * H1;
     for (int i = 0; i < nRun; ++i) {
       const uint32_t mine = s0[static_cast<size_t>(i) * H0 + h];
       if (mine == kBlocked) continue;
@@ -248,7 +256,14 @@ void PostflopSolver::buildEquityMatrix() {
     const CardMask hm = cardBit(B.hands[0].c1[h]) | cardBit(B.hands[0].c2[h]);
     for (int o = 0; o < H1; ++o)
       row[o] = (hm & (cardBit(B.hands[1].c1[o]) | cardBit(B.hands[1].c2[o]))) ? 0.0f : row[o] * perRunout;
-  });
+  };
+  if (parallel) {
+    pool_->parallelFor(nRun, strengths);
+    pool_->parallelFor(H0, rows);
+  } else {
+    for (int i = 0; i < nRun; ++i) strengths(i, 0);
+    for (int h = 0; h < H0; ++h) rows(h, 0);
+  }
 }
 
 void PostflopSolver::setup() {
@@ -292,26 +307,18 @@ void PostflopSolver::setup() {
   regret_.assign(total, 0.0f);
   avg_.assign(total, 0.0f);
 
-  // Showdown lists: river boards in their own index space; turn boards keep,
-  // for all-ins, every river in the turn's index space.
+  // River boards sort their hands for showdowns; flop and turn boards with
+  // all-ins get their equity matrices (the flop's alone is large: its
+  // runouts run on the pool, the turns each on one thread).
   bool turnAllin = false, flopAllin = false;
   for (const PostflopTreeNode& node : tree_.nodes)
     if (node.kind == PostflopNodeKind::Showdown && node.street < 2) (node.street == 0 ? flopAllin : turnAllin) = true;
   pool_->parallelFor(static_cast<int>(boards_.size()), [&](int b, int) {
     Board& B = boards_[b];
-    if (B.count == 5) sortShowdown(B.cards, 5, kNoCard, B, B.sorted);
-    if (B.count == 4 && turnAllin) {
-      const CardMask mask = boardMask(B.cards, 4);
-      for (int r = 0; r < kDeckSize; ++r) {
-        if (mask & cardBit(static_cast<Card>(r))) continue;
-        Runout ro;
-        ro.card = static_cast<Card>(r);
-        sortShowdown(B.cards, 4, ro.card, B, ro.sorted);
-        B.runouts.push_back(std::move(ro));
-      }
-    }
+    if (B.count == 5) sortShowdown(B);
+    if (B.count == 4 && turnAllin) buildEquity(B, false);
   });
-  if (flopAllin && boards_[0].count == 3) buildEquityMatrix();
+  if (flopAllin && boards_[0].count == 3) buildEquity(boards_[0], true);
 
   // Deal tasks: each deal leaf of a street times its cards' representatives.
   auto dealTasks = [&](int plan, int board) {
@@ -330,15 +337,14 @@ void PostflopSolver::setup() {
 }
 
 size_t PostflopSolver::memoryBytes() const {
-  size_t bytes = (regret_.capacity() + avg_.capacity() + equity_.capacity()) * sizeof(float);
+  size_t bytes = (regret_.capacity() + avg_.capacity()) * sizeof(float);
   for (const Board& B : boards_) {
-    bytes += sizeof(Board) + B.offset.capacity() * sizeof(size_t);
+    bytes += sizeof(Board) + B.offset.capacity() * sizeof(size_t) + B.equity.capacity() * sizeof(float);
     for (int p = 0; p < 2; ++p) {
       const Hands& h = B.hands[p];
       bytes += h.combo.capacity() * 2 + h.c1.capacity() + h.c2.capacity() + h.same.capacity() * 2 +
                h.fromParent.capacity() * 2 + h.weight.capacity() * 4;
       bytes += B.sorted[p].capacity() * sizeof(ShowdownEntry);
-      for (const Runout& r : B.runouts) bytes += r.sorted[p].capacity() * sizeof(ShowdownEntry);
     }
     for (const Rep& r : B.reps)
       for (const NextCard& nc : r.cards) bytes += (nc.map[0].capacity() + nc.map[1].capacity()) * 2;
