@@ -31,24 +31,6 @@ Result<int> argSeat(const Json& args, const HandState& hand) {
   return seat;
 }
 
-Result<Rng> argGenerator(const Json& args) {
-  if (args.contains("state") && !args["state"].is_null()) {
-    const Json& s = args["state"];
-    RngState st;
-    const char* keys[4] = {"a", "b", "c", "d"};
-    uint32_t* dst[4] = {&st.a, &st.b, &st.c, &st.d};
-    for (int i = 0; i < 4; ++i) {
-      if (!s.is_object() || !s.contains(keys[i]) || !s[keys[i]].is_number_unsigned() ||
-          s[keys[i]].get<uint64_t>() > 0xFFFFFFFFull)
-        return argError("state", "objet {a, b, c, d} d’entiers 32 bits attendu", "expected {a, b, c, d} of 32-bit integers");
-      *dst[i] = static_cast<uint32_t>(s[keys[i]].get<uint64_t>());
-    }
-    return Rng(st);
-  }
-  VASKEL_TRY(seed, argNumber(args, "seed", 0));
-  return Rng(seed);
-}
-
 Result<Action> argAction(const Json& args) {
   VASKEL_TRY(a, argField(args, "action"));
   VASKEL_TRY(name, argString(*a, "type"));
@@ -98,7 +80,7 @@ Json figuresJson(const HeroFigures& f) {
 void registerEngineCommands(Registry& r) {
   r.add("hand.start", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(input, handInputFromJson(args));
-    VASKEL_TRY(rng, argGenerator(args));
+    VASKEL_TRY(rng, argRng(args));
     VASKEL_TRY(hand, startHand(input, rng));
     const RngState& s = rng.state();
     return Json{{"hand", handToJson(hand)},

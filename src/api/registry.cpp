@@ -29,6 +29,7 @@ const Registry& registry() {
     registerTournamentCommands(reg);
     registerTournamentEngineCommands(reg);
     registerSolverCommands(reg);
+    registerIcmLibCommands(reg);
     return reg;
   }();
   return r;

@@ -44,5 +44,6 @@ void registerCoachCommands(Registry& r);
 void registerTournamentCommands(Registry& r);
 void registerTournamentEngineCommands(Registry& r);
 void registerSolverCommands(Registry& r);
+void registerIcmLibCommands(Registry& r);
 
 }  // namespace vaskel::api

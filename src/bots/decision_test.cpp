@@ -189,3 +189,33 @@ TEST(BotDecision, ThinkTimeFloor) {
 
 }  // namespace
 }  // namespace vaskel
+
+#include "strategy/pushfold_chart.h"
+
+namespace vaskel {
+namespace {
+
+TEST(BotDecision, ShortStackShovesTheChart) {
+  // A persona like the reference, first in on the button at 10 BB: pure chart
+  // classes are always shoved and never-shoved classes folded.
+  Persona plain;
+  Range chart = pushChart(10, 0, 6, 0);
+  int pure = 0;
+  for (int seed = 1; seed <= 600; ++seed) {
+    HandState h = start(table({1000, 1000, 1000, 1000, 1000, 1000}, 5, 50, 100), seed);
+    while (h.toAct != 5) act(h, ActionType::Fold);
+    const SeatState& me = h.seat(5);
+    float w = chart[classOf(me.hole[0], me.hole[1])];
+    if (w != 0 && w != 1) continue;
+    ++pure;
+    Rng rng(seed);
+    auto d = botDecision(h, 5, plain, contextFor(plain), {}, rng);
+    ASSERT_TRUE(d);
+    bool shoved = d->action.to && *d->action.to == 1000;
+    EXPECT_EQ(shoved, w == 1) << handClass(classOf(me.hole[0], me.hole[1])).name;
+  }
+  EXPECT_GT(pure, 400);
+}
+
+}  // namespace
+}  // namespace vaskel

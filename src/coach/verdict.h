@@ -50,6 +50,7 @@ struct CoachSettings {
   bool enabled = true;
   std::string level = "intermediaire";  // "debutant", "intermediaire", "exigeant"
   double thresholdBB = 1;
+  bool operator==(const CoachSettings&) const = default;
 };
 // 2, 1 and 0.5 BB; an unknown level reads as "intermediaire".
 double levelThreshold(const std::string& level);

@@ -1,6 +1,5 @@
-// The one place the tournament asks for a finished hand's history text. The
-// text itself is written by the hand-history writer; until it is linked in,
-// the hand keeps an empty text.
+// The one place the tournament asks for a finished hand's history text,
+// written by the hand-history writer of the engine.
 #pragma once
 #include <string>
 #include <vector>

@@ -80,6 +80,10 @@ Result<ObsStats> obsFromJson(const Json& j) {
   return o;
 }
 
+// The coach's own fields, carried through saves untouched.
+constexpr const char* kCoachFields[] = {"math", "pos", "nPlayers", "cls", "cat", "effBB",
+                                        "solverFreqs", "passiveName", "raiseToBB", "evByCat"};
+
 Json verdictToJson(const VerdictRecord& v) {
   Json j{{"evaluated", v.evaluated}, {"evLossBB", v.evLossBB}, {"evLossChips", v.evLossChips},
          {"close", v.close},         {"severity", v.severity}, {"interrupt", v.interrupt},
@@ -87,8 +91,9 @@ Json verdictToJson(const VerdictRecord& v) {
          {"taken", v.taken},         {"best", v.best},         {"bestFreqs", v.bestFreqs},
          {"reason", v.reason},       {"details", v.details},   {"exact", v.exact},
          {"source", v.source},       {"street", v.street},     {"handId", v.handId}};
-  if (!v.extraJson.empty()) {
-    Json extra = Json::parse(v.extraJson, nullptr, false);
+  for (const std::string* text : {&v.extraJson, &v.coachJson}) {
+    if (text->empty()) continue;
+    Json extra = Json::parse(*text, nullptr, false);
     if (extra.is_object())
       for (auto& [k, val] : extra.items()) j[k] = val;
   }
@@ -125,6 +130,10 @@ Result<VerdictRecord> verdictFromJson(const Json& j) {
     for (const char* key : {"icm", "icmMeta", "icmSpot"})
       if (j.contains(key)) extra[key] = j[key];
     if (!extra.empty()) v.extraJson = extra.dump();
+    Json coach = Json::object();
+    for (const char* key : kCoachFields)
+      if (j.contains(key)) coach[key] = j[key];
+    if (!coach.empty()) v.coachJson = coach.dump();
   }
   if (!ok) return r.error("verdict illisible", "unreadable verdict");
   return v;

@@ -1,5 +1,7 @@
 #include "tournament/tournament.h"
 
+#include "coach/tournament_coach.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -430,8 +432,8 @@ void Tournament::heroAct(const Action& action, bool timedOut) {
 }
 
 void Tournament::judgeHero(const Action& action, bool timedOut) {
+  // An installed hook (tests, tools) answers first; otherwise the coach itself.
   const CoachHook& hook = coachHook();
-  if (!hook) return;
   const HandState& h = *s_.hand;
   CoachRequest req;
   req.hand = &h;
@@ -443,7 +445,7 @@ void Tournament::judgeHero(const Action& action, bool timedOut) {
     if (auto ft = finalTablePayouts()) req.icmPayouts = *ft;
   std::optional<VerdictRecord> v;
   try {
-    v = hook(req);
+    v = hook ? hook(req) : judgeHeroDecision(req);
   } catch (const std::exception& e) {
     log(std::string("coach : ") + e.what());
     return;

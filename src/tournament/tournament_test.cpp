@@ -701,3 +701,47 @@ TEST(TournamentSave, RefusesBrokenSaves) {
 
 }  // namespace
 }  // namespace vaskel
+
+namespace vaskel {
+namespace {
+
+// The built-in coach on a short-stacked table: a hero who folds everything
+// gets graded push/fold verdicts, and a clear mistake freezes play until it is
+// dismissed.
+TEST(Tournament, TheCoachJudgesShortStackedFolds) {
+  TournamentConfig cfg = smallConfig(300, 21);
+  Stage st;
+  st.id = "scenario";
+  st.remaining = 9;
+  st.avgBB = 8;
+  st.tableBB = {8, 8, 8, 8, 8, 8, 8, 8, 8};
+  cfg.stage = st;
+  Tournament t = make(cfg);
+  SettingsPatch coach;
+  coach.coachLevel = "exigeant";
+  coach.coachEnabled = true;
+  ASSERT_TRUE(t.setSettings(coach).ok());
+  double now = 1;
+  bool froze = false;
+  tickUntil(
+      t, now, 100,
+      [&] {
+        if (t.freeze()) {
+          froze = true;
+          EXPECT_TRUE(t.freeze()->evaluated);
+          EXPECT_GE(t.freeze()->evLossBB, 0.5);
+          EXPECT_FALSE(t.freeze()->reason.empty());
+          t.dismissFreeze();
+        }
+        if (t.heroToAct()) t.heroAct({ActionType::Fold, std::nullopt});
+        return froze && t.state().quality.decisions >= 3;
+      },
+      nullptr, 40000);
+  EXPECT_TRUE(froze);
+  EXPECT_GE(t.state().quality.decisions, 3);
+  t.dismissFreeze();
+  EXPECT_FALSE(t.freeze());
+}
+
+}  // namespace
+}  // namespace vaskel

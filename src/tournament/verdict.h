@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "coach/verdict.h"
 #include "engine/hand.h"
 
 namespace vaskel {
@@ -27,15 +28,12 @@ struct VerdictRecord {
   // Fields the tournament only carries (`icm`, `icmMeta`, `icmSpot`): the JSON
   // text of an object holding them, or empty.
   std::string extraJson;
+  // The rest of the coach's record (maths sections, frequencies, EVs by
+  // family, position, class): JSON object text, or empty.
+  std::string coachJson;
   bool operator==(const VerdictRecord&) const = default;
 };
 
-struct CoachSettings {
-  double thresholdBB = 1;
-  std::string level = "intermediaire";
-  bool enabled = true;
-  bool operator==(const CoachSettings&) const = default;
-};
 
 struct CoachRequest {
   const HandState* hand = nullptr;  // before the hero's action is applied

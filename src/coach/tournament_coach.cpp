@@ -1,0 +1,43 @@
+#include "coach/tournament_coach.h"
+
+#include "coach/preflop_coach.h"
+#include "coach/verdict_json.h"
+
+namespace vaskel {
+
+std::optional<VerdictRecord> judgeHeroDecision(const CoachRequest& req) {
+  if (!req.hand || req.hand->street != Street::Preflop) return std::nullopt;  // postflop coach: later
+  PreflopCoachOptions options{req.coach, std::nullopt};
+  if (!req.icmPayouts.empty()) options.payouts = req.icmPayouts;
+  auto v = preflopVerdict(*req.hand, req.seat, req.action, options);
+  if (!v) return std::nullopt;
+  VerdictRecord r;
+  r.evaluated = v->evaluated;
+  r.evLossBB = v->evLossBB;
+  r.evLossChips = v->evLossChips;
+  r.close = v->close;
+  r.severity = v->severity;
+  r.interrupt = v->interrupt;
+  r.kind = v->kind;
+  r.label = v->label.current();
+  r.hand = v->hand;
+  r.taken = v->taken.current();
+  r.best = v->best.current();
+  r.bestFreqs = v->bestFreqs.current();
+  r.reason = v->reason.current();
+  for (const Text& d : v->details) r.details.push_back(d.current());
+  r.exact = v->exact;
+  r.source = v->source;
+  r.street = v->street;
+  r.handId = v->handId;
+  // The rest of the coach's record (maths, frequencies, EVs by family) rides along.
+  nlohmann::json extra = verdictToJson(*v);
+  nlohmann::json keep = nlohmann::json::object();
+  for (const char* k : {"math", "pos", "nPlayers", "cls", "cat", "effBB", "solverFreqs", "passiveName", "raiseToBB",
+                        "evByCat"})
+    keep[k] = extra[k];
+  r.coachJson = keep.dump();
+  return r;
+}
+
+}  // namespace vaskel
