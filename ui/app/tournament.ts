@@ -1,6 +1,6 @@
-// What the application root needs of a tournament object. The tournament
-// engine's area provides the factory; until then no game can start and saved
-// games are not offered.
+// What the application root needs of a tournament object. The page's start
+// registers the core's tournaments (ui/tournament/api.ts); a build without
+// the engine registers none, and then no game can start and no save is offered.
 
 export interface TournamentConfig {
   name: string;

@@ -53,7 +53,7 @@ function seen(page: Page): Promise<Seen | null> {
 const heroTurn = (page: Page, timeout = 30000) => page.waitForSelector('[data-hero-turn="1"]', { timeout });
 
 async function openLobby(locale: string): Promise<Page> {
-  const page = await browser.newPage({ locale, viewport: { width: 1440, height: 900 } });
+  const page = await browser.newPage({ locale, viewport: { width: 1440, height: 900 }, permissions: ['clipboard-read', 'clipboard-write'] });
   await page.goto(srv.url);
   await rootShown(page);
   return page;
@@ -78,16 +78,22 @@ describe('a quick game played as a person would', () => {
     await heroTurn(page);
     await page.screenshot({ path: SHOTS + 'table-fr.png' });
 
-    // A key while it is not the hero's turn does nothing.
-    const before = (await seen(page))!;
+    // The click acts; then, until his next turn, the hero's keys do nothing.
+    const heroActions = () =>
+      page.evaluate(() => {
+        const v = (globalThis as any).__vaskelTable.view;
+        return { hand: v.hand?.handId, n: (v.hand?.events ?? []).filter((e: any) => e.kind === 'action' && e.seat === v.heroSeat).length, turn: v.legal !== null };
+      });
+    const before = await heroActions();
     await page.locator('button[data-act="fold"]').click();
-    const afterClick = (await seen(page))!;
-    expect(afterClick.events).toBeGreaterThan(before.events); // the click was the hero's action
-    if (afterClick.toAct !== afterClick.heroSeat) {
+    const acted = await heroActions();
+    expect(acted.hand === before.hand ? acted.n : 1).toBe(before.n + 1);
+    if (!acted.turn && acted.hand === before.hand) {
       await page.keyboard.press('r');
       await page.keyboard.press('c');
-      const s = (await seen(page))!;
-      expect(s.handId === afterClick.handId ? s.events >= afterClick.events : true).toBe(true);
+      await page.keyboard.press('f');
+      const after = await heroActions();
+      if (after.hand === acted.hand && !after.turn) expect(after.n).toBe(acted.n);
     }
 
     // Next decision by keyboard: F folds (or checks when free); the hand then plays out.
@@ -130,6 +136,12 @@ describe('a quick game played as a person would', () => {
     const text = await page.evaluate(() => (globalThis as any).__vaskelTable.game.records().at(-1).text as string);
     if (text) expect(await dialog.locator('.hh-text').innerText()).toMatch(/^Vaskel Poker Hand #\d+: Tournament #\d+/);
     else expect(await dialog.locator('.no-text').count()).toBe(1);
+    // Copies go to the system clipboard with their status line.
+    await dialog.getByRole('button', { name: 'Copier la main' }).click();
+    await page.waitForFunction(() => document.querySelector('.history-dialog .status')?.textContent === 'Main copiée');
+    expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(text);
+    await dialog.getByRole('button', { name: 'Copier tout le fichier .txt' }).click();
+    await page.waitForFunction(() => /^Fichier complet copié \(\d+ mains\)$/.test(document.querySelector('.history-dialog .status')?.textContent ?? ''));
     await page.screenshot({ path: SHOTS + 'history-fr.png' });
     await page.keyboard.press('Escape');
     expect(log.appErrors().filter((e) => !/introuvable/.test(e))).toEqual([]);
@@ -184,6 +196,8 @@ describe('the end of a tournament', () => {
     await page.getByRole('button', { name: 'Retour au menu' }).click();
     expect(await screen(page)).toBe('lobby');
     expect(await page.locator('[data-card="single"]').count()).toBe(0);
+    expect(await page.locator('.recent li').count()).toBe(1);
+    await page.screenshot({ path: SHOTS + 'lobby-result-fr.png' });
     await page.close();
   }, 90000);
 });
@@ -209,6 +223,10 @@ describe('leaving and coming back', () => {
 
     // Language from the table's settings: reload straight back into the game, in English.
     await page.getByRole('button', { name: 'Réglages' }).click();
+    await page.getByRole('button', { name: 'Copier la sauvegarde' }).click();
+    await page.waitForSelector('.settings-dialog .status:has-text("Sauvegarde copiée.")');
+    const copied = JSON.parse(await page.evaluate(() => navigator.clipboard.readText()));
+    expect([copied.hand.handId, copied.phase]).toEqual([mid.handId, 'playing']);
     const reloaded = page.waitForEvent('load');
     await page.locator('.settings-dialog').getByRole('button', { name: 'EN' }).click();
     await reloaded;

@@ -42,6 +42,8 @@ export class TableCtrl {
   endSeenAt = 0;
   resultAsked = false;
   wins: Win[] = [];
+  sweep: { seat: number; amount: number; key: string }[] = []; // last round's bets going to the pot
+  private lastBets: { street: number; hand: number; bets: number[] } | null = null;
   frames = new FrameStats();
   figures: FiguresView | null = null;
   private figuresKey = '';
@@ -128,6 +130,16 @@ export class TableCtrl {
       this.turnKey = '';
     }
     if (h && h.done && this.wins.length === 0) this.wins = winsOf(h, v);
+    // A new street (or the end) sweeps the bets of the round before into the pot.
+    if (h) {
+      const lb = this.lastBets;
+      if (lb && lb.hand === h.handId && (h.street !== lb.street || h.done) && lb.bets.some((b) => b > 0)) {
+        this.sweep = lb.bets.map((amount, seat) => ({ seat, amount, key: `${h.handId}:${lb.street}:${seat}` })).filter((x) => x.amount > 0);
+      } else if (!lb || lb.hand !== h.handId) {
+        this.sweep = [];
+      }
+      this.lastBets = h.done ? null : { street: h.street, hand: h.handId, bets: h.seats.map((x) => x?.bet ?? 0) };
+    }
     this.scheduleFigures();
     if (this.canAct()) {
       const key = `${h!.handId}:${h!.events.length}`;
@@ -370,7 +382,7 @@ function winsOf(h: HandView, v: TableView): Win[] {
   return seats.map((seat) => {
     const amount = collected(h, seat);
     const hero = h.seats[seat]?.id === 'hero';
-    return { seat, amount, big: hero && (amount >= 20 * h.bb || v.phase === 'won'), key: `${h.handId}:${seat}` };
+    return { seat, amount, big: amount >= 20 * h.bb || (hero && v.phase === 'won'), key: `${h.handId}:${seat}` };
   });
 }
 

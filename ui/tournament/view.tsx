@@ -60,7 +60,7 @@ function statsLine(ctrl: TableCtrl, seat: number): string | null {
   const o = s.stats;
   if (!o || o.hands === 0) return t('nouveau · 0 m.', 'new · 0 hands');
   const r = (x: number, n: number) => (n > 0 ? Math.round((100 * x) / n) : 0);
-  return `VPIP ${r(o.vpip, o.hands)} PFR ${r(o.pfr, o.hands)} 3B ${r(o.tb, o.tbOpp)} · ${o.hands} ${t('m.', 'h.')}`;
+  return `VPIP ${r(o.vpip, o.hands)} PFR ${r(o.pfr, o.hands)} 3B ${r(o.tb, o.tbOpp)} · ${o.hands} m.`;
 }
 
 function effectiveBB(v: TableView, seat: number): number | null {
@@ -156,6 +156,12 @@ function Table({ ctrl }: { ctrl: TableCtrl }) {
         const p = buttonPoint(positionOf(h.button, heroSeat, size), size);
         return <div class="dealer" style={{ left: `${p.x}px`, top: `${p.y}px` }}>D</div>;
       })()}
+      {ctrl.sweep.map((b) => {
+        const p = betPoint(positionOf(b.seat, heroSeat, size), size);
+        return (
+          <span key={b.key} class="sweep-chip" style={{ left: `${p.x}px`, top: `${p.y}px`, '--dx': `${CENTRE.x - p.x}px`, '--dy': `${CENTRE.y - 86 - p.y}px` } as never} />
+        );
+      })}
       {ctrl.wins.map((w) => (
         <WinEffect key={w.key} ctrl={ctrl} seat={w.seat} amountChips={w.amount} big={w.big} position={positionOf(w.seat, heroSeat, size)} size={size} />
       ))}
@@ -275,6 +281,7 @@ export function TableScreen({ game, prefs, setPrefs, quit, redraw }: { game: Eng
   const scale = useStageScale();
   useEffect(() => {
     ctrl.start();
+    // The browser tests and the table benchmark read the screen through this handle.
     (globalThis as { __vaskelTable?: TableCtrl }).__vaskelTable = ctrl;
     return () => ctrl.stop();
   }, []);

@@ -1,7 +1,7 @@
 // The lobby: the bar with the ten tabs over the selected tab, and the
 // settings dialog.
 import { useEffect } from 'preact/hooks';
-import { money, ordinal, whole } from '../format';
+import { money, oneDecimal, ordinal, whole } from '../format';
 import { t } from '../i18n';
 import { LangControl } from '../lang_control';
 import { ProfileMenu } from '../profile_menu';
@@ -166,12 +166,12 @@ function Recent({ ctrl }: { ctrl: LobbyCtrl }) {
         ))}
       </ul>
       <p class="muted">
-        {t('Moyenne', 'Average')} {whole(mean)}{t(' % correct', '% correct')} · Net {money(net)} ·{' '}
+        {t('Moyenne', 'Average')} {whole(mean)}{t(' % correct', '% correct')} · Net {(net < 0 ? '\u2212' : net > 0 ? '+' : '') + money(Math.abs(net))} ·{' '}
         <button class="link" onClick={() => ctrl.select('stats')}>{t('Tout voir', 'See all')}</button>
       </p>
       {list[0].evLost > 0 && (
         <p class="muted">
-          {t('Dernier tournoi :', 'Last tournament:')} {list[0].evLost.toFixed(1)} {t('BB d’EV perdue.', 'BB of EV lost.')}
+          {t('Dernier tournoi :', 'Last tournament:')} {oneDecimal(list[0].evLost)} {t('BB d’EV perdue.', 'BB of EV lost.')}
         </p>
       )}
     </>
