@@ -4,7 +4,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { money } from '../app/format';
 import { t } from '../app/i18n';
-import { CardFace } from '../tournament/card_view';
+import { SUIT_COLOUR, SUIT_SYMBOL, isCard, rankFace, suitOf } from '../tournament/cards';
 import type { TableCtrl } from '../tournament/ctrl';
 import { fetchReview, type Badge, type Pair, type ShownVerdict } from './api';
 import {
@@ -46,22 +46,27 @@ function LastHandColumn({ ctrl }: { ctrl: TableCtrl }) {
   }
   return (
     <div class="sum-col" data-last-hand={last.id}>
-      <div class="panel-title">
-        {t('Dernière main', 'Last hand')} · #{lastDigits(last.id)}
-      </div>
-      <div class="sum-hand">
-        {last.hole.map((c) => <CardFace key={c} card={c} size="mini" />)}
+      <div class="panel-title sum-hand">
+        <span>
+          {t('Dernière main', 'Last hand')} · #{lastDigits(last.id)}
+        </span>
+        {last.hole.filter(isCard).map((c) => (
+          <span key={c} class="mini-card" style={{ color: SUIT_COLOUR[suitOf(c)] }}>
+            {rankFace(c)}
+            {SUIT_SYMBOL[suitOf(c)]}
+          </span>
+        ))}
         <span class={last.netBB > 0 ? 'pos' : last.netBB < 0 ? 'neg' : ''}>{signedBB(last.netBB)}</span>
       </div>
       {last.verdicts.length === 0 ? (
-        <div class="sum-line">
-          {t('Aucune décision jugée.', 'No graded decision.')}{' '}
+        <>
+          <div class="sum-line">{t('Aucune décision jugée.', 'No graded decision.')}</div>
           {last.earlier && last.earlierId !== null && (
-            <>
+            <div class="sum-line">
               {t(`Main #${lastDigits(last.earlierId)} :`, `Hand #${lastDigits(last.earlierId)}:`)} <VerdictPill badge={last.earlier.badge} title={last.earlier.reason} />
-            </>
+            </div>
           )}
-        </div>
+        </>
       ) : (
         last.verdicts.map((v, i) => (
           <div key={i} class="sum-verdict">
@@ -140,7 +145,9 @@ export function CoachOverlay({ ctrl }: { ctrl: TableCtrl }) {
         </div>
         <div class="cf-boxes">
           <div class="cf-box taken">
-            <div class="cf-cap">{t('Ton action ·', 'Your action ·')} {f.hand}</div>
+            <div class="cf-cap">
+              {t('Ton action ·', 'Your action ·')} <span class="cf-hand">{f.hand}</span>
+            </div>
             <div class="cf-act">{f.taken}</div>
           </div>
           <div class="cf-box best">
