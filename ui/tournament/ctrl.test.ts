@@ -98,4 +98,17 @@ describe('the hero at the table', () => {
     ctrl.onKey(key('h'));
     expect(ctrl.hud).toBe(false);
   });
+
+  it('the felt swatch sets this table\'s felt, kept in the save; the pace selector sets the pace', () => {
+    const { ctrl, game, run } = table(41);
+    run(() => !!ctrl.view.hand);
+    expect(ctrl.feltId()).toBe('ardoise');
+    ctrl.cycleFelt();
+    expect(ctrl.feltId()).toBe('foret');
+    ctrl.setPace('rapide');
+    expect(ctrl.view.pace.id).toBe('rapide');
+    const back = engineFactory(core).deserialize(game.serialize()) as EngineTournament;
+    expect([back.view.felts[String(back.view.tableNo)], back.view.pace.id]).toEqual(['foret', 'rapide']);
+    back.destroy();
+  });
 });

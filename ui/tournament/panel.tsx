@@ -1,10 +1,10 @@
 // The action panel: pre-selected actions while others act; on the hero's
 // turn, the size presets, the slider and the three buttons.
-import { oneDecimal, pct1, potOdds } from '../app/format';
+import { oneDecimal, potOdds } from '../app/format';
 import { t } from '../app/i18n';
 import type { TableCtrl } from './ctrl';
 import { potOf } from './ctrl';
-import { amount } from './view';
+import { amount, pctOne } from './view';
 
 function Waiting({ ctrl }: { ctrl: TableCtrl }) {
   const v = ctrl.view;
@@ -29,7 +29,7 @@ function Waiting({ ctrl }: { ctrl: TableCtrl }) {
       </div>
     );
   }
-  const line = !h || v.phase !== 'playing'
+  const line = !h
     ? t('En attente de la prochaine main…', 'Waiting for the next hand…')
     : h.done
       ? t('Main terminée', 'Hand over')
@@ -91,7 +91,7 @@ export function ActionPanel({ ctrl }: { ctrl: TableCtrl }) {
       )}
       {ctrl.hud && v.settings.hud.odds && l.toCall > 0 && (
         <div class="odds" title={t('Détail du calcul : bouton Maths', 'Calculation details: Maths button')}>
-          {t('Cotes du pot', 'Pot odds')} {potOdds(pot, l.toCall)} · {t('Équité requise', 'Required equity')} {pct1(l.toCall / (pot + l.toCall))}
+          {t('Cotes du pot', 'Pot odds')} {potOdds(pot, l.toCall)} · {t('Équité requise', 'Required equity')} {pctOne(l.toCall / (pot + l.toCall))}
         </div>
       )}
       <div class="buttons">

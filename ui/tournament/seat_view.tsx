@@ -86,12 +86,12 @@ export function SeatView(p: SeatShow) {
         <div class="seat-text">
           <div class="seat-name">{hero ? p.view.name || t('Héros', 'Hero') : p.view.name}</div>
           <div class="seat-stack">{p.stackText}</div>
+          {p.stats && <div class="seat-stats">{p.stats}</div>}
         </div>
         {p.tag && <span class="tag">{p.tag}</span>}
-        <div class={p.thinking ? 'seat-action thinking' : 'seat-action'}>{p.actionText}</div>
+        {p.actionText && <div class={p.thinking ? 'seat-action thinking' : 'seat-action'}>{p.actionText}</div>}
         {p.clock && <div class="clock-bar" style={{ width: `${Math.max(0, Math.min(1, p.clock.share)) * 100}%`, background: p.clock.colour }} />}
       </div>
-      {p.stats && <div class="seat-stats">{p.stats}</div>}
     </div>
   );
 }

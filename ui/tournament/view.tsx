@@ -2,7 +2,7 @@
 // table, seats, board, pot, bets, the dealer button, the top bar, the action
 // panel, the chat, the HUD and the overlays.
 import { useEffect, useState } from 'preact/hooks';
-import { chips as chipsText, oneDecimal, pct1 } from '../app/format';
+import { chips as chipsText, formatNumber, oneDecimal, percentSign } from '../app/format';
 import { t } from '../app/i18n';
 import type { Prefs } from '../app/prefs';
 import type { EngineTournament, HandView, TableView } from './api';
@@ -22,6 +22,9 @@ export function amount(v: TableView, x: number, units: string): string {
   const bb = v.hand?.bb ?? v.level.bb;
   return chipsText(x, bb, units);
 }
+
+// A share as a percentage with exactly one decimal ("11,0 %").
+export const pctOne = (share: number) => formatNumber(share * 100, 1, 1) + percentSign();
 
 // Stacks follow the amounts' unit, except that big blinds with the HUD's
 // "stacks in BB" off show chips.
@@ -238,7 +241,7 @@ function HeroBox({ ctrl }: { ctrl: TableCtrl }) {
       {outs && <div class="hud-outs">{outs}</div>}
       {eq !== null && (
         <div class="hud-eq">
-          {t('Équité', 'Equity')} <strong>{pct1(eq)}</strong>
+          {t('Équité', 'Equity')} <strong>{pctOne(eq)}</strong>
           {f.equitySource && <div class="muted">{f.equitySource}</div>}
         </div>
       )}
