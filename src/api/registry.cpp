@@ -26,6 +26,7 @@ const Registry& registry() {
     registerIcmCommands(reg);
     registerBotsCommands(reg);
     registerCoachCommands(reg);
+    registerCoachViewCommands(reg);
     registerTournamentCommands(reg);
     registerTournamentEngineCommands(reg);
     registerSolverCommands(reg);

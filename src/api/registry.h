@@ -41,6 +41,7 @@ void registerStrategyCommands(Registry& r);
 void registerIcmCommands(Registry& r);
 void registerBotsCommands(Registry& r);
 void registerCoachCommands(Registry& r);
+void registerCoachViewCommands(Registry& r);
 void registerTournamentCommands(Registry& r);
 void registerTournamentEngineCommands(Registry& r);
 void registerSolverCommands(Registry& r);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "api/args.h"
+#include "api/tournament_handles.h"
 #include "engine/hand_json.h"
 #include "tournament/autoplay.h"
 #include "tournament/config_json.h"
@@ -31,6 +32,8 @@ Result<int> addHandle(Tournament t) {
   return id;
 }
 
+}  // namespace
+
 Result<Tournament*> argTournament(const Json& args) {
   VASKEL_TRY(id, argInt(args, "handle", 1, 1 << 30));
   auto it = handles().find(id);
@@ -38,6 +41,8 @@ Result<Tournament*> argTournament(const Json& args) {
     return argError("handle", "aucun tournoi ouvert sous ce numéro", "no open tournament with this handle");
   return it->second.get();
 }
+
+namespace {
 
 Json textJson(const Text& t) { return Json{{"fr", t.fr}, {"en", t.en}}; }
 

@@ -166,7 +166,7 @@ export class EngineTournament implements Tournament {
   private alive = true;
 
   constructor(
-    private readonly core: Core,
+    readonly core: Core,
     readonly handle: number,
     view: TableView,
   ) {

@@ -7,7 +7,7 @@ import { feltOf, nextFelt } from './geometry';
 import { defaultSize, legalSize, presets, sliderStep, type Preset, type SizingSpot } from './sizing';
 
 export type Preselect = 'checkFold' | 'check' | 'callAny' | null;
-export type Dialog = 'history' | 'settings' | null;
+export type Dialog = 'history' | 'settings' | 'bilan' | null;
 
 export const END_COUNTDOWN_MS = 6000;
 export const CLOCK_REFRESH_MS = 200;

@@ -9,6 +9,7 @@ import type { EngineTournament, HandView, TableView } from './api';
 import { CardFace, EmptySlot } from './card_view';
 import { TableCtrl, collected, potOf } from './ctrl';
 import { STAGE_H, STAGE_W, anchorOf, betPoint, buttonPoint, feltGradient, feltOf, positionOf, roomGradient, roomOf, stageScale, CENTRE } from './geometry';
+import { ReviewDialog, SummaryPanel } from '../coach/view';
 import { HistoryDialog } from './history/view';
 import { Overlays } from './overlays';
 import { ActionPanel } from './panel';
@@ -296,10 +297,12 @@ export function TableScreen({ game, prefs, setPrefs, quit, redraw }: { game: Eng
         <Table ctrl={ctrl} />
         <Chat ctrl={ctrl} />
         <ActionPanel ctrl={ctrl} />
+        <SummaryPanel ctrl={ctrl} />
         <Overlays ctrl={ctrl} />
       </div>
       {ctrl.dialog === 'history' && <HistoryDialog game={game} close={() => ctrl.open(null)} />}
       {ctrl.dialog === 'settings' && <TableSettingsDialog ctrl={ctrl} />}
+      {ctrl.dialog === 'bilan' && <ReviewDialog ctrl={ctrl} />}
     </div>
   );
 }

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "api/registry.h"
+
+namespace vaskel::api {
+namespace {
+
+Json ok(const std::string& cmd, const Json& args) {
+  Json r = Json::parse(dispatch(cmd, args.dump()));
+  EXPECT_TRUE(r["ok"].get<bool>()) << cmd << ": " << r.dump();
+  return r["result"];
+}
+
+// A hero at 8 big blinds who folds every hand: the push/fold chart judges
+// him, the demanding coach freezes play on a clear mistake, and the review
+// shows that decision with its grade and pill.
+TEST(CoachViewCommands, TheReviewFollowsAShortStackedFolder) {
+  const Json cfg = {{"fieldSize", 300},
+                    {"structure", "hyper"},
+                    {"seed", 21},
+                    {"stage", {{"id", "scenario"}, {"remaining", 9}, {"avgBB", 8}, {"hero", "random"},
+                               {"tableBB", {8, 8, 8, 8, 8, 8, 8, 8, 8}}}}};
+  const Json settings = {{"pace", "turbo"}, {"coach", {{"level", "exigeant"}, {"thresholdBB", 0.5}, {"enabled", true}}}};
+  const int h = ok("tournament.create", {{"cfg", cfg}, {"settings", settings}})["handle"];
+  Json before = ok("coach.review", {{"handle", h}});
+  EXPECT_TRUE(before["last"].is_null());
+  EXPECT_TRUE(before["byKind"].empty());
+  EXPECT_TRUE(before["freeze"].is_null());
+
+  double now = 1;
+  Json review;
+  for (int i = 0; i < 40000 && review.is_null(); ++i) {
+    ok("tournament.tick", {{"handle", h}, {"now", now += 50}});
+    Json view = ok("tournament.view", {{"handle", h}, {"now", now}});
+    if (!view["freeze"].is_null()) review = ok("coach.review", {{"handle", h}});
+    else if (!view["legal"].is_null()) ok("tournament.heroAct", {{"handle", h}, {"action", {{"type", "fold"}}}});
+  }
+  ASSERT_FALSE(review.is_null()) << "no freeze";
+  const Json& f = review["freeze"];
+  EXPECT_EQ(f["kind"], "pushfold");
+  EXPECT_GE(f["evLossBB"].get<double>(), 0.5);
+  EXPECT_EQ(f["grade"]["colour"], f["severity"] == "grave" ? "#D9534F" : "#E39A48");
+  EXPECT_FALSE(f.contains("math"));
+  ASSERT_FALSE(review["mistakes"].empty());
+  EXPECT_EQ(review["worst"]["evLossBB"], review["mistakes"][0]["evLossBB"]);
+  EXPECT_EQ(review["byKind"][0]["kind"], "pushfold");
+  EXPECT_EQ(review["byKind"][0]["label"]["fr"], "Push/fold");
+  EXPECT_EQ(review["mistakes"][0]["badge"]["text"]["en"].get<std::string>().rfind("✗ −", 0), 0u);
+  EXPECT_GE(review["exact"].get<int>(), 1);
+
+  Json bad = Json::parse(dispatch("coach.review", R"({"handle": 999999})"));
+  EXPECT_FALSE(bad["ok"].get<bool>());
+}
+
+}  // namespace
+}  // namespace vaskel::api
