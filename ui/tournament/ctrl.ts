@@ -206,10 +206,21 @@ export class TableCtrl {
     return s ? sliderStep(s) : 1;
   }
 
+  // Text being typed in the amount box: kept across redraws (which come every
+  // 200 ms with the clock) until it is committed or the box loses focus.
+  sizeDraft: string | null = null;
+
   setSize = (x: number): void => {
+    this.sizeDraft = null;
     const s = this.spot();
     if (!s || !this.canAct()) return;
     this.selected = legalSize(x, s);
+    this.redraw();
+  };
+
+  dropSizeDraft = (): void => {
+    if (this.sizeDraft === null) return;
+    this.sizeDraft = null;
     this.redraw();
   };
 

@@ -83,8 +83,12 @@ export function ActionPanel({ ctrl }: { ctrl: TableCtrl }) {
               class="size-box"
               aria-label={t('Montant', 'Amount')}
               type="number"
-              value={size}
+              value={ctrl.sizeDraft ?? size}
+              onInput={(e) => {
+                ctrl.sizeDraft = (e.target as HTMLInputElement).value;
+              }}
               onChange={(e) => ctrl.setSize(Number((e.target as HTMLInputElement).value))}
+              onBlur={ctrl.dropSizeDraft}
             />
           </div>
         </>
