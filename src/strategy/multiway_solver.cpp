@@ -1,15 +1,11 @@
 #include "strategy/multiway_solver.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <functional>
-#include <mutex>
-#include <thread>
 
 #include "strategy/multiway_valuation.h"
+#include "strategy/work_pool.h"
 
 namespace vaskel {
 
@@ -41,73 +37,6 @@ std::vector<double> MultiwayEvaluation::exploitability() const {
   for (size_t s = 0; s < values.size(); ++s) out[s] = best[s] - values[s];
   return out;
 }
-
-// A fixed set of workers that run the indexes of one batch; the caller works too.
-class MultiwaySolver::Pool {
- public:
-  explicit Pool(int threads) {
-    for (int t = 1; t < threads; ++t) workers_.emplace_back([this] { loop(); });
-  }
-  ~Pool() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    for (auto& w : workers_) w.join();
-  }
-  void run(int count, const std::function<void(int)>& fn) {
-    if (workers_.empty()) {
-      for (int i = 0; i < count; ++i) fn(i);
-      return;
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      fn_ = &fn;
-      count_ = count;
-      next_ = 0;
-      busy_ = static_cast<int>(workers_.size());
-      ++generation_;
-    }
-    wake_.notify_all();
-    work();
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-    fn_ = nullptr;
-  }
-
- private:
-  void work() {
-    for (;;) {
-      const int i = next_.fetch_add(1);
-      if (i >= count_) return;
-      (*fn_)(i);
-    }
-  }
-  void loop() {
-    long seen = 0;
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-        if (stop_) return;
-        seen = generation_;
-      }
-      work();
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--busy_ == 0) done_.notify_one();
-    }
-  }
-  std::vector<std::thread> workers_;
-  std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  const std::function<void(int)>* fn_ = nullptr;
-  std::atomic<int> next_{0};
-  int count_ = 0;
-  int busy_ = 0;
-  long generation_ = 0;
-  bool stop_ = false;
-};
 
 struct MultiwaySolver::Term {
   TermKind kind = TermKind::Fold;
@@ -142,7 +71,7 @@ struct MultiwaySolver::TripleJob {
 };
 
 MultiwaySolver::MultiwaySolver(PreflopTree tree, int threads)
-    : tree_(std::move(tree)), n_(tree_.n), pool_(std::make_unique<Pool>(std::max(1, threads))) {}
+    : tree_(std::move(tree)), n_(tree_.n), pool_(std::make_unique<WorkPool>(std::max(1, threads))) {}
 
 MultiwaySolver::~MultiwaySolver() = default;
 

@@ -28,6 +28,8 @@
 
 namespace vaskel {
 
+class WorkPool;
+
 struct MultiwayEvaluation {
   std::vector<double> values;  // per seat, BB per hand, average strategies
   std::vector<double> best;    // per seat, best response against the others' averages
@@ -66,7 +68,6 @@ class MultiwaySolver {
  private:
   struct Term;
   struct TripleJob;
-  class Pool;
   static constexpr int kBlocks = 13;  // slices of the first opponent's classes per tensor
   MultiwaySolver(PreflopTree tree, int threads);
   Status prepare();
@@ -96,7 +97,7 @@ class MultiwaySolver {
   std::vector<int> pairJob_;                // pair -> job
   std::vector<float> partial_;              // kBlocks x pairs x kPad
   std::vector<int> unitOrder_;
-  std::unique_ptr<Pool> pool_;
+  std::unique_ptr<WorkPool> pool_;
 };
 
 // Runs CFR+ until every seat not fixed is within `targetMbb` (mbb per hand)

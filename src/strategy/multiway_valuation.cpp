@@ -170,27 +170,4 @@ Result<std::shared_ptr<const TripleFlopTensors>> tripleFlopTensors(double depth)
   return std::shared_ptr<const TripleFlopTensors>(t);
 }
 
-void contractTriple(const float* const* tensors, int count, const int* g, const float* wg, int ng, const int* h,
-                    const float* wh, int nh, float* acc) {
-  alignas(64) float tmp[3][kPad];
-  for (int i = 0; i < ng; ++i) {
-    for (int k = 0; k < count; ++k) std::fill(tmp[k], tmp[k] + kPad, 0.0f);
-    const size_t rowG = static_cast<size_t>(g[i]) * kClassCount;
-    for (int j = 0; j < nh; ++j) {
-      const float w = wh[j];
-      const size_t at = (rowG + h[j]) * kPad;
-      for (int k = 0; k < count; ++k) {
-        const float* __restrict row = tensors[k] + at;
-        float* __restrict t = tmp[k];
-        for (int f = 0; f < kPad; ++f) t[f] += w * row[f];
-      }
-    }
-    const float w = wg[i];
-    for (int k = 0; k < count; ++k) {
-      float* __restrict a = acc + k * kPad;
-      for (int f = 0; f < kPad; ++f) a[f] += w * tmp[k][f];
-    }
-  }
-}
-
 }  // namespace vaskel

@@ -56,8 +56,4 @@ std::shared_ptr<const DuelMatrices> duelMatrices(double depth);
 Result<std::shared_ptr<const TripleTensors>> tripleTensors();
 Result<std::shared_ptr<const TripleFlopTensors>> tripleFlopTensors(double depth);
 
-// acc[k][f] += sum over listed g, h of wg * wh * T_k[g][h][f], for K tensors.
-void contractTriple(const float* const* tensors, int count, const int* g, const float* wg, int ng, const int* h,
-                    const float* wh, int nh, float* acc /* count x kPad */);
-
 }  // namespace vaskel
