@@ -26,9 +26,13 @@
 #include "strategy/coach_data.h"
 #include "strategy/preflop_solver.h"
 #include "core/deflate.h"
+#include "files.h"
 
 using namespace vaskel;
 namespace fs = std::filesystem;
+
+using vaskel::tools::readFile;
+using vaskel::tools::writeFile;
 
 namespace {
 
@@ -63,24 +67,6 @@ bool take(const std::vector<uint8_t>& in, size_t& pos, T* v) {
   return true;
 }
 
-std::vector<uint8_t> readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return {};
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool writeFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  fs::path tmp = p;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-  }
-  std::error_code ec;
-  fs::rename(tmp, p, ec);
-  return !ec;
-}
 
 // Cache entry: magic, revision, target, iterations, seconds, exploit per
 // player (f64), the block.

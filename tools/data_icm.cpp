@@ -33,6 +33,7 @@
 #include "core/deflate.h"
 #include "core/equity.h"
 #include "icm/icm.h"
+#include "files.h"
 #include "progress.h"
 #include "strategy/icm_solution.h"
 #include "strategy/icm_solver.h"
@@ -40,6 +41,9 @@
 
 using namespace vaskel;
 namespace fs = std::filesystem;
+
+using vaskel::tools::readFile;
+using vaskel::tools::writeFile;
 
 namespace {
 
@@ -61,24 +65,6 @@ struct Row {
   double seconds = -1;
 };
 
-std::vector<uint8_t> readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return {};
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool writeFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  fs::path tmp = p;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-  }
-  std::error_code ec;
-  fs::rename(tmp, p, ec);
-  return !ec;
-}
 
 double targetFor(const IcmConfig& cfg, IcmMode mode, double mbb) {
   return mode == IcmMode::Chip ? mbb : mbb * chipValue(cfg.stacks);

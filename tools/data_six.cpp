@@ -30,6 +30,7 @@
 #include "core/assets.h"
 #include "core/deflate.h"
 #include "core/equity.h"
+#include "files.h"
 #include "progress.h"
 #include "strategy/multiway_solver.h"
 #include "strategy/six_library.h"
@@ -38,6 +39,9 @@
 
 using namespace vaskel;
 namespace fs = std::filesystem;
+
+using vaskel::tools::readFile;
+using vaskel::tools::writeFile;
 
 namespace {
 
@@ -62,24 +66,6 @@ struct Outcome {
 
 double maxOf(const std::vector<float>& v) { return v.empty() ? 1e9 : *std::max_element(v.begin(), v.end()); }
 
-std::vector<uint8_t> readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return {};
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool writeFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  fs::path tmp = p;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-  }
-  std::error_code ec;
-  fs::rename(tmp, p, ec);
-  return !ec;
-}
 
 // Order of work: 6_20_1 (the postflop library needs its ranges), then six
 // and two players at 10 to 40 BB, then the other plain and two-size trees,
