@@ -221,6 +221,10 @@ std::vector<int> MultiwaySolver::terminalCounts() const {
   return out;
 }
 
+void MultiwaySolver::warmStart(const MultiwaySolver& from) {
+  if (from.regret_.size() == regret_.size()) regret_ = from.regret_;
+}
+
 void MultiwaySolver::strategy(int node, double* out) const {
   const int q = static_cast<int>(tree_.nodes[node].actions.size());
   const double* r = regret_.data() + offset_[node];

@@ -53,6 +53,10 @@ class MultiwaySolver {
   // pass and learns nothing (a locked player, or a strategy being evaluated).
   void fixStrategy(int node, std::vector<double> sigma);
   bool fixed(int node) const { return !fixed_[node].empty(); }
+  // Starts from another solver's regrets on the same tree (its current
+  // strategy), with an empty average: a re-solve after a small change of the
+  // game (a locked seat) then begins near its answer.
+  void warmStart(const MultiwaySolver& from);
 
   void strategy(int node, double* out) const;     // regret matching+, q x 169
   void avgStrategy(int node, double* out) const;  // normalised average, uniform when empty

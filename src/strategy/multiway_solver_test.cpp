@@ -154,3 +154,23 @@ TEST(MultiwaySolver, ThreadCountDoesNotChangeTheResult) {
 
 }  // namespace
 }  // namespace vaskel
+
+namespace vaskel {
+namespace {
+
+// A warm start carries the source's regrets: a few iterations from them are
+// far closer to equilibrium than the same few from nothing.
+TEST(MultiwaySolver, WarmStartBeginsFromTheSourceRegrets) {
+  ensureCoarseTable();
+  auto source = solver("3_4_0", 2);
+  source->run(300);
+  auto warm = solver("3_4_0", 2);
+  auto cold = solver("3_4_0", 2);
+  warm->warmStart(*source);
+  warm->run(5);
+  cold->run(5);
+  EXPECT_LT(worstMbb(warm->evaluate()), 0.5 * worstMbb(cold->evaluate()));
+}
+
+}  // namespace
+}  // namespace vaskel
