@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/mman.h>
+
 #include "core/eval.h"
 #include "strategy/stream_rng.h"
 
@@ -53,12 +55,26 @@ const std::vector<ClassMasks>& classMasks() {
   return all;
 }
 
+// Sizes the cells of a table. Its reads are random over 282 MB: the memory
+// is asked for in huge pages (where the system offers them) so that they do
+// not miss the TLB as well as the cache.
+void allocateCells(std::vector<QuadEquity>& cells) {
+  cells.reserve(static_cast<size_t>(kQuadCount));
+#ifdef MADV_HUGEPAGE
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(cells.data()) + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(cells.data() + kQuadCount)) & ~(kHuge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+  cells.resize(static_cast<size_t>(kQuadCount));
+}
+
 std::mutex gTableMutex;
 std::shared_ptr<const FourWayTable> gTable;
 
-// Shares of one cell, made alike for equal classes, then rounded to units of
-// 1 / kQuadShareOne summing to exactly one. Equal classes are adjacent.
-void quantise(double share[4], const int cls[4], QuadEquity& out) {
+}  // namespace
+
+void quantiseShares(const double share[4], const int cls[4], QuadEquity& out) {
   int group[4], groups = 0;
   for (int k = 0; k < 4; ++k) group[k] = k > 0 && cls[k] == cls[k - 1] ? group[k - 1] : groups++;
   double sum[4] = {0, 0, 0, 0};
@@ -85,6 +101,8 @@ void quantise(double share[4], const int cls[4], QuadEquity& out) {
   if (pick >= 0) unit[pick] += diff / size[pick];
   for (int k = 0; k < 3; ++k) out.e[k] = static_cast<uint16_t>(unit[group[k]]);
 }
+
+namespace {
 
 struct Deal {
   uint8_t x, y, z, v;  // combo index within each class
@@ -177,14 +195,14 @@ QuadEquity sampleQuad(int a, int b, int c, int d, int samples, uint64_t seed) {
     for (int k = 0; k < 4; ++k) share[k] += v[k] == best ? part : 0;
   }
   for (double& x : share) x /= samples;
-  quantise(share, cls, out);
+  quantiseShares(share, cls, out);
   return out;
 }
 
 FourWayTable computeFourWayTable(int threads, int samples, const std::function<void(long, long)>& progress) {
   FourWayTable table;
   table.samples = samples;
-  table.cells.resize(static_cast<size_t>(kQuadCount));
+  allocateCells(table.cells);
   // Jobs are whole (b, c, d) rows of a, costliest (highest d) first so the
   // last jobs are short: 818,805 jobs of up to 169 cells.
   std::vector<int> rows;  // packed b | c << 8 | d << 16
@@ -248,7 +266,7 @@ Result<FourWayTable> loadFourWayTable(const std::string& path) {
                      "four-way equity table missing or stale: " + path);
   FourWayTable table;
   table.samples = static_cast<int>(head[2]);
-  table.cells.resize(static_cast<size_t>(kQuadCount));
+  allocateCells(table.cells);
   in.read(reinterpret_cast<char*>(table.cells.data()), static_cast<std::streamsize>(kQuadCount * sizeof(QuadEquity)));
   if (!in || in.peek() != EOF)
     return makeError("table des équités à quatre tronquée : " + path, "four-way equity table truncated: " + path);

@@ -58,6 +58,10 @@ FourWayTable computeFourWayTable(int threads, int samples = kFourWaySamples,
 int disjointQuads(int a, int b, int c, int d);
 // One sorted cell by sampling (the table's rule; exposed for tests).
 QuadEquity sampleQuad(int a, int b, int c, int d, int samples, uint64_t seed);
+// Stores the shares (summing to one) of sorted classes in units of
+// 1 / kQuadShareOne: averaged over equal classes, which then get exactly the
+// same units, and summing to exactly kQuadShareOne.
+void quantiseShares(const double share[4], const int cls[4], QuadEquity& out);
 // Seed of the cell at `index`.
 uint64_t quadSeed(long index);
 

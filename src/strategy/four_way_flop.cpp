@@ -12,12 +12,12 @@ constexpr double kOpponentDeals = 1225.0 * 1128.0 * 1035.0;  // C(50,2) C(48,2) 
 constexpr int kChunk = 64;  // draws whose cells are fetched together
 
 struct ComboInverse {
-  float inv[kClassCount];
+  double inv[kClassCount];
   int count[kClassCount];
   ComboInverse() {
     for (int c = 0; c < kClassCount; ++c) {
       count[c] = handClass(c).comboCount();
-      inv[c] = 1.0f / count[c];
+      inv[c] = 1.0 / count[c];
     }
   }
 };

@@ -254,6 +254,11 @@ void MultiwaySolver::fixStrategy(int node, std::vector<double> sigma) {
   if (sigma.size() == tree_.nodes[node].actions.size() * C) fixed_[node] = std::move(sigma);
 }
 
+void MultiwaySolver::setQuadSamples(int solve, int evaluate) {
+  quadSolveSamples_ = std::max(1, solve);
+  quadEvaluateSamples_ = std::max(1, evaluate);
+}
+
 void MultiwaySolver::avgStrategy(int node, double* out) const {
   const int q = static_cast<int>(tree_.nodes[node].actions.size());
   if (!fixed_[node].empty()) {
@@ -400,7 +405,7 @@ void MultiwaySolver::quadValues(const QuadJob& job, bool update) {
   double* out = tval_.data() + job.term * row + u * C;
   const uint64_t seed = streamSeed(update ? 1 : 2, static_cast<uint64_t>(iter_), static_cast<uint64_t>(job.term),
                                    static_cast<uint64_t>(u));
-  sampleQuadFlop(*quadTable_, *x.quad, seat, update ? kQuadSolveSamples : kQuadEvaluateSamples, seed, out);
+  sampleQuadFlop(*quadTable_, *x.quad, seat, update ? quadSolveSamples_ : quadEvaluateSamples_, seed, out);
   double others = 1;
   for (int s = 0; s < n_; ++s)
     if (std::find(x.players, x.players + 4, s) == x.players + 4) others *= massOf(reach + s * C);

@@ -63,6 +63,10 @@ class MultiwaySolver {
   void fixStrategy(int node, std::vector<double> sigma);
   bool fixed(int node) const { return !fixed_[node].empty(); }
 
+  // Opponent triples drawn per class at four-player flops, in iterations
+  // and in evaluate() (kQuadSolveSamples and kQuadEvaluateSamples unless set).
+  void setQuadSamples(int solve, int evaluate);
+
   void strategy(int node, double* out) const;     // regret matching+, q x 169
   void avgStrategy(int node, double* out) const;  // normalised average, uniform when empty
   const std::vector<float>& evs(int node) const { return evs_[node]; }
@@ -112,6 +116,7 @@ class MultiwaySolver {
   std::vector<int> unitOrder_;
   std::shared_ptr<const FourWayTable> quadTable_;
   std::vector<QuadJob> quadJobs_;           // one per seat of each four-player flop
+  int quadSolveSamples_ = kQuadSolveSamples, quadEvaluateSamples_ = kQuadEvaluateSamples;
   std::unique_ptr<WorkPool> pool_;
 };
 
