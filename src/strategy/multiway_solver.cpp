@@ -440,13 +440,17 @@ void MultiwaySolver::pass(bool update) {
   for (size_t t = 0; t < terms_.size(); ++t)
     if (terms_[t].kind == TermKind::Fold) terminalValues(static_cast<int>(t), update);
   pool_->run(static_cast<int>(heavyOrder_.size()), [&](int i) { terminalValues(heavyOrder_[i], update); });
-  if (!quadJobs_.empty())
-    pool_->run(static_cast<int>(quadJobs_.size()), [&](int i) { quadValues(quadJobs_[i], update); });
-  if (!jobs_.empty()) {
-    std::fill(partial_.begin(), partial_.end(), 0.0f);
-    pool_->run(static_cast<int>(unitOrder_.size()), [&](int i) { contractUnit(unitOrder_[i]); });
+  // Four-player seats (the longest tasks, first) and the three-player
+  // contractions share one batch: neither reads what the other writes.
+  const int quads = static_cast<int>(quadJobs_.size());
+  const int units = jobs_.empty() ? 0 : static_cast<int>(unitOrder_.size());
+  if (units > 0) std::fill(partial_.begin(), partial_.end(), 0.0f);
+  pool_->run(quads + units, [&](int i) {
+    if (i < quads) quadValues(quadJobs_[i], update);
+    else contractUnit(unitOrder_[i - quads]);
+  });
+  if (!jobs_.empty())
     pool_->run(static_cast<int>(tripleTerms_.size()), [&](int i) { finishTriple(tripleTerms_[i]); });
-  }
 
   // Values, children first.
   const double w = iter_;
