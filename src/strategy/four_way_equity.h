@@ -30,6 +30,10 @@ namespace vaskel {
 constexpr long kQuadCount = long{kClassCount} * (kClassCount + 1) * (kClassCount + 2) * (kClassCount + 3) / 24;
 // A whole pot; divisible by 2, 3 and 4 so that equal classes split it evenly.
 constexpr int kQuadShareOne = 65532;
+// Deals per cell: a standard error of about 0.013 on each share (0.0126
+// measured against cells of 200,000 deals), independent between cells, so
+// it mostly averages out over the many cells of a terminal's value. The
+// build costs about 3,400 core-seconds (under 4 minutes on 15 free cores).
 constexpr int kFourWaySamples = 1024;
 
 // Index of a sorted quadruplet a <= b <= c <= d.
