@@ -8,8 +8,9 @@
 // Resumable: a file already in data/six/ that parses and meets its target is
 // kept. Deterministic: the iteration schedule is fixed and a solve's result
 // does not depend on its thread count. Files run in parallel (--jobs), each
-// solve on --threads-per-job threads. The three-way equity table is computed
-// once into a cache next to the executable (under build/).
+// solve on --threads-per-job threads. The three-way equity table, and the
+// four-way one when a q- tree is to be solved, are computed once into a cache
+// next to the executable (under build/).
 //
 //   vaskel-data-six [--jobs J] [--threads-per-job T] [--target MBB] [--only A,B]
 //                   [--max-iters N] [--check-every N] [--fresh] [--list]
@@ -35,6 +36,7 @@
 #include "strategy/multiway_solver.h"
 #include "strategy/six_library.h"
 #include "strategy/six_names.h"
+#include "strategy/four_way_equity.h"
 #include "strategy/three_way_equity.h"
 
 using namespace vaskel;
@@ -215,11 +217,26 @@ int main(int argc, char** argv) {
 
   std::vector<Outcome> outcomes(all.size());
   std::vector<size_t> todo;
+  bool fourWay = false;
   for (size_t i = 0; i < all.size(); ++i) {
     if (!only.empty() && !only.count(all[i].name)) continue;
     if (!fresh && finished(all[i], outDir / (all[i].name + ".bin"), target, &outcomes[i])) continue;
     outcomes[i] = Outcome{};
     todo.push_back(i);
+    fourWay = fourWay || all[i].cfg.maxWay == 4;
+  }
+  if (fourWay) {
+    const fs::path quadPath = cacheDir / "equity4.bin";
+    auto quad = loadFourWayTable(quadPath.string());
+    if (!quad) {
+      std::fprintf(stderr, "%s: computing it (%d samples per quadruplet)\n", quad.error().text.en.c_str(),
+                   kFourWaySamples);
+      tools::Progress progress("four-way equities");
+      FourWayTable t = computeFourWayTable(cores, kFourWaySamples, [&](long d, long n) { progress.update(d, n); });
+      if (Status ok = saveFourWayTable(t, quadPath.string()); !ok) std::fprintf(stderr, "%s\n", ok.error().text.en.c_str());
+      quad = std::move(t);
+    }
+    setFourWayTable(std::make_shared<const FourWayTable>(std::move(*quad)));
   }
   if (jobs <= 0) jobs = todo.size() == 1 ? 1 : std::max(1, cores / 3);
   if (perJob <= 0) perJob = std::max(1, cores / jobs);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "strategy/four_way_flop.h"
 #include "strategy/multiway_valuation.h"
+#include "strategy/stream_rng.h"
 #include "strategy/work_pool.h"
 
 namespace vaskel {
@@ -41,7 +43,7 @@ std::vector<double> MultiwayEvaluation::exploitability() const {
 struct MultiwaySolver::Term {
   TermKind kind = TermKind::Fold;
   int count = 1;  // players still in
-  int players[3] = {-1, -1, -1};
+  int players[4] = {-1, -1, -1, -1};
   double bet[kMaxSeats] = {};
   double pot = 0;
   int winner = -1;
@@ -49,6 +51,7 @@ struct MultiwaySolver::Term {
   std::shared_ptr<const DuelMatrices> duel;
   std::shared_ptr<const TripleTensors> triple;
   std::shared_ptr<const TripleFlopTensors> flop;
+  std::shared_ptr<const QuadFlopModel> quad;
   double mainPot = 0, sidePot = 0;
   int shortSeat = -1;  // three-way with a side pot: the player only in the main pot
   int firstJob = -1;   // three-way: its three jobs
@@ -117,11 +120,22 @@ Status MultiwaySolver::prepare() {
       x.cost = 1;
       continue;
     }
-    if (x.count > 3)
-      return makeError("solveur multiway : pot à plus de trois joueurs (non évalué)",
-                       "multiway solver: pot of more than three players (not valued)");
+    if (x.count > 4 || (x.count == 4 && t.kind != TermKind::Flop))
+      return makeError("solveur multiway : pot à plus de quatre joueurs, ou tapis à quatre (non évalué)",
+                       "multiway solver: pot of more than four players, or a four-way all-in (not valued)");
     for (int k = 0; k < x.count; ++k) x.players[k] = t.players[k];
     const double depth = t.kind == TermKind::Flop ? realisationDepth(t.spr) : 0.0;
+    if (x.count == 4) {
+      if (!quadTable_) {
+        quadTable_ = fourWayTable();
+        if (!quadTable_ || quadTable_->empty())
+          return makeError("table des équités à quatre absente", "four-way equity table missing");
+      }
+      x.quad = quadFlopModel(depth);
+      x.cost = 1;
+      for (int k = 0; k < 4; ++k) quadJobs_.push_back({static_cast<int>(t.id), k});
+      continue;
+    }
     if (x.count == 2) {
       x.duel = duelMatrices(depth);
       x.cost = 2 * C;
@@ -216,7 +230,7 @@ Status MultiwaySolver::prepare() {
 }
 
 std::vector<int> MultiwaySolver::terminalCounts() const {
-  std::vector<int> out(4, 0);
+  std::vector<int> out(5, 0);
   for (const Term& t : terms_) ++out[t.kind == TermKind::Fold ? 0 : t.count];
   return out;
 }
@@ -242,6 +256,11 @@ void MultiwaySolver::strategy(int node, double* out) const {
 
 void MultiwaySolver::fixStrategy(int node, std::vector<double> sigma) {
   if (sigma.size() == tree_.nodes[node].actions.size() * C) fixed_[node] = std::move(sigma);
+}
+
+void MultiwaySolver::setQuadSamples(int solve, int evaluate) {
+  quadSolveSamples_ = std::max(1, solve);
+  quadEvaluateSamples_ = std::max(1, evaluate);
 }
 
 void MultiwaySolver::avgStrategy(int node, double* out) const {
@@ -282,6 +301,8 @@ void MultiwaySolver::terminalValues(int t, bool) {
     std::fill(val + u * C, val + (u + 1) * C, pay * others(u, -1, -1));
   }
   if (x.kind == TermKind::Fold) return;
+
+  if (x.count == 4) return;  // the pot's seats are quad jobs
 
   if (x.count == 2) {
     for (int k = 0; k < 2; ++k) {
@@ -368,6 +389,33 @@ void MultiwaySolver::finishTriple(int t) {
   }
 }
 
+// One seat of a four-player flop: sampled, 256 opponent triples per class
+// and iteration while solving, 4,096 when evaluating; the streams are named
+// by (pass, iteration, terminal, seat).
+void MultiwaySolver::quadValues(const QuadJob& job, bool update) {
+  const Term& x = terms_[job.term];
+  const size_t row = static_cast<size_t>(n_) * C;
+  const double* reach = treach_.data() + job.term * row;
+  const int u = x.players[job.slot];
+  QuadFlopSeat seat;
+  seat.pot = x.pot;
+  seat.bet = x.bet[u];
+  seat.holderIp = u == x.ip;
+  for (int j = 0; j < 3; ++j) {
+    const int o = x.players[(job.slot + 1 + j) % 4];
+    seat.opp[j] = reach + o * C;
+    seat.oppIp[j] = o == x.ip;
+  }
+  double* out = tval_.data() + job.term * row + u * C;
+  const uint64_t seed = streamSeed(update ? 1 : 2, static_cast<uint64_t>(iter_), static_cast<uint64_t>(job.term),
+                                   static_cast<uint64_t>(u));
+  sampleQuadFlop(*quadTable_, *x.quad, seat, update ? quadSolveSamples_ : quadEvaluateSamples_, seed, out);
+  double others = 1;
+  for (int s = 0; s < n_; ++s)
+    if (std::find(x.players, x.players + 4, s) == x.players + 4) others *= massOf(reach + s * C);
+  for (int f = 0; f < C; ++f) out[f] *= others;
+}
+
 void MultiwaySolver::pass(bool update) {
   const size_t row = static_cast<size_t>(n_) * C;
   const int nodes = static_cast<int>(tree_.nodes.size());
@@ -396,11 +444,17 @@ void MultiwaySolver::pass(bool update) {
   for (size_t t = 0; t < terms_.size(); ++t)
     if (terms_[t].kind == TermKind::Fold) terminalValues(static_cast<int>(t), update);
   pool_->run(static_cast<int>(heavyOrder_.size()), [&](int i) { terminalValues(heavyOrder_[i], update); });
-  if (!jobs_.empty()) {
-    std::fill(partial_.begin(), partial_.end(), 0.0f);
-    pool_->run(static_cast<int>(unitOrder_.size()), [&](int i) { contractUnit(unitOrder_[i]); });
+  // Four-player seats (the longest tasks, first) and the three-player
+  // contractions share one batch: neither reads what the other writes.
+  const int quads = static_cast<int>(quadJobs_.size());
+  const int units = jobs_.empty() ? 0 : static_cast<int>(unitOrder_.size());
+  if (units > 0) std::fill(partial_.begin(), partial_.end(), 0.0f);
+  pool_->run(quads + units, [&](int i) {
+    if (i < quads) quadValues(quadJobs_[i], update);
+    else contractUnit(unitOrder_[i - quads]);
+  });
+  if (!jobs_.empty())
     pool_->run(static_cast<int>(tripleTerms_.size()), [&](int i) { finishTriple(tripleTerms_[i]); });
-  }
 
   // Values, children first.
   const double w = iter_;

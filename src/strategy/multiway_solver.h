@@ -9,8 +9,12 @@
 // table, with exact side pots (the side pot is a duel between the two
 // biggest stacks with the third's cards dead); pots that see the flop use the
 // realisation model of multiway_valuation.h (three-player flops with the
-// depth factor rounded to sixteenths). Card removal is counted between
-// the players who reach showdown; the others (folded) count by their masses.
+// depth factor rounded to sixteenths). Four-player flops (never all-ins)
+// read the four-way table and are estimated by sampling opponent triples
+// (four_way_flop.h): kQuadSolveSamples per class in every iteration,
+// kQuadEvaluateSamples in evaluate(), so regrets carry a little noise that
+// the averaging washes out. Card removal is counted between the players who
+// reach showdown; the others (folded) count by their masses.
 //
 // One iteration: reaches top-down, every terminal's values for every seat
 // (in parallel, each terminal independent so the result does not depend on
@@ -29,6 +33,10 @@
 namespace vaskel {
 
 class WorkPool;
+struct FourWayTable;
+
+constexpr int kQuadSolveSamples = 256;
+constexpr int kQuadEvaluateSamples = 4096;
 
 struct MultiwayEvaluation {
   std::vector<double> values;  // per seat, BB per hand, average strategies
@@ -38,8 +46,9 @@ struct MultiwayEvaluation {
 
 class MultiwaySolver {
  public:
-  // Fails when a terminal has more than three players (not yet valued) or
-  // the three-way table is missing for a tree that needs it.
+  // Fails when a terminal has more than four players or is a four-way
+  // all-in (not valued), or when the three- or four-way table is missing for
+  // a tree that needs it.
   static Result<std::unique_ptr<MultiwaySolver>> create(PreflopTree tree, int threads = 1);
   ~MultiwaySolver();
 
@@ -58,6 +67,10 @@ class MultiwaySolver {
   // game (a locked seat) then begins near its answer.
   void warmStart(const MultiwaySolver& from);
 
+  // Opponent triples drawn per class at four-player flops, in iterations
+  // and in evaluate() (kQuadSolveSamples and kQuadEvaluateSamples unless set).
+  void setQuadSamples(int solve, int evaluate);
+
   void strategy(int node, double* out) const;     // regret matching+, q x 169
   void avgStrategy(int node, double* out) const;  // normalised average, uniform when empty
   const std::vector<float>& evs(int node) const { return evs_[node]; }
@@ -66,12 +79,15 @@ class MultiwaySolver {
   // reached often enough), `exploitMbb` per seat.
   PreflopSolution solution(const SolutionConfig& cfg, const MultiwayEvaluation& e) const;
 
-  // Terminals by players at showdown or flop: [0] folds, [1] unused, [2] two, [3] three.
+  // Terminals by players at showdown or flop: [0] folds, [1] unused, [2] two, [3] three, [4] four.
   std::vector<int> terminalCounts() const;
 
  private:
   struct Term;
   struct TripleJob;
+  struct QuadJob {
+    int term = 0, slot = 0;  // the seat is the terminal's players[slot]
+  };
   static constexpr int kBlocks = 13;  // slices of the first opponent's classes per tensor
   MultiwaySolver(PreflopTree tree, int threads);
   Status prepare();
@@ -79,6 +95,7 @@ class MultiwaySolver {
   void terminalValues(int t, bool update);
   void contractUnit(int unit);
   void finishTriple(int t);
+  void quadValues(const QuadJob& job, bool update);
 
   PreflopTree tree_;
   int n_ = 0;
@@ -101,6 +118,9 @@ class MultiwaySolver {
   std::vector<int> pairJob_;                // pair -> job
   std::vector<float> partial_;              // kBlocks x pairs x kPad
   std::vector<int> unitOrder_;
+  std::shared_ptr<const FourWayTable> quadTable_;
+  std::vector<QuadJob> quadJobs_;           // one per seat of each four-player flop
+  int quadSolveSamples_ = kQuadSolveSamples, quadEvaluateSamples_ = kQuadEvaluateSamples;
   std::unique_ptr<WorkPool> pool_;
 };
 

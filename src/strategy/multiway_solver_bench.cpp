@@ -7,20 +7,34 @@
 
 #include "core/assets.h"
 #include "core/deflate.h"
+#include "strategy/four_way_equity.h"
+#include "strategy/four_way_flop.h"
 #include "strategy/multiway_solver.h"
+#include "strategy/multiway_valuation.h"
 #include "strategy/six_solution.h"
 #include "strategy/three_way_equity.h"
 
 namespace vaskel {
 namespace {
 
+std::filesystem::path cacheDir() {
+  std::error_code ec;
+  return std::filesystem::canonical("/proc/self/exe", ec).parent_path() / "six-cache";
+}
+
 bool loadTable() {
   if (threeWayTable()) return true;
-  std::error_code ec;
-  const auto dir = std::filesystem::canonical("/proc/self/exe", ec).parent_path();
-  auto t = loadThreeWayTable((dir / "six-cache" / "equity3.bin").string());
+  auto t = loadThreeWayTable((cacheDir() / "equity3.bin").string());
   if (!t) return false;
   setThreeWayTable(std::make_shared<const ThreeWayTable>(std::move(*t)));
+  return true;
+}
+
+bool loadFourWay() {
+  if (fourWayTable()) return true;
+  auto t = loadFourWayTable((cacheDir() / "equity4.bin").string());
+  if (!t) return false;
+  setFourWayTable(std::make_shared<const FourWayTable>(std::move(*t)));
   return true;
 }
 
@@ -32,6 +46,10 @@ void SixIterations(benchmark::State& state, const char* name) {
     return;
   }
   const int threads = static_cast<int>(state.range(0));
+  if (name[0] == 'q' && !loadFourWay()) {
+    state.SkipWithError("no four-way table: run ./vaskel data six for a q- tree first");
+    return;
+  }
   auto solver = std::move(MultiwaySolver::create(*solutionTree(*parseConfigName(name)), threads).value());
   solver->run(200);
   for (auto _ : state) solver->run(1);
@@ -40,6 +58,32 @@ void SixIterations(benchmark::State& state, const char* name) {
 }
 BENCHMARK_CAPTURE(SixIterations, 6_20_1, "6_20_1")->Name("six/iterations/6_20_1")->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(SixIterations, m6_20_1, "m-6_20_1")->Name("six/iterations/m-6_20_1")->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(SixIterations, q6_20_1, "q-6_20_1")->Name("six/iterations/q-6_20_1")->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One seat of a four-player flop, 169 classes x 256 opponent triples against
+// full reaches (the widest case: every triple is a random cell).
+void QuadFlopSeatValues(benchmark::State& state) {
+  if (!loadFourWay()) {
+    state.SkipWithError("no four-way table");
+    return;
+  }
+  const auto model = quadFlopModel(0.8);
+  std::vector<double> reach(kClassCount, 1.0);
+  QuadFlopSeat seat;
+  seat.pot = 10;
+  seat.bet = 2.5;
+  for (int j = 0; j < 3; ++j) seat.opp[j] = reach.data();
+  seat.oppIp[2] = true;
+  double out[kClassCount];
+  uint64_t seed = 0;
+  for (auto _ : state) {
+    sampleQuadFlop(*fourWayTable(), *model, seat, kQuadSolveSamples, ++seed, out);
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["samples/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kClassCount * kQuadSolveSamples,
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(QuadFlopSeatValues)->Name("six/four-way/seat")->Unit(benchmark::kMicrosecond);
 
 void SixEvaluate(benchmark::State& state) {
   if (!loadTable()) {

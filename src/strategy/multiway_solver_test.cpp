@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/deflate.h"
+#include "strategy/four_way_test_support.h"
 #include "strategy/multiway_valuation.h"
 #include "strategy/preflop_solver.h"
 #include "strategy/six_spots.h"
@@ -150,6 +151,29 @@ TEST(MultiwaySolver, ThreadCountDoesNotChangeTheResult) {
   four->run(40);
   const MultiwayEvaluation a = one->evaluate(), b = four->evaluate();
   for (int s = 0; s < 3; ++s) EXPECT_EQ(a.values[s], b.values[s]);
+}
+
+// Four-player flops are sampled on streams named by iteration, terminal,
+// seat and class: the same figures on one thread or four. Chips stay
+// conserved up to the ante, the folded players' slack and the sampling.
+TEST(MultiwaySolver, FourWayFlopsDoNotDependOnTheThreadCount) {
+  ensureCoarseTable();
+  if (!fourWayTable()) setFourWayTable(syntheticFourWayTable());
+  auto one = solver("q-4_40_1", 1);
+  auto four = solver("q-4_40_1", 4);
+  ASSERT_GT(one->terminalCounts()[4], 0);
+  one->setQuadSamples(64, 256);
+  four->setQuadSamples(64, 256);
+  one->run(12);
+  four->run(12);
+  const MultiwayEvaluation a = one->evaluate(), b = four->evaluate();
+  double sum = 0;
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_EQ(a.values[s], b.values[s]) << s;
+    EXPECT_EQ(a.best[s], b.best[s]) << s;
+    sum += a.values[s];
+  }
+  EXPECT_NEAR(sum, 1.0, 0.1);
 }
 
 }  // namespace

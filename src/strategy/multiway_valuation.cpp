@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "core/equity.h"
+#include "strategy/four_way_equity.h"
 #include "strategy/preflop_solver.h"
 #include "strategy/three_way_equity.h"
 
@@ -25,6 +26,7 @@ std::map<long, std::shared_ptr<const DuelMatrices>> gDuels;
 std::shared_ptr<const TripleTensors> gTriple;
 // Weak: a depth's tensors (40 MB) live while some solver uses them.
 std::map<long, std::weak_ptr<const TripleFlopTensors>> gTripleFlop;
+std::map<long, std::shared_ptr<const QuadFlopModel>> gQuadFlop;
 
 // Runs fn(g) for every class g on the machine's threads; each g fills its
 // own slab, so the result does not depend on the split.
@@ -168,6 +170,23 @@ Result<std::shared_ptr<const TripleFlopTensors>> tripleFlopTensors(double depth)
   });
   slot = t;
   return std::shared_ptr<const TripleFlopTensors>(t);
+}
+
+std::shared_ptr<const QuadFlopModel> quadFlopModel(double depth) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  auto& slot = gQuadFlop[depthKey(depth)];
+  if (slot) return slot;
+  auto m = std::make_shared<QuadFlopModel>();
+  m->depth = depth;
+  m->gamma = 1 + 0.5 * depth;
+  m->power.resize(kQuadShareOne + 1);
+  for (int q = 0; q <= kQuadShareOne; ++q) m->power[q] = static_cast<float>(std::pow(double(q) / kQuadShareOne, m->gamma));
+  for (int c = 0; c < kClassCount; ++c) {
+    m->rIp[c] = static_cast<float>(realisation(c, 1.0, depth));
+    m->rOop[c] = static_cast<float>(realisation(c, 0.85, depth));
+  }
+  slot = m;
+  return slot;
 }
 
 }  // namespace vaskel

@@ -1,6 +1,6 @@
 // Showdown and flop valuation of the multiway solver: the per-class matrices
-// of two-player pots and the tensors of three-player pots, shared by every
-// solver of the process.
+// of two-player pots, the tensors of three-player pots and the models of
+// four-player flops, shared by every solver of the process.
 //
 // Pots that see the flop use the realisation model: with depth
 // d = min(1, spr / 4), gamma = 1 + 0.5 d and r(class) = 1 + (o - 1) d,
@@ -42,6 +42,16 @@ struct TripleFlopTensors {
   std::vector<float> oop;  // f out of position; g is the player in position, h the other
 };
 
+// Four-player flops are valued from the four-way table by sampling (see
+// four_way_flop.h); the model of one depth: e^gamma for every stored share
+// value q (e = q / kQuadShareOne) and each class's realisation factor.
+struct QuadFlopModel {
+  double depth = 0, gamma = 1;
+  std::vector<float> power;  // kQuadShareOne + 1 values
+  float rIp[kClassCount] = {};
+  float rOop[kClassCount] = {};
+};
+
 // The realisation depth factor min(1, spr / 4), rounded to 1e-6 so that
 // equal pots share their tables.
 double realisationDepth(double spr);
@@ -55,5 +65,7 @@ std::shared_ptr<const DuelMatrices> duelMatrices(double depth);
 // Needs the three-way table (threeWayTable()); fails when it is missing.
 Result<std::shared_ptr<const TripleTensors>> tripleTensors();
 Result<std::shared_ptr<const TripleFlopTensors>> tripleFlopTensors(double depth);
+// Exact depth (no grid: a model is 260 KB).
+std::shared_ptr<const QuadFlopModel> quadFlopModel(double depth);
 
 }  // namespace vaskel
