@@ -126,11 +126,13 @@ TEST(PushFoldCache, KeysAndSharing) {
   // Heads-up is keyed as the small blind's spot, never as a nine-handed button.
   EXPECT_EQ(pushFoldKey(10, 0, 2, 0).text, "10|-1|9|0");
 
-  const size_t before = pushFoldCacheSize();
+  // Other tests of the same process may have filled the cache already: the
+  // second request of the same key must add nothing.
   auto a = cachedPushFold(10.3, 0, 9, 0.12);
+  const size_t after = pushFoldCacheSize();
   auto b = cachedPushFold(10.4, 0, 6, 0.1);
   EXPECT_EQ(a.get(), b.get());
-  EXPECT_EQ(pushFoldCacheSize(), before + 1);
+  EXPECT_EQ(pushFoldCacheSize(), after);
   EXPECT_EQ(a->push, solvePushFold(pushFoldSpot(10.5, 0, 9, 0.125)).push);
   EXPECT_EQ(cachedPushFold(10, 0, 2, 0)->push, cachedPushFold(10, -1, 9, 0)->push);
 }
