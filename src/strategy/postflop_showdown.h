@@ -26,8 +26,9 @@ void addShowdownValues(const ShowdownEntry* mine, int nMine, const ShowdownEntry
 
 // Up to kLanes terminals on the same board evaluated in one pass: lane k has
 // its own opponent reach, pot, invested amount (or fold payoff), output and
-// optional met output; lanes past `count` are ignored.
-constexpr int kLanes = 8;
+// optional met output; lanes past `count` are ignored. A fold is a showdown
+// lane with pot 0 and invested minus its payoff: its value is payoff * met.
+constexpr int kLanes = 16;
 struct TerminalLanes {
   int count = 0;
   const float* reach[kLanes] = {};
@@ -36,9 +37,11 @@ struct TerminalLanes {
   float* out[kLanes] = {};
   float* met[kLanes] = {};
 };
-// addShowdownValues for every lane. The sorted lists may leave hands out (a
-// river card blocks them); hands are indexed 0..mySize-1 and
-// 0..theirSize-1, and `work` holds (theirSize + 2 * mySize) * kLanes floats.
+// addShowdownValues for every lane, except that out[h] is set, not added to
+// (0 for a hand left out). The sorted lists may leave hands out (a river
+// card blocks them); hands are indexed 0..mySize-1 and 0..theirSize-1, and
+// `work` holds (theirSize + 2 * mySize) * kLanes floats. Lists whose index
+// order is their strength order are read and written sequentially.
 void addShowdownBatch(const ShowdownEntry* mine, int nMine, int mySize, const ShowdownEntry* theirs, int nTheirs,
                       int theirSize, const int16_t* same, const TerminalLanes& lanes, float scale, float* work);
 // foldValues for every lane (payoff in `pot`); `work` holds

@@ -191,19 +191,38 @@ void PostflopSolver::addNextCards(int b) {
   }
 }
 
+// A river board keeps each player's hands in ascending strength order (ties
+// by combo), so the showdown sweep reads and writes every per-hand array in
+// index order. Only the board's own lists change: deals map hands through
+// fromParent, and nothing hangs below a river board.
 void PostflopSolver::sortShowdown(Board& b) const {
   HandKey key;
   for (int i = 0; i < b.count; ++i) key = key.plus(b.cards[i]);
   for (int p = 0; p < 2; ++p) {
-    const Hands& h = b.hands[p];
+    Hands& h = b.hands[p];
+    const int n = h.size();
+    std::vector<std::pair<uint32_t, int>> order(n);
+    for (int i = 0; i < n; ++i) order[i] = {evaluateKey(key.plus(h.c1[i]).plus(h.c2[i])), i};
+    std::sort(order.begin(), order.end(), [&](const auto& x, const auto& y) {
+      return x.first != y.first ? x.first < y.first : h.combo[x.second] < h.combo[y.second];
+    });
+    Hands sorted;
+    for (const auto& [strength, i] : order) {
+      sorted.combo.push_back(h.combo[i]);
+      sorted.c1.push_back(h.c1[i]);
+      sorted.c2.push_back(h.c2[i]);
+      sorted.fromParent.push_back(h.fromParent[i]);
+      sorted.weight.push_back(h.weight[i]);
+    }
+    h = std::move(sorted);
     std::vector<ShowdownEntry>& out = b.sorted[p];
     out.clear();
-    for (int i = 0; i < h.size(); ++i)
-      out.push_back({evaluateKey(key.plus(h.c1[i]).plus(h.c2[i])), static_cast<uint16_t>(i), h.c1[i], h.c2[i]});
-    std::sort(out.begin(), out.end(), [](const ShowdownEntry& x, const ShowdownEntry& y) {
-      return x.strength != y.strength ? x.strength < y.strength : x.idx < y.idx;
-    });
+    for (int i = 0; i < n; ++i) out.push_back({order[i].first, static_cast<uint16_t>(i), h.c1[i], h.c2[i]});
   }
+  std::array<std::vector<uint16_t>, 2> combos{b.hands[0].combo, b.hands[1].combo};
+  std::array<std::vector<int16_t>, 2> same;
+  linkHands(combos, same);
+  for (int p = 0; p < 2; ++p) b.hands[p].same = std::move(same[p]);
 }
 
 void PostflopSolver::buildEquity(Board& B, bool parallel) {
