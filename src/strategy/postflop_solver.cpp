@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 
 #include "strategy/postflop_solver_scratch.h"
 
@@ -33,6 +35,58 @@ void matchRegrets(const float* R, int A, int H, float* const* sigma, float* norm
       float* s = sigma[a];
       for (int h = start; h < end; ++h) s[h] = norm[h] > 0 ? std::max(r[h], 0.0f) * norm[h] : uniform;
     }
+  }
+}
+
+// Fused training passes over one node's rows, so each array is read from
+// memory once and written once. Both compute the regret-matched strategy as
+// matchRegrets does, hand by hand; the rows are separate restrict pointers
+// so that the loops vectorise (rows past A are never touched).
+//
+// The opponent's node, going down: strategy sums S += reach * sigma (after
+// the discount `keep`), and each action's reach for the children.
+template <int A>
+[[gnu::noinline]] void trainOpponent(const float* __restrict R, float* __restrict S, const float* __restrict reach, int H, float keep,
+                   float* __restrict o0, float* __restrict o1, float* __restrict o2) {
+  const float uniform = 1.0f / static_cast<float>(A);
+  float* out[3] = {o0, o1, o2};
+  for (int h = 0; h < H; ++h) {
+    float pos[A];
+    float sum = 0;
+    for (int a = 0; a < A; ++a) {
+      pos[a] = std::max(R[static_cast<size_t>(a) * H + h], 0.0f);
+      sum += pos[a];
+    }
+    const float norm = sum > 0 ? 1.0f / sum : 0.0f;
+    for (int a = 0; a < A; ++a) {
+      const float r = reach[h] * (norm > 0 ? pos[a] * norm : uniform);
+      S[static_cast<size_t>(a) * H + h] = S[static_cast<size_t>(a) * H + h] * keep + r;
+      out[a][h] = r;
+    }
+  }
+}
+
+// The traverser's node, coming up: its value under the current strategy, and
+// the discounted regrets plus this iteration's ones.
+template <int A>
+[[gnu::noinline]] void trainOwn(float* __restrict R, const float* __restrict c0, const float* __restrict c1,
+              const float* __restrict c2, int H, float posScale, float negScale, float* __restrict v) {
+  const float uniform = 1.0f / static_cast<float>(A);
+  const float* child[3] = {c0, c1, c2};
+  for (int h = 0; h < H; ++h) {
+    float r[A], pos[A];
+    float sum = 0;
+    for (int a = 0; a < A; ++a) {
+      r[a] = R[static_cast<size_t>(a) * H + h];
+      pos[a] = std::max(r[a], 0.0f);
+      sum += pos[a];
+    }
+    const float norm = sum > 0 ? 1.0f / sum : 0.0f;
+    float value = (norm > 0 ? pos[0] * norm : uniform) * child[0][h];
+    for (int a = 1; a < A; ++a) value += (norm > 0 ? pos[a] * norm : uniform) * child[a][h];
+    v[h] = value;
+    for (int a = 0; a < A; ++a)
+      R[static_cast<size_t>(a) * H + h] = r[a] * (r[a] > 0 ? posScale : negScale) + (child[a][h] - value);
   }
 }
 
@@ -138,24 +192,25 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
     const size_t off = B.offset[streetIndex_[plan.items[d]]];
     float* sigma[3] = {sigmaOf(d, 0), sigmaOf(d, 1), sigmaOf(d, 2)};
     if (node.player == o) {
+      float* childReach[3] = {};
+      for (int a = 0; a < A; ++a) childReach[a] = s.at(level, kSlotOpp + plan.child[d][a]);
       if constexpr (M == Mode::Train) {
-        matchRegrets(regret_.data() + off, A, Ho, sigma, norm);
+        const float* R = regret_.data() + off;
         float* S = avg_.data() + off;
-        const float keep = avgScale_;
-        for (int a = 0; a < A; ++a) {
-          float* sa = S + static_cast<size_t>(a) * Ho;
-          for (int h = 0; h < Ho; ++h) sa[h] = sa[h] * keep + opp[d][h] * sigma[a][h];
-        }
+        float* const* c = childReach;
+        if (A == 1) trainOpponent<1>(R, S, opp[d], Ho, avgScale_, c[0], nullptr, nullptr);
+        else if (A == 2) trainOpponent<2>(R, S, opp[d], Ho, avgScale_, c[0], c[1], nullptr);
+        else trainOpponent<3>(R, S, opp[d], Ho, avgScale_, c[0], c[1], c[2]);
       } else {
         matchRegrets(avg_.data() + off, A, Ho, sigma, norm);
+        for (int a = 0; a < A; ++a)
+          for (int h = 0; h < Ho; ++h) childReach[a][h] = opp[d][h] * sigma[a][h];
       }
       for (int a = 0; a < A; ++a) {
         const int c = plan.child[d][a];
-        float* r = s.at(level, kSlotOpp + c);
-        for (int h = 0; h < Ho; ++h) r[h] = opp[d][h] * sigma[a][h];
-        opp[c] = r;
+        opp[c] = childReach[a];
         own[c] = own[d];
-        live[c] = anyPositive(r, Ho);
+        live[c] = anyPositive(childReach[a], Ho);
       }
     } else {
       if constexpr (M == Mode::Eval || M == Mode::Extract) matchRegrets(avg_.data() + off, A, Hp, sigma, norm);
@@ -189,7 +244,6 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       TerminalLanes& lanes = B.count == 5 ? showdowns : allins;
       const int k = lanes.count++;
       assert(k < kLanes);
-      std::fill(cfv[i], cfv[i] + Hp, 0.0f);
       lanes.reach[k] = opp[i];
       lanes.pot[k] = static_cast<float>(node.pot);
       lanes.invested[k] = static_cast<float>(node.invested[p]);
@@ -199,19 +253,24 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       deals[dealCount++] = i;
     }
   }
-  if (showdowns.count)
-    addShowdownBatch(B.sorted[p].data(), Hp, Hp, B.sorted[o].data(), Ho, Ho, mine.same.data(), showdowns, 1.0f,
-                     s.work.data());
-  if (allins.count) allinValues(B, p, allins, s.work.data());
   // A fold that meets the same opponent hands as a river showdown (folding
-  // or calling the same bet) is worth its payoff times the showdown's met.
+  // or calling the same bet) is worth its payoff times the showdown's met;
+  // the other river folds ride the showdown sweep as lanes of their own.
   TerminalLanes rest;
+  const float* foldMet[kLanes] = {};
+  const int showdownCount = showdowns.count;
   for (int k = 0; k < folds.count; ++k) {
-    const float* met = nullptr;
-    for (int j = 0; j < showdowns.count && !met; ++j)
-      if (showdowns.reach[j] == folds.reach[k]) met = showdowns.met[j];
-    if (met) {
-      for (int h = 0; h < Hp; ++h) folds.out[k][h] = folds.pot[k] * met[h];
+    for (int j = 0; j < showdownCount && !foldMet[k]; ++j)
+      if (showdowns.reach[j] == folds.reach[k]) foldMet[k] = showdowns.met[j];
+    if (foldMet[k]) continue;
+    if (B.count == 5) {
+      const int r = showdowns.count++;
+      assert(r < kLanes);
+      showdowns.reach[r] = folds.reach[k];
+      showdowns.pot[r] = 0;
+      showdowns.invested[r] = -folds.pot[k];
+      showdowns.out[r] = folds.out[k];
+      showdowns.met[r] = nullptr;
       continue;
     }
     const int r = rest.count++;
@@ -219,6 +278,13 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
     rest.pot[r] = folds.pot[k];
     rest.out[r] = folds.out[k];
   }
+  if (showdowns.count)
+    addShowdownBatch(B.sorted[p].data(), Hp, Hp, B.sorted[o].data(), Ho, Ho, mine.same.data(), showdowns, 1.0f,
+                     s.work.data());
+  if (allins.count) allinValues(B, p, allins, s.work.data());
+  for (int k = 0; k < folds.count; ++k)
+    if (const float* met = foldMet[k])
+      for (int h = 0; h < Hp; ++h) folds.out[k][h] = folds.pot[k] * met[h];
   if (rest.count)
     foldBatch(mine.c1.data(), mine.c2.data(), mine.same.data(), Hp, theirs.c1.data(), theirs.c2.data(), Ho, rest,
               s.work.data());
@@ -290,20 +356,19 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
         for (int h = 0; h < Hp; ++h) v[h] = std::max(v[h], child[a][h]);
       continue;
     }
+    if constexpr (M == Mode::Train) {
+      float* R = regret_.data() + B.offset[streetIndex_[n]];
+      const float* c1 = A > 1 ? child[1] : child[0];
+      const float* c2 = A > 2 ? child[2] : child[0];
+      if (A == 1) trainOwn<1>(R, child[0], c1, c2, Hp, posScale_, negScale_, v);
+      else if (A == 2) trainOwn<2>(R, child[0], c1, c2, Hp, posScale_, negScale_, v);
+      else trainOwn<3>(R, child[0], c1, c2, Hp, posScale_, negScale_, v);
+      continue;
+    }
     float* sigma[3] = {sigmaOf(d, 0), sigmaOf(d, 1), sigmaOf(d, 2)};
-    float* R = regret_.data() + B.offset[streetIndex_[n]];
-    if constexpr (M == Mode::Train) matchRegrets(R, A, Hp, sigma, norm);
     for (int h = 0; h < Hp; ++h) v[h] = sigma[0][h] * child[0][h];
     for (int a = 1; a < A; ++a)
       for (int h = 0; h < Hp; ++h) v[h] += sigma[a][h] * child[a][h];
-    if constexpr (M == Mode::Train) {
-      const float pos = posScale_, neg = negScale_;
-      for (int a = 0; a < A; ++a) {
-        float* r = R + static_cast<size_t>(a) * Hp;
-        const float* c = child[a];
-        for (int h = 0; h < Hp; ++h) r[h] = r[h] * (r[h] > 0 ? pos : neg) + (c[h] - v[h]);
-      }
-    }
     if constexpr (M == Mode::Extract) {
       auto it = records_.find(recordKey(n, b));
       if (it == records_.end()) continue;
@@ -344,10 +409,14 @@ void PostflopSolver::run(int k) {
   for (int i = 0; i < k; ++i) {
     ++iter_;
     const double t1 = iter_ - 1;
-    const double a = std::pow(t1, 1.5);
+    static double A = 1.5, B = 0, G = 2;
+    static bool once = [] { if (const char* e = std::getenv("VASKEL_DCFR")) std::sscanf(e, "%lf %lf %lf", &A, &B, &G); return true; }();
+    (void)once;
+    const double a = std::pow(t1, A);
     posScale_ = static_cast<float>(a / (a + 1));
-    negScale_ = 0.5f;
-    avgScale_ = static_cast<float>((t1 / iter_) * (t1 / iter_));
+    const double b = std::pow(t1, B);
+    negScale_ = static_cast<float>(b / (b + 1));
+    avgScale_ = static_cast<float>(std::pow(t1 / iter_, G));
     traverse<Mode::Train>(0);
     traverse<Mode::Train>(1);
   }
