@@ -133,21 +133,29 @@ void PostflopSolver::allinValues(const Board& B, int p, const TerminalLanes& lan
   }
   foldBatch(mine.c1.data(), mine.c2.data(), mine.same.data(), Hp, theirs.c1.data(), theirs.c2.data(), theirs.size(),
             met, work);
-  for (int k = 0; k < lanes.count; ++k) {
-    const float pot = lanes.pot[k], inv = lanes.invested[k];
-    const float* r = lanes.reach[k];
-    float* out = lanes.out[k];
-    const float* m = lanes.met[k];
-    if (p == 0) {
-      for (int h = 0; h < H0; ++h) out[h] = pot * dot(B.equity.data() + static_cast<size_t>(h) * H1, r, H1) - inv * m[h];
-    } else {
-      std::fill(out, out + Hp, 0.0f);
-      for (int h = 0; h < H0; ++h) {
-        if (r[h] == 0) continue;
-        const float* row = B.equity.data() + static_cast<size_t>(h) * H1;
-        const float rh = r[h];
+  // All lanes in one pass over the matrix (it is read from memory once).
+  const int K = lanes.count;
+  if (p == 0) {
+    for (int h = 0; h < H0; ++h) {
+      const float* row = B.equity.data() + static_cast<size_t>(h) * H1;
+      for (int k = 0; k < K; ++k)
+        lanes.out[k][h] = lanes.pot[k] * dot(row, lanes.reach[k], H1) - lanes.invested[k] * lanes.met[k][h];
+    }
+  } else {
+    for (int k = 0; k < K; ++k) std::fill(lanes.out[k], lanes.out[k] + Hp, 0.0f);
+    for (int h = 0; h < H0; ++h) {
+      const float* row = B.equity.data() + static_cast<size_t>(h) * H1;
+      for (int k = 0; k < K; ++k) {
+        const float rh = lanes.reach[k][h];
+        if (rh == 0) continue;
+        float* __restrict out = lanes.out[k];
         for (int j = 0; j < H1; ++j) out[j] += row[j] * rh;
       }
+    }
+    for (int k = 0; k < K; ++k) {
+      const float pot = lanes.pot[k], inv = lanes.invested[k];
+      float* out = lanes.out[k];
+      const float* m = lanes.met[k];
       for (int j = 0; j < H1; ++j) out[j] = (pot - inv) * m[j] - pot * out[j];
     }
   }
