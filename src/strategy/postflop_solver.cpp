@@ -6,8 +6,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
-#include <cstdlib>
 
 #include "strategy/postflop_solver_scratch.h"
 
@@ -411,20 +409,18 @@ double PostflopSolver::traverse(int p) {
 }
 
 void PostflopSolver::run(int k) {
-  // Discounted CFR, alpha 1.5, beta 0, gamma 2: before iteration t adds to
-  // them, positive regrets are scaled by (t-1)^1.5 / ((t-1)^1.5 + 1), negative
-  // ones by 1/2, and strategy sums by ((t-1) / t)^2.
+  // Discounted CFR, alpha 3, beta 0, gamma 4: before iteration t adds to
+  // them, positive regrets are scaled by (t-1)^3 / ((t-1)^3 + 1), negative
+  // ones by 1/2, and strategy sums by ((t-1) / t)^4. On this tree these
+  // reach a given exploitability in fewer iterations than 1.5, 0, 2.
   for (int i = 0; i < k; ++i) {
     ++iter_;
     const double t1 = iter_ - 1;
-    static double A = 1.5, B = 0, G = 2;
-    static bool once = [] { if (const char* e = std::getenv("VASKEL_DCFR")) std::sscanf(e, "%lf %lf %lf", &A, &B, &G); return true; }();
-    (void)once;
-    const double a = std::pow(t1, A);
+    const double a = t1 * t1 * t1;
     posScale_ = static_cast<float>(a / (a + 1));
-    const double b = std::pow(t1, B);
-    negScale_ = static_cast<float>(b / (b + 1));
-    avgScale_ = static_cast<float>(std::pow(t1 / iter_, G));
+    negScale_ = 0.5f;
+    const double keep = (t1 / iter_) * (t1 / iter_);
+    avgScale_ = static_cast<float>(keep * keep);
     traverse<Mode::Train>(0);
     traverse<Mode::Train>(1);
   }

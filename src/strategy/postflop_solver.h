@@ -1,6 +1,6 @@
 // Heads-up postflop solver: Discounted CFR (Brown & Sandholm, "Solving
 // Imperfect-Information Games via Discounted Regret Minimization", AAAI 2019)
-// with alpha 1.5, beta 0, gamma 2 and alternating updates, over every turn and
+// with alpha 3, beta 0, gamma 4 and alternating updates, over every turn and
 // river card, all 1,326 hands and exact showdowns (no card abstraction).
 //
 // Vector form: a traversal carries the opponent's reach of every hand and
