@@ -160,6 +160,33 @@ TEST(PostflopShowdown, SweepsMatchPairwiseSums) {
       ASSERT_NEAR(foldOuts[k][i], pots[k] * fold[i], 2e-2) << k;
     }
   }
+  // Ten lanes (two vectors' worth), the last three folds riding the sweep
+  // (pot 0, invested minus the payoff): each lane as if alone.
+  {
+    constexpr int kWide = 10;
+    std::vector<std::vector<float>> wideReach(kWide, reach), wideOut(kWide, std::vector<float>(want.size(), 7.0f));
+    TerminalLanes wide;
+    wide.count = kWide;
+    for (int k = 0; k < kWide; ++k) {
+      for (size_t j = 0; j < reach.size(); ++j) wideReach[k][j] *= static_cast<float>((j + k) % 4) / 3;
+      wide.reach[k] = wideReach[k].data();
+      const bool fold = k >= 7;
+      wide.pot[k] = fold ? 0.0f : 5.5f + 3 * k;
+      wide.invested[k] = fold ? -(2.0f - k) : 1.5f * k;
+      wide.out[k] = wideOut[k].data();
+    }
+    addShowdownBatch(lists[0].data(), n0, n0, lists[1].data(), n1, n1, same.data(), wide, 1.0f, work.data());
+    for (int k = 0; k < kWide; ++k) {
+      std::vector<float> one(want.size(), 0.0f);
+      if (k >= 7)
+        foldValues(u1[0].data(), u2[0].data(), same.data(), n0, u1[1].data(), u2[1].data(), wideReach[k].data(), n1,
+                   2.0f - k, one.data());
+      else
+        addShowdownValues(lists[0].data(), n0, lists[1].data(), n1, wideReach[k].data(), same.data(), wide.pot[k],
+                          wide.invested[k], 1.0f, one.data());
+      for (size_t i = 0; i < one.size(); ++i) ASSERT_NEAR(wideOut[k][i], one[i], 2e-2) << k << " " << i;
+    }
+  }
   for (size_t i = 0; i < want.size(); ++i) {
     ASSERT_NEAR(got[i], want[i], 2e-3) << i;
     float met = 0;
