@@ -8,10 +8,10 @@
 // board has its own hand lists (the hands in range that it does not block),
 // so a node's arrays hold only the hands that can be there. A street is
 // traversed in three passes: the opponent's reaches down to its leaves, the
-// leaves, the values back up. River showdowns cost O(n): one sweep over the
-// hands sorted by strength serves all the street's showdowns at once (one
-// lane each), with card removal exact by inclusion-exclusion over the two
-// blocking cards. Called all-ins on the flop and turn are valued with the
+// leaves, the values back up. River showdowns cost O(n): a river board's
+// hand lists are kept in strength order, and one sweep serves all the
+// street's showdowns and folds at once (one lane each), with card removal
+// exact by inclusion-exclusion over the two blocking cards. Called all-ins on the flop and turn are valued with the
 // board's exact equity matrix over every runout. Turn and river cards that a
 // suit permutation fixing the board and both ranges maps onto each other are
 // solved once (suit isomorphism). The deals of the first two streets run
