@@ -244,6 +244,59 @@ void foldLanes(const uint8_t* c1, const uint8_t* c2, const int16_t* same, int nM
   deinterleave<K>(value, used, nMine, lanes.out);
 }
 
+template <int K>
+void riverLanes(const ShowdownPlanEntry* plan, const uint8_t* c1, const uint8_t* c2, int nMine, const uint8_t* oc1,
+                const uint8_t* oc2, int nTheirs, const int16_t* same, const TerminalLanes& lanes, float* work) {
+  typedef typename Lanes<K>::Vec V;
+  const int used = lanes.count;
+  float* reach = work;
+  float* prefix = reach + static_cast<size_t>(nTheirs) * K;       // nTheirs + 1 vectors
+  float* cards = prefix + static_cast<size_t>(nTheirs + 1) * K;   // 2 * nTheirs + 1 vectors
+  float* value = cards + static_cast<size_t>(2 * nTheirs + 1) * K;
+  float* metOut = value + static_cast<size_t>(nMine) * K;
+  interleave<K>(lanes.reach, used, nTheirs, reach);
+  alignas(64) float cardSum[52][K] = {};
+  V run = {};
+  store(prefix, run);
+  store(cards, run);
+  for (int j = 0; j < nTheirs; ++j) {
+    const V r = load<V>(reach + static_cast<size_t>(j) * K);
+    run += r;
+    store(prefix + static_cast<size_t>(j + 1) * K, run);
+    const V a = load<V>(cardSum[oc1[j]]) + r;
+    store(cardSum[oc1[j]], a);
+    store(cards + static_cast<size_t>(1 + 2 * j) * K, a);
+    const V b = load<V>(cardSum[oc2[j]]) + r;
+    store(cardSum[oc2[j]], b);
+    store(cards + static_cast<size_t>(2 + 2 * j) * K, b);
+  }
+  V spot, shalf, sinv;
+  for (int k = 0; k < K; ++k) {
+    spot[k] = lanes.pot[k];
+    shalf[k] = 0.5f * lanes.pot[k];
+    sinv[k] = lanes.invested[k];
+  }
+  auto at = [](const float* base, int i) { return load<V>(base + static_cast<size_t>(i) * K); };
+  for (int h = 0; h < nMine; ++h) {
+    const ShowdownPlanEntry& e = plan[h];
+    const V low = at(prefix, e.below);
+    const V tie = at(prefix, e.upto) - low;
+    const V cardBelow = at(cards, e.c1Below) + at(cards, e.c2Below);
+    const V cardTie = at(cards, e.c1Upto) + at(cards, e.c2Upto) - cardBelow;
+    const V sameReach = same[h] >= 0 ? at(reach, same[h]) : V{};
+    const V met = run - load<V>(cardSum[c1[h]]) - load<V>(cardSum[c2[h]]) + sameReach;
+    store(value + static_cast<size_t>(h) * K, spot * (low - cardBelow) + shalf * (tie - cardTie + sameReach) - sinv * met);
+    store(metOut + static_cast<size_t>(h) * K, met);
+  }
+  deinterleave<K>(value, used, nMine, lanes.out);
+  int withMet = 0;
+  while (withMet < used && lanes.met[withMet]) ++withMet;
+  deinterleave<K>(metOut, withMet, nMine, lanes.met);
+  for (int k = withMet; k < used; ++k)
+    if (float* met = lanes.met[k])
+      for (int h = 0; h < nMine; ++h) met[h] = metOut[static_cast<size_t>(h) * K + k];
+}
+
 }  // namespace
 
 void addShowdownBatch(const ShowdownEntry* mine, int nMine, int mySize, const ShowdownEntry* theirs, int nTheirs,
@@ -253,6 +306,45 @@ void addShowdownBatch(const ShowdownEntry* mine, int nMine, int mySize, const Sh
     showdownBatch<8>(mine, nMine, mySize, theirs, nTheirs, theirSize, same, lanes, scale, work);
   else
     showdownBatch<16>(mine, nMine, mySize, theirs, nTheirs, theirSize, same, lanes, scale, work);
+}
+
+std::vector<ShowdownPlanEntry> showdownPlan(const ShowdownEntry* mine, int nMine, const ShowdownEntry* theirs,
+                                            int nTheirs) {
+  std::vector<ShowdownPlanEntry> plan(nMine);
+  uint16_t last[52] = {};
+  int j = 0;
+  for (int i = 0; i < nMine; ++i) {
+    const uint32_t s = mine[i].strength;
+    for (; j < nTheirs && theirs[j].strength < s; ++j) {
+      last[theirs[j].c1] = static_cast<uint16_t>(1 + 2 * j);
+      last[theirs[j].c2] = static_cast<uint16_t>(2 + 2 * j);
+    }
+    ShowdownPlanEntry& e = plan[i];
+    const uint8_t a = mine[i].c1, b = mine[i].c2;
+    e.below = static_cast<uint16_t>(j);
+    e.c1Below = e.c1Upto = last[a];
+    e.c2Below = e.c2Upto = last[b];
+    int t = j;
+    for (; t < nTheirs && theirs[t].strength == s; ++t) {
+      for (int side = 0; side < 2; ++side) {
+        const uint8_t c = side == 0 ? theirs[t].c1 : theirs[t].c2;
+        const auto pos = static_cast<uint16_t>(1 + side + 2 * t);
+        if (c == a) e.c1Upto = pos;
+        if (c == b) e.c2Upto = pos;
+      }
+    }
+    e.upto = static_cast<uint16_t>(t);
+  }
+  return plan;
+}
+
+void riverShowdowns(const ShowdownPlanEntry* plan, const uint8_t* c1, const uint8_t* c2, int nMine,
+                    const uint8_t* oc1, const uint8_t* oc2, int nTheirs, const int16_t* same,
+                    const TerminalLanes& lanes, float* work) {
+  if (lanes.count <= 8)
+    riverLanes<8>(plan, c1, c2, nMine, oc1, oc2, nTheirs, same, lanes, work);
+  else
+    riverLanes<16>(plan, c1, c2, nMine, oc1, oc2, nTheirs, same, lanes, work);
 }
 
 void foldBatch(const uint8_t* c1, const uint8_t* c2, const int16_t* same, int nMine, const uint8_t* oc1,

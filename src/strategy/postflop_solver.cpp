@@ -285,8 +285,8 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
     rest.out[r] = folds.out[k];
   }
   if (showdowns.count)
-    addShowdownBatch(B.sorted[p].data(), Hp, Hp, B.sorted[o].data(), Ho, Ho, mine.same.data(), showdowns, 1.0f,
-                     s.work.data());
+    riverShowdowns(B.plan[p].data(), mine.c1.data(), mine.c2.data(), Hp, theirs.c1.data(), theirs.c2.data(), Ho,
+                   mine.same.data(), showdowns, s.work.data());
   if (allins.count) allinValues(B, p, allins, s.work.data());
   for (int k = 0; k < folds.count; ++k)
     if (const float* met = foldMet[k])

@@ -105,7 +105,7 @@ class PostflopSolver {
     int parent = -1;
     std::array<Hands, 2> hands;
     std::vector<Rep> reps;                            // next street
-    std::array<std::vector<ShowdownEntry>, 2> sorted;  // five-card boards
+    std::array<std::vector<ShowdownPlanEntry>, 2> plan;  // five-card boards: each traverser's showdowns
     // Flop and turn boards with all-ins: OOP's share of the pot against each
     // IP hand over every runout, OOP hand x IP hand (0 for hands sharing a card).
     std::vector<float> equity;

@@ -198,6 +198,7 @@ void PostflopSolver::addNextCards(int b) {
 void PostflopSolver::sortShowdown(Board& b) const {
   HandKey key;
   for (int i = 0; i < b.count; ++i) key = key.plus(b.cards[i]);
+  std::array<std::vector<ShowdownEntry>, 2> entries;
   for (int p = 0; p < 2; ++p) {
     Hands& h = b.hands[p];
     const int n = h.size();
@@ -215,10 +216,11 @@ void PostflopSolver::sortShowdown(Board& b) const {
       sorted.weight.push_back(h.weight[i]);
     }
     h = std::move(sorted);
-    std::vector<ShowdownEntry>& out = b.sorted[p];
-    out.clear();
-    for (int i = 0; i < n; ++i) out.push_back({order[i].first, static_cast<uint16_t>(i), h.c1[i], h.c2[i]});
+    for (int i = 0; i < n; ++i) entries[p].push_back({order[i].first, static_cast<uint16_t>(i), h.c1[i], h.c2[i]});
   }
+  for (int p = 0; p < 2; ++p)
+    b.plan[p] = showdownPlan(entries[p].data(), static_cast<int>(entries[p].size()), entries[1 - p].data(),
+                             static_cast<int>(entries[1 - p].size()));
   std::array<std::vector<uint16_t>, 2> combos{b.hands[0].combo, b.hands[1].combo};
   std::array<std::vector<int16_t>, 2> same;
   linkHands(combos, same);
@@ -363,7 +365,7 @@ size_t PostflopSolver::memoryBytes() const {
       const Hands& h = B.hands[p];
       bytes += h.combo.capacity() * 2 + h.c1.capacity() + h.c2.capacity() + h.same.capacity() * 2 +
                h.fromParent.capacity() * 2 + h.weight.capacity() * 4;
-      bytes += B.sorted[p].capacity() * sizeof(ShowdownEntry);
+      bytes += B.plan[p].capacity() * sizeof(ShowdownPlanEntry);
     }
     for (const Rep& r : B.reps)
       for (const NextCard& nc : r.cards) bytes += (nc.map[0].capacity() + nc.map[1].capacity()) * 2;
