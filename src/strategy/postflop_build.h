@@ -16,7 +16,7 @@ namespace vaskel {
 struct FlopSolveOptions {
   double targetPct = 0.3;  // stop at this exploitability, % of the pot
   int maxIterations = 1000;
-  int checkEvery = 10;     // iterations before the first exploitability check
+  int checkEvery = 20;     // iterations before the first exploitability check
   int threads = 0;         // 0: every core
   bool suitIsomorphism = true;
   // Stored nodes are those reached at least 1% of the time (given their

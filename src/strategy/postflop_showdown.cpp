@@ -125,7 +125,8 @@ void interleave(const float* const* src, int used, int n, float* dst) {
     for (int k = 0; k < K; ++k) dst[static_cast<size_t>(j) * K + k] = k < used ? src[k][j] : 0.0f;
 }
 
-// dst[k][j] = src[j * K + k] for k < used, j < n.
+// dst[k][j] = src[j * K + k] for k < used, j < n; lanes whose dst is null
+// are skipped.
 template <int K>
 void deinterleave(const float* src, int used, int n, float* const* dst) {
   int j = 0;
@@ -134,10 +135,12 @@ void deinterleave(const float* src, int used, int n, float* const* dst) {
       Vec8 r[8];
       for (int i = 0; i < 8; ++i) r[i] = load<Vec8>(src + static_cast<size_t>(j + i) * K + g);
       transpose8(r);
-      for (int k = 0; k < 8 && g + k < used; ++k) store(dst[g + k] + j, r[k]);
+      for (int k = 0; k < 8 && g + k < used; ++k)
+        if (dst[g + k]) store(dst[g + k] + j, r[k]);
     }
   for (; j < n; ++j)
-    for (int k = 0; k < used; ++k) dst[k][j] = src[static_cast<size_t>(j) * K + k];
+    for (int k = 0; k < used; ++k)
+      if (dst[k]) dst[k][j] = src[static_cast<size_t>(j) * K + k];
 }
 
 template <int K>
@@ -289,12 +292,7 @@ void riverLanes(const ShowdownPlanEntry* plan, const uint8_t* c1, const uint8_t*
     store(metOut + static_cast<size_t>(h) * K, met);
   }
   deinterleave<K>(value, used, nMine, lanes.out);
-  int withMet = 0;
-  while (withMet < used && lanes.met[withMet]) ++withMet;
-  deinterleave<K>(metOut, withMet, nMine, lanes.met);
-  for (int k = withMet; k < used; ++k)
-    if (float* met = lanes.met[k])
-      for (int h = 0; h < nMine; ++h) met[h] = metOut[static_cast<size_t>(h) * K + k];
+  deinterleave<K>(metOut, used, nMine, lanes.met);
 }
 
 }  // namespace

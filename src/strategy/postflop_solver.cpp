@@ -284,6 +284,12 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
     rest.pot[r] = folds.pot[k];
     rest.out[r] = folds.out[k];
   }
+  // A river showdown's met is wanted only by a fold that shares its reach.
+  for (int j = 0; j < showdownCount; ++j) {
+    bool wanted = false;
+    for (int k = 0; k < folds.count; ++k) wanted = wanted || foldMet[k] == showdowns.met[j];
+    if (!wanted) showdowns.met[j] = nullptr;
+  }
   if (showdowns.count)
     riverShowdowns(B.plan[p].data(), mine.c1.data(), mine.c2.data(), Hp, theirs.c1.data(), theirs.c2.data(), Ho,
                    mine.same.data(), showdowns, s.work.data());
