@@ -99,19 +99,57 @@ bool anyPositive(const float* v, int n) {
 // same on every run).
 #pragma GCC diagnostic ignored "-Wpsabi"
 typedef float Vec16 __attribute__((vector_size(16 * sizeof(float))));
-float dot(const float* a, const float* b, int n) {
+template <class T>
+float dotCounts(const T* a, const float* b, int n) {
+  typedef T Counts16 __attribute__((vector_size(16 * sizeof(T))));
   Vec16 acc = {};
   int j = 0;
   for (; j + 16 <= n; j += 16) {
-    Vec16 x, y;
-    std::memcpy(&x, a + j, sizeof x);
+    Counts16 c;
+    Vec16 y;
+    std::memcpy(&c, a + j, sizeof c);
     std::memcpy(&y, b + j, sizeof y);
-    acc += x * y;
+    acc += __builtin_convertvector(c, Vec16) * y;
   }
   float sum = 0;
   for (int k = 0; k < 16; ++k) sum += acc[k];
-  for (; j < n; ++j) sum += a[j] * b[j];
+  for (; j < n; ++j) sum += static_cast<float>(a[j]) * b[j];
   return sum;
+}
+
+}  // namespace
+
+namespace {
+
+// The lanes of allinValues in one pass over the matrix (it is read from
+// memory once), its counts scaled to shares as they are used.
+template <class T>
+void allinLanes(const T* equity, float scale, int H0, int H1, int p, const TerminalLanes& lanes) {
+  const int K = lanes.count;
+  if (p == 0) {
+    for (int h = 0; h < H0; ++h) {
+      const T* row = equity + static_cast<size_t>(h) * H1;
+      for (int k = 0; k < K; ++k)
+        lanes.out[k][h] = lanes.pot[k] * scale * dotCounts(row, lanes.reach[k], H1) - lanes.invested[k] * lanes.met[k][h];
+    }
+    return;
+  }
+  for (int k = 0; k < K; ++k) std::fill(lanes.out[k], lanes.out[k] + H1, 0.0f);
+  for (int h = 0; h < H0; ++h) {
+    const T* __restrict row = equity + static_cast<size_t>(h) * H1;
+    for (int k = 0; k < K; ++k) {
+      const float rh = lanes.reach[k][h];
+      if (rh == 0) continue;
+      float* __restrict out = lanes.out[k];
+      for (int j = 0; j < H1; ++j) out[j] += static_cast<float>(row[j]) * rh;
+    }
+  }
+  for (int k = 0; k < K; ++k) {
+    const float pot = lanes.pot[k], inv = lanes.invested[k], share = pot * scale;
+    float* out = lanes.out[k];
+    const float* m = lanes.met[k];
+    for (int j = 0; j < H1; ++j) out[j] = (pot - inv) * m[j] - share * out[j];
+  }
 }
 
 }  // namespace
@@ -131,32 +169,8 @@ void PostflopSolver::allinValues(const Board& B, int p, const TerminalLanes& lan
   }
   foldBatch(mine.c1.data(), mine.c2.data(), mine.same.data(), Hp, theirs.c1.data(), theirs.c2.data(), theirs.size(),
             met, work);
-  // All lanes in one pass over the matrix (it is read from memory once).
-  const int K = lanes.count;
-  if (p == 0) {
-    for (int h = 0; h < H0; ++h) {
-      const float* row = B.equity.data() + static_cast<size_t>(h) * H1;
-      for (int k = 0; k < K; ++k)
-        lanes.out[k][h] = lanes.pot[k] * dot(row, lanes.reach[k], H1) - lanes.invested[k] * lanes.met[k][h];
-    }
-  } else {
-    for (int k = 0; k < K; ++k) std::fill(lanes.out[k], lanes.out[k] + Hp, 0.0f);
-    for (int h = 0; h < H0; ++h) {
-      const float* row = B.equity.data() + static_cast<size_t>(h) * H1;
-      for (int k = 0; k < K; ++k) {
-        const float rh = lanes.reach[k][h];
-        if (rh == 0) continue;
-        float* __restrict out = lanes.out[k];
-        for (int j = 0; j < H1; ++j) out[j] += row[j] * rh;
-      }
-    }
-    for (int k = 0; k < K; ++k) {
-      const float pot = lanes.pot[k], inv = lanes.invested[k];
-      float* out = lanes.out[k];
-      const float* m = lanes.met[k];
-      for (int j = 0; j < H1; ++j) out[j] = (pot - inv) * m[j] - pot * out[j];
-    }
-  }
+  if (B.count == 4) allinLanes(B.equity8.data(), B.equityScale, H0, H1, p, lanes);
+  else allinLanes(B.equity16.data(), B.equityScale, H0, H1, p, lanes);
 }
 
 // One street for traverser p, in three passes: the opponent's reach down to

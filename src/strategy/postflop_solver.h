@@ -107,8 +107,12 @@ class PostflopSolver {
     std::vector<Rep> reps;                            // next street
     std::array<std::vector<ShowdownPlanEntry>, 2> plan;  // five-card boards: each traverser's showdowns
     // Flop and turn boards with all-ins: OOP's share of the pot against each
-    // IP hand over every runout, OOP hand x IP hand (0 for hands sharing a card).
-    std::vector<float> equity;
+    // IP hand over every runout, OOP hand x IP hand (0 for hands sharing a
+    // card), exactly, as half-points (2 per runout won, 1 per tie) times
+    // equityScale: 16 bits on the flop (at most 1,980), 8 on the turn (88).
+    std::vector<uint16_t> equity16;
+    std::vector<uint8_t> equity8;
+    float equityScale = 0;
     std::vector<size_t> offset;                        // per decision node of the street
     float chanceScale = 0;                             // 1 / cards the next deal can bring
     double pairs = 0;                                  // range-weighted count of compatible hand pairs

@@ -264,19 +264,25 @@ void PostflopSolver::buildEquity(Board& B, bool parallel) {
   };
   // Runouts that can come for two given hands (four more cards dead).
   const int left = kDeckSize - B.count - 4;
-  const float perRunout = 1.0f / static_cast<float>(B.count == 4 ? left : left * (left - 1) / 2);
-  B.equity.assign(static_cast<size_t>(H0) * H1, 0.0f);
+  const int perPair = B.count == 4 ? left : left * (left - 1) / 2;
+  B.equityScale = 1.0f / static_cast<float>(2 * perPair);
+  const size_t cells = static_cast<size_t>(H0) * H1;
+  if (B.count == 4) B.equity8.assign(cells, 0);
+  else B.equity16.assign(cells, 0);
   auto rows = [&](int h, int) {
-    float* row = B.equity.data() + static_cast<size_t>(h) * H1;
-    for (int i = 0; i < nRun; ++i) {
-      const uint32_t mine = s0[static_cast<size_t>(i) * H0 + h];
-      if (mine == kBlocked) continue;
-      const uint32_t* theirs = s1.data() + static_cast<size_t>(i) * H1;
-      for (int o = 0; o < H1; ++o) row[o] += mine > theirs[o] ? 1.0f : (mine == theirs[o] ? 0.5f : 0.0f);
-    }
-    const CardMask hm = cardBit(B.hands[0].c1[h]) | cardBit(B.hands[0].c2[h]);
-    for (int o = 0; o < H1; ++o)
-      row[o] = (hm & (cardBit(B.hands[1].c1[o]) | cardBit(B.hands[1].c2[o]))) ? 0.0f : row[o] * perRunout;
+    auto fill = [&](auto* row) {
+      for (int i = 0; i < nRun; ++i) {
+        const uint32_t mine = s0[static_cast<size_t>(i) * H0 + h];
+        if (mine == kBlocked) continue;
+        const uint32_t* theirs = s1.data() + static_cast<size_t>(i) * H1;
+        for (int o = 0; o < H1; ++o) row[o] += static_cast<int>(mine > theirs[o]) * 2 + static_cast<int>(mine == theirs[o]);
+      }
+      const CardMask hm = cardBit(B.hands[0].c1[h]) | cardBit(B.hands[0].c2[h]);
+      for (int o = 0; o < H1; ++o)
+        if (hm & (cardBit(B.hands[1].c1[o]) | cardBit(B.hands[1].c2[o]))) row[o] = 0;
+    };
+    if (B.count == 4) fill(B.equity8.data() + static_cast<size_t>(h) * H1);
+    else fill(B.equity16.data() + static_cast<size_t>(h) * H1);
   };
   if (parallel) {
     pool_->parallelFor(nRun, strengths);
@@ -360,7 +366,7 @@ void PostflopSolver::setup() {
 size_t PostflopSolver::memoryBytes() const {
   size_t bytes = (regret_.capacity() + avg_.capacity()) * sizeof(float);
   for (const Board& B : boards_) {
-    bytes += sizeof(Board) + B.offset.capacity() * sizeof(size_t) + B.equity.capacity() * sizeof(float);
+    bytes += sizeof(Board) + B.offset.capacity() * sizeof(size_t) + B.equity16.capacity() * 2 + B.equity8.capacity();
     for (int p = 0; p < 2; ++p) {
       const Hands& h = B.hands[p];
       bytes += h.combo.capacity() * 2 + h.c1.capacity() + h.c2.capacity() + h.same.capacity() * 2 +
