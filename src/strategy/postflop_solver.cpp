@@ -94,26 +94,18 @@ bool anyPositive(const float* v, int n) {
   return any != 0;
 }
 
-// A dot product in 16 interleaved partial sums, so that it vectorises
-// without reordering by the compiler (the order is fixed: results are the
-// same on every run).
-#pragma GCC diagnostic ignored "-Wpsabi"
-typedef float Vec16 __attribute__((vector_size(16 * sizeof(float))));
+// A dot product of counts and floats in 16 interleaved partial sums, so
+// that it vectorises without reordering by the compiler (the order is fixed:
+// results are the same on every run).
 template <class T>
-float dotCounts(const T* a, const float* b, int n) {
-  typedef T Counts16 __attribute__((vector_size(16 * sizeof(T))));
-  Vec16 acc = {};
+float dotCounts(const T* __restrict a, const float* __restrict b, int n) {
+  float acc[16] = {};
   int j = 0;
-  for (; j + 16 <= n; j += 16) {
-    Counts16 c;
-    Vec16 y;
-    std::memcpy(&c, a + j, sizeof c);
-    std::memcpy(&y, b + j, sizeof y);
-    acc += __builtin_convertvector(c, Vec16) * y;
-  }
+  for (; j + 16 <= n; j += 16)
+    for (int k = 0; k < 16; ++k) acc[k] += static_cast<float>(static_cast<int32_t>(a[j + k])) * b[j + k];
   float sum = 0;
   for (int k = 0; k < 16; ++k) sum += acc[k];
-  for (; j < n; ++j) sum += static_cast<float>(a[j]) * b[j];
+  for (; j < n; ++j) sum += static_cast<float>(static_cast<int32_t>(a[j])) * b[j];
   return sum;
 }
 
@@ -141,7 +133,7 @@ void allinLanes(const T* equity, float scale, int H0, int H1, int p, const Termi
       const float rh = lanes.reach[k][h];
       if (rh == 0) continue;
       float* __restrict out = lanes.out[k];
-      for (int j = 0; j < H1; ++j) out[j] += static_cast<float>(row[j]) * rh;
+      for (int j = 0; j < H1; ++j) out[j] += static_cast<float>(static_cast<int32_t>(row[j])) * rh;
     }
   }
   for (int k = 0; k < K; ++k) {

@@ -270,19 +270,23 @@ void PostflopSolver::buildEquity(Board& B, bool parallel) {
   if (B.count == 4) B.equity8.assign(cells, 0);
   else B.equity16.assign(cells, 0);
   auto rows = [&](int h, int) {
-    auto fill = [&](auto* row) {
-      for (int i = 0; i < nRun; ++i) {
-        const uint32_t mine = s0[static_cast<size_t>(i) * H0 + h];
-        if (mine == kBlocked) continue;
-        const uint32_t* theirs = s1.data() + static_cast<size_t>(i) * H1;
-        for (int o = 0; o < H1; ++o) row[o] += static_cast<int>(mine > theirs[o]) * 2 + static_cast<int>(mine == theirs[o]);
-      }
-      const CardMask hm = cardBit(B.hands[0].c1[h]) | cardBit(B.hands[0].c2[h]);
-      for (int o = 0; o < H1; ++o)
-        if (hm & (cardBit(B.hands[1].c1[o]) | cardBit(B.hands[1].c2[o]))) row[o] = 0;
-    };
-    if (B.count == 4) fill(B.equity8.data() + static_cast<size_t>(h) * H1);
-    else fill(B.equity16.data() + static_cast<size_t>(h) * H1);
+    // Counted in floats (exact: at most 1,980; a float row cannot alias the
+    // strengths, so the loop vectorises), stored narrow.
+    std::vector<float> count(H1, 0.0f);
+    for (int i = 0; i < nRun; ++i) {
+      const uint32_t mine = s0[static_cast<size_t>(i) * H0 + h];
+      if (mine == kBlocked) continue;
+      const uint32_t* theirs = s1.data() + static_cast<size_t>(i) * H1;
+      for (int o = 0; o < H1; ++o) count[o] += mine > theirs[o] ? 2.0f : (mine == theirs[o] ? 1.0f : 0.0f);
+    }
+    const CardMask hm = cardBit(B.hands[0].c1[h]) | cardBit(B.hands[0].c2[h]);
+    for (int o = 0; o < H1; ++o)
+      if (hm & (cardBit(B.hands[1].c1[o]) | cardBit(B.hands[1].c2[o]))) count[o] = 0.0f;
+    const size_t at = static_cast<size_t>(h) * H1;
+    for (int o = 0; o < H1; ++o) {
+      if (B.count == 4) B.equity8[at + o] = static_cast<uint8_t>(count[o]);
+      else B.equity16[at + o] = static_cast<uint16_t>(count[o]);
+    }
   };
   if (parallel) {
     pool_->parallelFor(nRun, strengths);
