@@ -71,9 +71,11 @@ Result<FlopSolveResult> solveFlop(const PostflopSpot& spot, const std::array<Car
 
   // A check costs about one iteration, so checks aim at where the target
   // will be crossed. Exploitability falls roughly as C / t^k: k comes from
-  // the last two checks (1 until there are two), the next check is at the
-  // predicted crossing, at least one iteration and at most t iterations later
-  // (early slopes are unreliable, so the run at most doubles between checks).
+  // the last two checks (1 until there are two), the next check is 3% past
+  // the predicted crossing (from one iteration to the next the figure moves
+  // by a few percent either way, so aiming at the crossing itself wastes
+  // checks), at least t / 25 and at most t iterations later (early slopes are
+  // unreliable, so the run at most doubles between checks).
   double pct = 100;
   int step = opt.checkEvery;
   int lastT = 0;
@@ -87,7 +89,7 @@ Result<FlopSolveResult> solveFlop(const PostflopSpot& spot, const std::array<Car
     double k = 1;
     if (lastT > 0 && lastPct > pct) k = std::clamp(std::log(lastPct / pct) / std::log(static_cast<double>(t) / lastT), 0.5, 4.0);
     const double predicted = opt.targetPct > 0 ? t * std::pow(pct / opt.targetPct, 1 / k) : 2.0 * t;
-    step = std::clamp(static_cast<int>(std::ceil(predicted - t)), 1, t);
+    step = std::clamp(static_cast<int>(std::ceil(1.03 * predicted - t)), std::max(1, t / 25), t);
     lastT = t;
     lastPct = pct;
   }
