@@ -94,18 +94,17 @@ bool anyPositive(const float* v, int n) {
   return any != 0;
 }
 
-// A dot product of counts and floats in 16 interleaved partial sums, so
-// that it vectorises without reordering by the compiler (the order is fixed:
-// results are the same on every run).
-template <class T>
-float dotCounts(const T* __restrict a, const float* __restrict b, int n) {
+// A dot product in 16 interleaved partial sums, so that it vectorises
+// without reordering by the compiler (the order is fixed: results are the
+// same on every run).
+float dot(const float* __restrict a, const float* __restrict b, int n) {
   float acc[16] = {};
   int j = 0;
   for (; j + 16 <= n; j += 16)
-    for (int k = 0; k < 16; ++k) acc[k] += static_cast<float>(static_cast<int32_t>(a[j + k])) * b[j + k];
+    for (int k = 0; k < 16; ++k) acc[k] += a[j + k] * b[j + k];
   float sum = 0;
   for (int k = 0; k < 16; ++k) sum += acc[k];
-  for (; j < n; ++j) sum += static_cast<float>(static_cast<int32_t>(a[j])) * b[j];
+  for (; j < n; ++j) sum += a[j] * b[j];
   return sum;
 }
 
@@ -116,24 +115,33 @@ namespace {
 // The lanes of allinValues in one pass over the matrix (it is read from
 // memory once), its counts scaled to shares as they are used.
 template <class T>
-void allinLanes(const T* equity, float scale, int H0, int H1, int p, const TerminalLanes& lanes) {
+void allinLanes(const T* equity, float scale, int H0, int H1, int p, const TerminalLanes& lanes, float* row) {
   const int K = lanes.count;
+  // Each row of counts is widened to floats once, for all the lanes.
+  auto widen = [&](int h) {
+    const T* __restrict counts = equity + static_cast<size_t>(h) * H1;
+    for (int j = 0; j < H1; ++j) row[j] = static_cast<float>(static_cast<int32_t>(counts[j]));
+  };
   if (p == 0) {
     for (int h = 0; h < H0; ++h) {
-      const T* row = equity + static_cast<size_t>(h) * H1;
+      widen(h);
       for (int k = 0; k < K; ++k)
-        lanes.out[k][h] = lanes.pot[k] * scale * dotCounts(row, lanes.reach[k], H1) - lanes.invested[k] * lanes.met[k][h];
+        lanes.out[k][h] = lanes.pot[k] * scale * dot(row, lanes.reach[k], H1) - lanes.invested[k] * lanes.met[k][h];
     }
     return;
   }
   for (int k = 0; k < K; ++k) std::fill(lanes.out[k], lanes.out[k] + H1, 0.0f);
   for (int h = 0; h < H0; ++h) {
-    const T* __restrict row = equity + static_cast<size_t>(h) * H1;
+    bool any = false;
+    for (int k = 0; k < K; ++k) any = any || lanes.reach[k][h] != 0;
+    if (!any) continue;
+    widen(h);
     for (int k = 0; k < K; ++k) {
       const float rh = lanes.reach[k][h];
       if (rh == 0) continue;
       float* __restrict out = lanes.out[k];
-      for (int j = 0; j < H1; ++j) out[j] += static_cast<float>(static_cast<int32_t>(row[j])) * rh;
+      const float* __restrict r = row;
+      for (int j = 0; j < H1; ++j) out[j] += r[j] * rh;
     }
   }
   for (int k = 0; k < K; ++k) {
@@ -161,8 +169,9 @@ void PostflopSolver::allinValues(const Board& B, int p, const TerminalLanes& lan
   }
   foldBatch(mine.c1.data(), mine.c2.data(), mine.same.data(), Hp, theirs.c1.data(), theirs.c2.data(), theirs.size(),
             met, work);
-  if (B.count == 4) allinLanes(B.equity8.data(), B.equityScale, H0, H1, p, lanes);
-  else allinLanes(B.equity16.data(), B.equityScale, H0, H1, p, lanes);
+  // The fold sweep is done with `work`: it now holds a widened matrix row.
+  if (B.count == 4) allinLanes(B.equity8.data(), B.equityScale, H0, H1, p, lanes, work);
+  else allinLanes(B.equity16.data(), B.equityScale, H0, H1, p, lanes, work);
 }
 
 // One street for traverser p, in three passes: the opponent's reach down to
