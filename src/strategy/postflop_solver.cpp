@@ -318,8 +318,8 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
 
   if (dealCount) {
     // Every card of every deal of this street is one task; each writes its
-    // values, in this street's index space, to a buffer of its own, and the
-    // cards are summed in order afterwards.
+    // values, in its child board's index space, to a buffer of its own, and
+    // the cards are summed in order afterwards.
     const int reps = static_cast<int>(B.reps.size());
     float* buffers = level == 0 ? dealOut_.data() : s.deal.data();
     pool_->parallelFor(dealCount * reps, [&](int t, int w) {
@@ -329,7 +329,6 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       Scratch& ws = *scratch_[w];
       float* inOpp = ws.at(level + 1, kSlotInOpp);
       float* inOwn = nullptr;
-      float* childOut = ws.at(level + 1, kSlotOut);
       const Hands& co = C.hands[o];
       const Hands& cp = C.hands[p];
       for (int j = 0; j < co.size(); ++j) inOpp[j] = opp[leaf][co.fromParent[j]];
@@ -338,23 +337,17 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
         for (int j = 0; j < cp.size(); ++j) inOwn[j] = own[leaf][cp.fromParent[j]];
       }
       const int next = tree_.nodes[plan.items[leaf]].children[0];
-      street<M>(planAt_[next], rep.board, p, inOpp, inOwn, childOut, w, level + 1);
-      float* dst = buffers + static_cast<size_t>(t) * kScratchStride;
-      std::fill(dst, dst + Hp, 0.0f);
-      for (int j = 0; j < cp.size(); ++j) dst[cp.fromParent[j]] = childOut[j];
+      street<M>(planAt_[next], rep.board, p, inOpp, inOwn, buffers + static_cast<size_t>(t) * kScratchStride, w,
+                level + 1);
     });
     for (int k = 0; k < dealCount; ++k) {
       float* v = cfv[deals[k]];
       std::fill(v, v + Hp, 0.0f);
       for (int r = 0; r < reps; ++r) {
-        const float* scattered = buffers + static_cast<size_t>(k * reps + r) * kScratchStride;
+        const float* childValues = buffers + static_cast<size_t>(k * reps + r) * kScratchStride;
         for (const NextCard& nc : B.reps[r].cards) {
-          if (nc.map[p].empty()) {
-            for (int h = 0; h < Hp; ++h) v[h] += scattered[h];
-          } else {
-            const uint16_t* m = nc.map[p].data();
-            for (int h = 0; h < Hp; ++h) v[h] += scattered[m[h]];
-          }
+          const int16_t* c = nc.child[p].data();
+          for (int h = 0; h < Hp; ++h) v[h] += c[h] >= 0 ? childValues[c[h]] : 0.0f;
         }
       }
       for (int h = 0; h < Hp; ++h) v[h] *= B.chanceScale;

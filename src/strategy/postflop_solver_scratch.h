@@ -23,8 +23,7 @@ enum ScratchSlot : int {
   kSlotSigma = kSlotCfv + kMaxItems,         // per decision, 3 actions: the strategy
   kSlotNorm = kSlotSigma + 3 * kMaxDecisions,
   kSlotInOpp,  // a street started by a deal: the reaches handed to it
-  kSlotInOwn,
-  kSlotOut,    // and its values
+  kSlotInOwn,  // (its values go straight to the dealing street's buffers)
   kSlotCount,
 };
 

@@ -164,7 +164,7 @@ void PostflopSolver::addNextCards(int b) {
     if (rep == c) {
       int child = addBoard(b, rep);
       repOf[c] = static_cast<int>(boards_[b].reps.size());
-      boards_[b].reps.push_back(Rep{child, {NextCard{rep, 0, {}}}});
+      boards_[b].reps.push_back(Rep{child, {NextCard{rep, 0, {}, {}}}});
       if (boards_[child].street < 2) addNextCards(child);
       continue;
     }
@@ -178,7 +178,7 @@ void PostflopSolver::addNextCards(int b) {
         if (g == perm) permIndex = i;
     }
     const SuitPerm inv = inversePerm(suitPermutations()[permIndex]);
-    NextCard nc{static_cast<Card>(c), static_cast<uint8_t>(permIndex), {}};
+    NextCard nc{static_cast<Card>(c), static_cast<uint8_t>(permIndex), {}, {}};
     const Board& B = boards_[b];
     for (int p = 0; p < 2; ++p) {
       std::array<int16_t, kComboCount> where;
@@ -351,6 +351,26 @@ void PostflopSolver::setup() {
   });
   if (flopAllin && boards_[0].count == 3) buildEquity(boards_[0], true);
 
+  // Deal values are gathered from each representative's child list (in its
+  // final order, river lists being sorted above) through one map per card.
+  for (Board& B : boards_)
+    for (Rep& rep : B.reps) {
+      const Board& C = boards_[rep.board];
+      for (int p = 0; p < 2; ++p) {
+        std::vector<int16_t> toChild(B.hands[p].size(), -1);
+        for (int j = 0; j < C.hands[p].size(); ++j) toChild[C.hands[p].fromParent[j]] = static_cast<int16_t>(j);
+        for (NextCard& nc : rep.cards) {
+          if (nc.map[p].empty()) {
+            nc.child[p] = toChild;
+          } else {
+            nc.child[p].resize(B.hands[p].size());
+            for (int h = 0; h < B.hands[p].size(); ++h) nc.child[p][h] = toChild[nc.map[p][h]];
+            nc.map[p] = {};
+          }
+        }
+      }
+    }
+
   // Deal tasks: each deal leaf of a street times its cards' representatives.
   auto dealTasks = [&](int plan, int board) {
     size_t n = 0;
@@ -378,7 +398,8 @@ size_t PostflopSolver::memoryBytes() const {
       bytes += B.plan[p].capacity() * sizeof(ShowdownPlanEntry);
     }
     for (const Rep& r : B.reps)
-      for (const NextCard& nc : r.cards) bytes += (nc.map[0].capacity() + nc.map[1].capacity()) * 2;
+      for (const NextCard& nc : r.cards)
+        bytes += (nc.map[0].capacity() + nc.map[1].capacity() + nc.child[0].capacity() + nc.child[1].capacity()) * 2;
   }
   for (const auto& s : scratch_) bytes += s->bytes();
   bytes += dealOut_.capacity() * sizeof(float);
