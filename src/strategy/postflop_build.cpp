@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "core/rng.h"
 #include "strategy/postflop_solver.h"
@@ -68,19 +69,29 @@ Result<FlopSolveResult> solveFlop(const PostflopSpot& spot, const std::array<Car
   if (!made) return made.error();
   PostflopSolver& solver = **made;
 
-  // A check costs about one iteration. Exploitability falls roughly as 1/t,
-  // so the next check comes half way to where that predicts the target, and
-  // never less than checkEvery iterations later.
+  // A check costs about one iteration, so checks aim at where the target
+  // will be crossed. Exploitability falls roughly as C / t^k: k comes from
+  // the last two checks (1 until there are two), the next check is 3% past
+  // the predicted crossing (from one iteration to the next the figure moves
+  // by a few percent either way, so aiming at the crossing itself wastes
+  // checks), at least t / 25 and at most t iterations later (early slopes are
+  // unreliable, so the run at most doubles between checks).
   double pct = 100;
   int step = opt.checkEvery;
+  int lastT = 0;
+  double lastPct = 0;
   while (solver.iterations() < opt.maxIterations) {
     solver.run(std::min(step, opt.maxIterations - solver.iterations()));
     pct = 100 * solver.exploitability() / solver.pot();
     if (opt.progress) opt.progress(solver.iterations(), pct, seconds());
     if (pct <= opt.targetPct) break;
     const int t = solver.iterations();
-    const double predicted = opt.targetPct > 0 ? t * pct / opt.targetPct : 2.0 * t;
-    step = std::max(opt.checkEvery, std::min(t, static_cast<int>(0.5 * (predicted - t))));
+    double k = 1;
+    if (lastT > 0 && lastPct > pct) k = std::clamp(std::log(lastPct / pct) / std::log(static_cast<double>(t) / lastT), 0.5, 4.0);
+    const double predicted = opt.targetPct > 0 ? t * std::pow(pct / opt.targetPct, 1 / k) : 2.0 * t;
+    step = std::clamp(static_cast<int>(std::ceil(1.03 * predicted - t)), std::max(1, t / 25), t);
+    lastT = t;
+    lastPct = pct;
   }
   FlopSolveResult out;
   out.seconds = seconds();

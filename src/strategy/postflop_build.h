@@ -16,12 +16,13 @@ namespace vaskel {
 struct FlopSolveOptions {
   double targetPct = 0.3;  // stop at this exploitability, % of the pot
   int maxIterations = 1000;
-  int checkEvery = 10;     // fewest iterations between exploitability checks
+  int checkEvery = 20;     // iterations before the first exploitability check
   int threads = 0;         // 0: every core
   bool suitIsomorphism = true;
-  // Stored nodes are those reached at least this often (given their board),
+  // Stored nodes are those reached at least 1% of the time (given their
+  // board; a node below it is dropped with everything under it),
   // and at a node only the hands the player brings there at least this often.
-  double minProb = 1e-3;
+  double minProb = 1e-2;
   double minReach = 0.5 / 255;
   std::function<void(int iterations, double exploitPct, double seconds)> progress;
 };

@@ -36,6 +36,58 @@ void matchRegrets(const float* R, int A, int H, float* const* sigma, float* norm
   }
 }
 
+// Fused training passes over one node's rows, so each array is read from
+// memory once and written once. Both compute the regret-matched strategy as
+// matchRegrets does, hand by hand; the rows are separate restrict pointers
+// so that the loops vectorise (rows past A are never touched).
+//
+// The opponent's node, going down: strategy sums S += reach * sigma (after
+// the discount `keep`), and each action's reach for the children.
+template <int A>
+[[gnu::noinline]] void trainOpponent(const float* __restrict R, float* __restrict S, const float* __restrict reach, int H, float keep,
+                   float* __restrict o0, float* __restrict o1, float* __restrict o2) {
+  const float uniform = 1.0f / static_cast<float>(A);
+  float* out[3] = {o0, o1, o2};
+  for (int h = 0; h < H; ++h) {
+    float pos[A];
+    float sum = 0;
+    for (int a = 0; a < A; ++a) {
+      pos[a] = std::max(R[static_cast<size_t>(a) * H + h], 0.0f);
+      sum += pos[a];
+    }
+    const float norm = sum > 0 ? 1.0f / sum : 0.0f;
+    for (int a = 0; a < A; ++a) {
+      const float r = reach[h] * (norm > 0 ? pos[a] * norm : uniform);
+      S[static_cast<size_t>(a) * H + h] = S[static_cast<size_t>(a) * H + h] * keep + r;
+      out[a][h] = r;
+    }
+  }
+}
+
+// The traverser's node, coming up: its value under the current strategy, and
+// the discounted regrets plus this iteration's ones.
+template <int A>
+[[gnu::noinline]] void trainOwn(float* __restrict R, const float* __restrict c0, const float* __restrict c1,
+              const float* __restrict c2, int H, float posScale, float negScale, float* __restrict v) {
+  const float uniform = 1.0f / static_cast<float>(A);
+  const float* child[3] = {c0, c1, c2};
+  for (int h = 0; h < H; ++h) {
+    float r[A], pos[A];
+    float sum = 0;
+    for (int a = 0; a < A; ++a) {
+      r[a] = R[static_cast<size_t>(a) * H + h];
+      pos[a] = std::max(r[a], 0.0f);
+      sum += pos[a];
+    }
+    const float norm = sum > 0 ? 1.0f / sum : 0.0f;
+    float value = (norm > 0 ? pos[0] * norm : uniform) * child[0][h];
+    for (int a = 1; a < A; ++a) value += (norm > 0 ? pos[a] * norm : uniform) * child[a][h];
+    v[h] = value;
+    for (int a = 0; a < A; ++a)
+      R[static_cast<size_t>(a) * H + h] = r[a] * (r[a] > 0 ? posScale : negScale) + (child[a][h] - value);
+  }
+}
+
 bool anyPositive(const float* v, int n) {
   int any = 0;
   for (int i = 0; i < n; ++i) any |= v[i] > 0;  // an integer reduction: vectorised
@@ -45,21 +97,59 @@ bool anyPositive(const float* v, int n) {
 // A dot product in 16 interleaved partial sums, so that it vectorises
 // without reordering by the compiler (the order is fixed: results are the
 // same on every run).
-#pragma GCC diagnostic ignored "-Wpsabi"
-typedef float Vec16 __attribute__((vector_size(16 * sizeof(float))));
-float dot(const float* a, const float* b, int n) {
-  Vec16 acc = {};
+float dot(const float* __restrict a, const float* __restrict b, int n) {
+  float acc[16] = {};
   int j = 0;
-  for (; j + 16 <= n; j += 16) {
-    Vec16 x, y;
-    std::memcpy(&x, a + j, sizeof x);
-    std::memcpy(&y, b + j, sizeof y);
-    acc += x * y;
-  }
+  for (; j + 16 <= n; j += 16)
+    for (int k = 0; k < 16; ++k) acc[k] += a[j + k] * b[j + k];
   float sum = 0;
   for (int k = 0; k < 16; ++k) sum += acc[k];
   for (; j < n; ++j) sum += a[j] * b[j];
   return sum;
+}
+
+}  // namespace
+
+namespace {
+
+// The lanes of allinValues in one pass over the matrix (it is read from
+// memory once), its counts scaled to shares as they are used.
+template <class T>
+void allinLanes(const T* equity, float scale, int H0, int H1, int p, const TerminalLanes& lanes, float* row) {
+  const int K = lanes.count;
+  // Each row of counts is widened to floats once, for all the lanes.
+  auto widen = [&](int h) {
+    const T* __restrict counts = equity + static_cast<size_t>(h) * H1;
+    for (int j = 0; j < H1; ++j) row[j] = static_cast<float>(static_cast<int32_t>(counts[j]));
+  };
+  if (p == 0) {
+    for (int h = 0; h < H0; ++h) {
+      widen(h);
+      for (int k = 0; k < K; ++k)
+        lanes.out[k][h] = lanes.pot[k] * scale * dot(row, lanes.reach[k], H1) - lanes.invested[k] * lanes.met[k][h];
+    }
+    return;
+  }
+  for (int k = 0; k < K; ++k) std::fill(lanes.out[k], lanes.out[k] + H1, 0.0f);
+  for (int h = 0; h < H0; ++h) {
+    bool any = false;
+    for (int k = 0; k < K; ++k) any = any || lanes.reach[k][h] != 0;
+    if (!any) continue;
+    widen(h);
+    for (int k = 0; k < K; ++k) {
+      const float rh = lanes.reach[k][h];
+      if (rh == 0) continue;
+      float* __restrict out = lanes.out[k];
+      const float* __restrict r = row;
+      for (int j = 0; j < H1; ++j) out[j] += r[j] * rh;
+    }
+  }
+  for (int k = 0; k < K; ++k) {
+    const float pot = lanes.pot[k], inv = lanes.invested[k], share = pot * scale;
+    float* out = lanes.out[k];
+    const float* m = lanes.met[k];
+    for (int j = 0; j < H1; ++j) out[j] = (pot - inv) * m[j] - share * out[j];
+  }
 }
 
 }  // namespace
@@ -79,24 +169,9 @@ void PostflopSolver::allinValues(const Board& B, int p, const TerminalLanes& lan
   }
   foldBatch(mine.c1.data(), mine.c2.data(), mine.same.data(), Hp, theirs.c1.data(), theirs.c2.data(), theirs.size(),
             met, work);
-  for (int k = 0; k < lanes.count; ++k) {
-    const float pot = lanes.pot[k], inv = lanes.invested[k];
-    const float* r = lanes.reach[k];
-    float* out = lanes.out[k];
-    const float* m = lanes.met[k];
-    if (p == 0) {
-      for (int h = 0; h < H0; ++h) out[h] = pot * dot(B.equity.data() + static_cast<size_t>(h) * H1, r, H1) - inv * m[h];
-    } else {
-      std::fill(out, out + Hp, 0.0f);
-      for (int h = 0; h < H0; ++h) {
-        if (r[h] == 0) continue;
-        const float* row = B.equity.data() + static_cast<size_t>(h) * H1;
-        const float rh = r[h];
-        for (int j = 0; j < H1; ++j) out[j] += row[j] * rh;
-      }
-      for (int j = 0; j < H1; ++j) out[j] = (pot - inv) * m[j] - pot * out[j];
-    }
-  }
+  // The fold sweep is done with `work`: it now holds a widened matrix row.
+  if (B.count == 4) allinLanes(B.equity8.data(), B.equityScale, H0, H1, p, lanes, work);
+  else allinLanes(B.equity16.data(), B.equityScale, H0, H1, p, lanes, work);
 }
 
 // One street for traverser p, in three passes: the opponent's reach down to
@@ -138,24 +213,25 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
     const size_t off = B.offset[streetIndex_[plan.items[d]]];
     float* sigma[3] = {sigmaOf(d, 0), sigmaOf(d, 1), sigmaOf(d, 2)};
     if (node.player == o) {
+      float* childReach[3] = {};
+      for (int a = 0; a < A; ++a) childReach[a] = s.at(level, kSlotOpp + plan.child[d][a]);
       if constexpr (M == Mode::Train) {
-        matchRegrets(regret_.data() + off, A, Ho, sigma, norm);
+        const float* R = regret_.data() + off;
         float* S = avg_.data() + off;
-        const float keep = avgScale_;
-        for (int a = 0; a < A; ++a) {
-          float* sa = S + static_cast<size_t>(a) * Ho;
-          for (int h = 0; h < Ho; ++h) sa[h] = sa[h] * keep + opp[d][h] * sigma[a][h];
-        }
+        float* const* c = childReach;
+        if (A == 1) trainOpponent<1>(R, S, opp[d], Ho, avgScale_, c[0], nullptr, nullptr);
+        else if (A == 2) trainOpponent<2>(R, S, opp[d], Ho, avgScale_, c[0], c[1], nullptr);
+        else trainOpponent<3>(R, S, opp[d], Ho, avgScale_, c[0], c[1], c[2]);
       } else {
         matchRegrets(avg_.data() + off, A, Ho, sigma, norm);
+        for (int a = 0; a < A; ++a)
+          for (int h = 0; h < Ho; ++h) childReach[a][h] = opp[d][h] * sigma[a][h];
       }
       for (int a = 0; a < A; ++a) {
         const int c = plan.child[d][a];
-        float* r = s.at(level, kSlotOpp + c);
-        for (int h = 0; h < Ho; ++h) r[h] = opp[d][h] * sigma[a][h];
-        opp[c] = r;
+        opp[c] = childReach[a];
         own[c] = own[d];
-        live[c] = anyPositive(r, Ho);
+        live[c] = anyPositive(childReach[a], Ho);
       }
     } else {
       if constexpr (M == Mode::Eval || M == Mode::Extract) matchRegrets(avg_.data() + off, A, Hp, sigma, norm);
@@ -189,7 +265,6 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       TerminalLanes& lanes = B.count == 5 ? showdowns : allins;
       const int k = lanes.count++;
       assert(k < kLanes);
-      std::fill(cfv[i], cfv[i] + Hp, 0.0f);
       lanes.reach[k] = opp[i];
       lanes.pot[k] = static_cast<float>(node.pot);
       lanes.invested[k] = static_cast<float>(node.invested[p]);
@@ -199,19 +274,24 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       deals[dealCount++] = i;
     }
   }
-  if (showdowns.count)
-    addShowdownBatch(B.sorted[p].data(), Hp, Hp, B.sorted[o].data(), Ho, Ho, mine.same.data(), showdowns, 1.0f,
-                     s.work.data());
-  if (allins.count) allinValues(B, p, allins, s.work.data());
   // A fold that meets the same opponent hands as a river showdown (folding
-  // or calling the same bet) is worth its payoff times the showdown's met.
+  // or calling the same bet) is worth its payoff times the showdown's met;
+  // the other river folds ride the showdown sweep as lanes of their own.
   TerminalLanes rest;
+  const float* foldMet[kLanes] = {};
+  const int showdownCount = showdowns.count;
   for (int k = 0; k < folds.count; ++k) {
-    const float* met = nullptr;
-    for (int j = 0; j < showdowns.count && !met; ++j)
-      if (showdowns.reach[j] == folds.reach[k]) met = showdowns.met[j];
-    if (met) {
-      for (int h = 0; h < Hp; ++h) folds.out[k][h] = folds.pot[k] * met[h];
+    for (int j = 0; j < showdownCount && !foldMet[k]; ++j)
+      if (showdowns.reach[j] == folds.reach[k]) foldMet[k] = showdowns.met[j];
+    if (foldMet[k]) continue;
+    if (B.count == 5) {
+      const int r = showdowns.count++;
+      assert(r < kLanes);
+      showdowns.reach[r] = folds.reach[k];
+      showdowns.pot[r] = 0;
+      showdowns.invested[r] = -folds.pot[k];
+      showdowns.out[r] = folds.out[k];
+      showdowns.met[r] = nullptr;
       continue;
     }
     const int r = rest.count++;
@@ -219,14 +299,27 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
     rest.pot[r] = folds.pot[k];
     rest.out[r] = folds.out[k];
   }
+  // A river showdown's met is wanted only by a fold that shares its reach.
+  for (int j = 0; j < showdownCount; ++j) {
+    bool wanted = false;
+    for (int k = 0; k < folds.count; ++k) wanted = wanted || foldMet[k] == showdowns.met[j];
+    if (!wanted) showdowns.met[j] = nullptr;
+  }
+  if (showdowns.count)
+    riverShowdowns(B.plan[p].data(), mine.c1.data(), mine.c2.data(), Hp, theirs.c1.data(), theirs.c2.data(), Ho,
+                   mine.same.data(), showdowns, s.work.data());
+  if (allins.count) allinValues(B, p, allins, s.work.data());
+  for (int k = 0; k < folds.count; ++k)
+    if (const float* met = foldMet[k])
+      for (int h = 0; h < Hp; ++h) folds.out[k][h] = folds.pot[k] * met[h];
   if (rest.count)
     foldBatch(mine.c1.data(), mine.c2.data(), mine.same.data(), Hp, theirs.c1.data(), theirs.c2.data(), Ho, rest,
               s.work.data());
 
   if (dealCount) {
     // Every card of every deal of this street is one task; each writes its
-    // values, in this street's index space, to a buffer of its own, and the
-    // cards are summed in order afterwards.
+    // values, in its child board's index space, to a buffer of its own, and
+    // the cards are summed in order afterwards.
     const int reps = static_cast<int>(B.reps.size());
     float* buffers = level == 0 ? dealOut_.data() : s.deal.data();
     pool_->parallelFor(dealCount * reps, [&](int t, int w) {
@@ -236,7 +329,6 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       Scratch& ws = *scratch_[w];
       float* inOpp = ws.at(level + 1, kSlotInOpp);
       float* inOwn = nullptr;
-      float* childOut = ws.at(level + 1, kSlotOut);
       const Hands& co = C.hands[o];
       const Hands& cp = C.hands[p];
       for (int j = 0; j < co.size(); ++j) inOpp[j] = opp[leaf][co.fromParent[j]];
@@ -245,23 +337,17 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
         for (int j = 0; j < cp.size(); ++j) inOwn[j] = own[leaf][cp.fromParent[j]];
       }
       const int next = tree_.nodes[plan.items[leaf]].children[0];
-      street<M>(planAt_[next], rep.board, p, inOpp, inOwn, childOut, w, level + 1);
-      float* dst = buffers + static_cast<size_t>(t) * kScratchStride;
-      std::fill(dst, dst + Hp, 0.0f);
-      for (int j = 0; j < cp.size(); ++j) dst[cp.fromParent[j]] = childOut[j];
+      street<M>(planAt_[next], rep.board, p, inOpp, inOwn, buffers + static_cast<size_t>(t) * kScratchStride, w,
+                level + 1);
     });
     for (int k = 0; k < dealCount; ++k) {
       float* v = cfv[deals[k]];
       std::fill(v, v + Hp, 0.0f);
       for (int r = 0; r < reps; ++r) {
-        const float* scattered = buffers + static_cast<size_t>(k * reps + r) * kScratchStride;
+        const float* childValues = buffers + static_cast<size_t>(k * reps + r) * kScratchStride;
         for (const NextCard& nc : B.reps[r].cards) {
-          if (nc.map[p].empty()) {
-            for (int h = 0; h < Hp; ++h) v[h] += scattered[h];
-          } else {
-            const uint16_t* m = nc.map[p].data();
-            for (int h = 0; h < Hp; ++h) v[h] += scattered[m[h]];
-          }
+          const int16_t* c = nc.child[p].data();
+          for (int h = 0; h < Hp; ++h) v[h] += c[h] >= 0 ? childValues[c[h]] : 0.0f;
         }
       }
       for (int h = 0; h < Hp; ++h) v[h] *= B.chanceScale;
@@ -290,20 +376,19 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
         for (int h = 0; h < Hp; ++h) v[h] = std::max(v[h], child[a][h]);
       continue;
     }
+    if constexpr (M == Mode::Train) {
+      float* R = regret_.data() + B.offset[streetIndex_[n]];
+      const float* c1 = A > 1 ? child[1] : child[0];
+      const float* c2 = A > 2 ? child[2] : child[0];
+      if (A == 1) trainOwn<1>(R, child[0], c1, c2, Hp, posScale_, negScale_, v);
+      else if (A == 2) trainOwn<2>(R, child[0], c1, c2, Hp, posScale_, negScale_, v);
+      else trainOwn<3>(R, child[0], c1, c2, Hp, posScale_, negScale_, v);
+      continue;
+    }
     float* sigma[3] = {sigmaOf(d, 0), sigmaOf(d, 1), sigmaOf(d, 2)};
-    float* R = regret_.data() + B.offset[streetIndex_[n]];
-    if constexpr (M == Mode::Train) matchRegrets(R, A, Hp, sigma, norm);
     for (int h = 0; h < Hp; ++h) v[h] = sigma[0][h] * child[0][h];
     for (int a = 1; a < A; ++a)
       for (int h = 0; h < Hp; ++h) v[h] += sigma[a][h] * child[a][h];
-    if constexpr (M == Mode::Train) {
-      const float pos = posScale_, neg = negScale_;
-      for (int a = 0; a < A; ++a) {
-        float* r = R + static_cast<size_t>(a) * Hp;
-        const float* c = child[a];
-        for (int h = 0; h < Hp; ++h) r[h] = r[h] * (r[h] > 0 ? pos : neg) + (c[h] - v[h]);
-      }
-    }
     if constexpr (M == Mode::Extract) {
       auto it = records_.find(recordKey(n, b));
       if (it == records_.end()) continue;
@@ -338,16 +423,18 @@ double PostflopSolver::traverse(int p) {
 }
 
 void PostflopSolver::run(int k) {
-  // Discounted CFR, alpha 1.5, beta 0, gamma 2: before iteration t adds to
-  // them, positive regrets are scaled by (t-1)^1.5 / ((t-1)^1.5 + 1), negative
-  // ones by 1/2, and strategy sums by ((t-1) / t)^2.
+  // Discounted CFR, alpha 3, beta 0, gamma 4: before iteration t adds to
+  // them, positive regrets are scaled by (t-1)^3 / ((t-1)^3 + 1), negative
+  // ones by 1/2, and strategy sums by ((t-1) / t)^4. On this tree these
+  // reach a given exploitability in fewer iterations than 1.5, 0, 2.
   for (int i = 0; i < k; ++i) {
     ++iter_;
     const double t1 = iter_ - 1;
-    const double a = std::pow(t1, 1.5);
+    const double a = t1 * t1 * t1;
     posScale_ = static_cast<float>(a / (a + 1));
     negScale_ = 0.5f;
-    avgScale_ = static_cast<float>((t1 / iter_) * (t1 / iter_));
+    const double keep = (t1 / iter_) * (t1 / iter_);
+    avgScale_ = static_cast<float>(keep * keep);
     traverse<Mode::Train>(0);
     traverse<Mode::Train>(1);
   }

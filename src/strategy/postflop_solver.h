@@ -1,6 +1,6 @@
 // Heads-up postflop solver: Discounted CFR (Brown & Sandholm, "Solving
 // Imperfect-Information Games via Discounted Regret Minimization", AAAI 2019)
-// with alpha 1.5, beta 0, gamma 2 and alternating updates, over every turn and
+// with alpha 3, beta 0, gamma 4 and alternating updates, over every turn and
 // river card, all 1,326 hands and exact showdowns (no card abstraction).
 //
 // Vector form: a traversal carries the opponent's reach of every hand and
@@ -8,10 +8,10 @@
 // board has its own hand lists (the hands in range that it does not block),
 // so a node's arrays hold only the hands that can be there. A street is
 // traversed in three passes: the opponent's reaches down to its leaves, the
-// leaves, the values back up. River showdowns cost O(n): one sweep over the
-// hands sorted by strength serves all the street's showdowns at once (one
-// lane each), with card removal exact by inclusion-exclusion over the two
-// blocking cards. Called all-ins on the flop and turn are valued with the
+// leaves, the values back up. River showdowns cost O(n): a river board's
+// hand lists are kept in strength order, and one sweep serves all the
+// street's showdowns and folds at once (one lane each), with card removal
+// exact by inclusion-exclusion over the two blocking cards. Called all-ins on the flop and turn are valued with the
 // board's exact equity matrix over every runout. Turn and river cards that a
 // suit permutation fixing the board and both ranges maps onto each other are
 // solved once (suit isomorphism). The deals of the first two streets run
@@ -93,6 +93,9 @@ class PostflopSolver {
     Card card;
     uint8_t perm;  // suit permutation taking the representative's card to this one (0: itself)
     std::array<std::vector<uint16_t>, 2> map;  // parent index of perm^-1(hand); empty for the representative
+    // Per hand of the parent board: the index of perm^-1(hand) in the
+    // representative's child board, -1 when this card blocks the hand.
+    std::array<std::vector<int16_t>, 2> child;
   };
   struct Rep {
     int board;
@@ -105,10 +108,14 @@ class PostflopSolver {
     int parent = -1;
     std::array<Hands, 2> hands;
     std::vector<Rep> reps;                            // next street
-    std::array<std::vector<ShowdownEntry>, 2> sorted;  // five-card boards
+    std::array<std::vector<ShowdownPlanEntry>, 2> plan;  // five-card boards: each traverser's showdowns
     // Flop and turn boards with all-ins: OOP's share of the pot against each
-    // IP hand over every runout, OOP hand x IP hand (0 for hands sharing a card).
-    std::vector<float> equity;
+    // IP hand over every runout, OOP hand x IP hand (0 for hands sharing a
+    // card), exactly, as half-points (2 per runout won, 1 per tie) times
+    // equityScale: 16 bits on the flop (at most 1,980), 8 on the turn (88).
+    std::vector<uint16_t> equity16;
+    std::vector<uint8_t> equity8;
+    float equityScale = 0;
     std::vector<size_t> offset;                        // per decision node of the street
     float chanceScale = 0;                             // 1 / cards the next deal can bring
     double pairs = 0;                                  // range-weighted count of compatible hand pairs

@@ -23,20 +23,19 @@ enum ScratchSlot : int {
   kSlotSigma = kSlotCfv + kMaxItems,         // per decision, 3 actions: the strategy
   kSlotNorm = kSlotSigma + 3 * kMaxDecisions,
   kSlotInOpp,  // a street started by a deal: the reaches handed to it
-  kSlotInOwn,
-  kSlotOut,    // and its values
+  kSlotInOwn,  // (its values go straight to the dealing street's buffers)
   kSlotCount,
 };
 
 struct PostflopSolver::Scratch {
   Scratch(int levels, int deals)
       : buf(static_cast<size_t>(levels) * kSlotCount * kScratchStride, 0.0f),
-        work(static_cast<size_t>(3) * kScratchStride * kLanes, 0.0f),
+        work(static_cast<size_t>(6) * kScratchStride * kLanes, 0.0f),
         deal(static_cast<size_t>(deals) * kScratchStride, 0.0f) {}
   float* at(int level, int slot) { return buf.data() + (static_cast<size_t>(level) * kSlotCount + slot) * kScratchStride; }
   size_t bytes() const { return (buf.capacity() + work.capacity() + deal.capacity()) * sizeof(float); }
   std::vector<float> buf;
-  std::vector<float> work;  // lane-interleaved reaches of a batched showdown
+  std::vector<float> work;  // lane-interleaved reaches, sums and values of a batched showdown
   // Values of the deals of a second-street street started by this worker
   // (one at a time: a worker waiting for its deals runs no other loop's tasks).
   std::vector<float> deal;

@@ -164,7 +164,7 @@ void PostflopSolver::addNextCards(int b) {
     if (rep == c) {
       int child = addBoard(b, rep);
       repOf[c] = static_cast<int>(boards_[b].reps.size());
-      boards_[b].reps.push_back(Rep{child, {NextCard{rep, 0, {}}}});
+      boards_[b].reps.push_back(Rep{child, {NextCard{rep, 0, {}, {}}}});
       if (boards_[child].street < 2) addNextCards(child);
       continue;
     }
@@ -178,7 +178,7 @@ void PostflopSolver::addNextCards(int b) {
         if (g == perm) permIndex = i;
     }
     const SuitPerm inv = inversePerm(suitPermutations()[permIndex]);
-    NextCard nc{static_cast<Card>(c), static_cast<uint8_t>(permIndex), {}};
+    NextCard nc{static_cast<Card>(c), static_cast<uint8_t>(permIndex), {}, {}};
     const Board& B = boards_[b];
     for (int p = 0; p < 2; ++p) {
       std::array<int16_t, kComboCount> where;
@@ -191,19 +191,40 @@ void PostflopSolver::addNextCards(int b) {
   }
 }
 
+// A river board keeps each player's hands in ascending strength order (ties
+// by combo), so the showdown sweep reads and writes every per-hand array in
+// index order. Only the board's own lists change: deals map hands through
+// fromParent, and nothing hangs below a river board.
 void PostflopSolver::sortShowdown(Board& b) const {
   HandKey key;
   for (int i = 0; i < b.count; ++i) key = key.plus(b.cards[i]);
+  std::array<std::vector<ShowdownEntry>, 2> entries;
   for (int p = 0; p < 2; ++p) {
-    const Hands& h = b.hands[p];
-    std::vector<ShowdownEntry>& out = b.sorted[p];
-    out.clear();
-    for (int i = 0; i < h.size(); ++i)
-      out.push_back({evaluateKey(key.plus(h.c1[i]).plus(h.c2[i])), static_cast<uint16_t>(i), h.c1[i], h.c2[i]});
-    std::sort(out.begin(), out.end(), [](const ShowdownEntry& x, const ShowdownEntry& y) {
-      return x.strength != y.strength ? x.strength < y.strength : x.idx < y.idx;
+    Hands& h = b.hands[p];
+    const int n = h.size();
+    std::vector<std::pair<uint32_t, int>> order(n);
+    for (int i = 0; i < n; ++i) order[i] = {evaluateKey(key.plus(h.c1[i]).plus(h.c2[i])), i};
+    std::sort(order.begin(), order.end(), [&](const auto& x, const auto& y) {
+      return x.first != y.first ? x.first < y.first : h.combo[x.second] < h.combo[y.second];
     });
+    Hands sorted;
+    for (const auto& [strength, i] : order) {
+      sorted.combo.push_back(h.combo[i]);
+      sorted.c1.push_back(h.c1[i]);
+      sorted.c2.push_back(h.c2[i]);
+      sorted.fromParent.push_back(h.fromParent[i]);
+      sorted.weight.push_back(h.weight[i]);
+    }
+    h = std::move(sorted);
+    for (int i = 0; i < n; ++i) entries[p].push_back({order[i].first, static_cast<uint16_t>(i), h.c1[i], h.c2[i]});
   }
+  for (int p = 0; p < 2; ++p)
+    b.plan[p] = showdownPlan(entries[p].data(), static_cast<int>(entries[p].size()), entries[1 - p].data(),
+                             static_cast<int>(entries[1 - p].size()));
+  std::array<std::vector<uint16_t>, 2> combos{b.hands[0].combo, b.hands[1].combo};
+  std::array<std::vector<int16_t>, 2> same;
+  linkHands(combos, same);
+  for (int p = 0; p < 2; ++p) b.hands[p].same = std::move(same[p]);
 }
 
 void PostflopSolver::buildEquity(Board& B, bool parallel) {
@@ -243,19 +264,29 @@ void PostflopSolver::buildEquity(Board& B, bool parallel) {
   };
   // Runouts that can come for two given hands (four more cards dead).
   const int left = kDeckSize - B.count - 4;
-  const float perRunout = 1.0f / static_cast<float>(B.count == 4 ? left : left * (left - 1) / 2);
-  B.equity.assign(static_cast<size_t>(H0) * H1, 0.0f);
+  const int perPair = B.count == 4 ? left : left * (left - 1) / 2;
+  B.equityScale = 1.0f / static_cast<float>(2 * perPair);
+  const size_t cells = static_cast<size_t>(H0) * H1;
+  if (B.count == 4) B.equity8.assign(cells, 0);
+  else B.equity16.assign(cells, 0);
   auto rows = [&](int h, int) {
-    float* row = B.equity.data() + static_cast<size_t>(h) * H1;
+    // Counted in floats (exact: at most 1,980; a float row cannot alias the
+    // strengths, so the loop vectorises), stored narrow.
+    std::vector<float> count(H1, 0.0f);
     for (int i = 0; i < nRun; ++i) {
       const uint32_t mine = s0[static_cast<size_t>(i) * H0 + h];
       if (mine == kBlocked) continue;
       const uint32_t* theirs = s1.data() + static_cast<size_t>(i) * H1;
-      for (int o = 0; o < H1; ++o) row[o] += mine > theirs[o] ? 1.0f : (mine == theirs[o] ? 0.5f : 0.0f);
+      for (int o = 0; o < H1; ++o) count[o] += mine > theirs[o] ? 2.0f : (mine == theirs[o] ? 1.0f : 0.0f);
     }
     const CardMask hm = cardBit(B.hands[0].c1[h]) | cardBit(B.hands[0].c2[h]);
     for (int o = 0; o < H1; ++o)
-      row[o] = (hm & (cardBit(B.hands[1].c1[o]) | cardBit(B.hands[1].c2[o]))) ? 0.0f : row[o] * perRunout;
+      if (hm & (cardBit(B.hands[1].c1[o]) | cardBit(B.hands[1].c2[o]))) count[o] = 0.0f;
+    const size_t at = static_cast<size_t>(h) * H1;
+    for (int o = 0; o < H1; ++o) {
+      if (B.count == 4) B.equity8[at + o] = static_cast<uint8_t>(count[o]);
+      else B.equity16[at + o] = static_cast<uint16_t>(count[o]);
+    }
   };
   if (parallel) {
     pool_->parallelFor(nRun, strengths);
@@ -320,6 +351,26 @@ void PostflopSolver::setup() {
   });
   if (flopAllin && boards_[0].count == 3) buildEquity(boards_[0], true);
 
+  // Deal values are gathered from each representative's child list (in its
+  // final order, river lists being sorted above) through one map per card.
+  for (Board& B : boards_)
+    for (Rep& rep : B.reps) {
+      const Board& C = boards_[rep.board];
+      for (int p = 0; p < 2; ++p) {
+        std::vector<int16_t> toChild(B.hands[p].size(), -1);
+        for (int j = 0; j < C.hands[p].size(); ++j) toChild[C.hands[p].fromParent[j]] = static_cast<int16_t>(j);
+        for (NextCard& nc : rep.cards) {
+          if (nc.map[p].empty()) {
+            nc.child[p] = toChild;
+          } else {
+            nc.child[p].resize(B.hands[p].size());
+            for (int h = 0; h < B.hands[p].size(); ++h) nc.child[p][h] = toChild[nc.map[p][h]];
+            nc.map[p] = {};
+          }
+        }
+      }
+    }
+
   // Deal tasks: each deal leaf of a street times its cards' representatives.
   auto dealTasks = [&](int plan, int board) {
     size_t n = 0;
@@ -339,15 +390,16 @@ void PostflopSolver::setup() {
 size_t PostflopSolver::memoryBytes() const {
   size_t bytes = (regret_.capacity() + avg_.capacity()) * sizeof(float);
   for (const Board& B : boards_) {
-    bytes += sizeof(Board) + B.offset.capacity() * sizeof(size_t) + B.equity.capacity() * sizeof(float);
+    bytes += sizeof(Board) + B.offset.capacity() * sizeof(size_t) + B.equity16.capacity() * 2 + B.equity8.capacity();
     for (int p = 0; p < 2; ++p) {
       const Hands& h = B.hands[p];
       bytes += h.combo.capacity() * 2 + h.c1.capacity() + h.c2.capacity() + h.same.capacity() * 2 +
                h.fromParent.capacity() * 2 + h.weight.capacity() * 4;
-      bytes += B.sorted[p].capacity() * sizeof(ShowdownEntry);
+      bytes += B.plan[p].capacity() * sizeof(ShowdownPlanEntry);
     }
     for (const Rep& r : B.reps)
-      for (const NextCard& nc : r.cards) bytes += (nc.map[0].capacity() + nc.map[1].capacity()) * 2;
+      for (const NextCard& nc : r.cards)
+        bytes += (nc.map[0].capacity() + nc.map[1].capacity() + nc.child[0].capacity() + nc.child[1].capacity()) * 2;
   }
   for (const auto& s : scratch_) bytes += s->bytes();
   bytes += dealOut_.capacity() * sizeof(float);

@@ -160,6 +160,65 @@ TEST(PostflopShowdown, SweepsMatchPairwiseSums) {
       ASSERT_NEAR(foldOuts[k][i], pots[k] * fold[i], 2e-2) << k;
     }
   }
+  // Ten lanes (two vectors' worth), the last three folds riding the sweep
+  // (pot 0, invested minus the payoff): each lane as if alone.
+  {
+    constexpr int kWide = 10;
+    std::vector<std::vector<float>> wideReach(kWide, reach), wideOut(kWide, std::vector<float>(want.size(), 7.0f));
+    TerminalLanes wide;
+    wide.count = kWide;
+    for (int k = 0; k < kWide; ++k) {
+      for (size_t j = 0; j < reach.size(); ++j) wideReach[k][j] *= static_cast<float>((j + k) % 4) / 3;
+      wide.reach[k] = wideReach[k].data();
+      const bool fold = k >= 7;
+      wide.pot[k] = fold ? 0.0f : 5.5f + 3 * k;
+      wide.invested[k] = fold ? -(2.0f - k) : 1.5f * k;
+      wide.out[k] = wideOut[k].data();
+    }
+    addShowdownBatch(lists[0].data(), n0, n0, lists[1].data(), n1, n1, same.data(), wide, 1.0f, work.data());
+    for (int k = 0; k < kWide; ++k) {
+      std::vector<float> one(want.size(), 0.0f);
+      if (k >= 7)
+        foldValues(u1[0].data(), u2[0].data(), same.data(), n0, u1[1].data(), u2[1].data(), wideReach[k].data(), n1,
+                   2.0f - k, one.data());
+      else
+        addShowdownValues(lists[0].data(), n0, lists[1].data(), n1, wideReach[k].data(), same.data(), wide.pot[k],
+                          wide.invested[k], 1.0f, one.data());
+      for (size_t i = 0; i < one.size(); ++i) ASSERT_NEAR(wideOut[k][i], one[i], 2e-2) << k << " " << i;
+    }
+    // The same lanes with both lists renumbered in strength order, through
+    // the branch-free sweep of a precomputed plan.
+    std::vector<ShowdownEntry> ordered[2];
+    std::vector<uint8_t> o1[2], o2[2];
+    std::vector<int> newIdx[2];
+    for (int p = 0; p < 2; ++p) {
+      newIdx[p].assign(lists[p].size(), -1);
+      for (size_t i = 0; i < lists[p].size(); ++i) {
+        ShowdownEntry e = lists[p][i];
+        newIdx[p][e.idx] = static_cast<int>(i);
+        e.idx = static_cast<uint16_t>(i);
+        ordered[p].push_back(e);
+        o1[p].push_back(e.c1);
+        o2[p].push_back(e.c2);
+      }
+    }
+    std::vector<int16_t> orderedSame(n0, -1);
+    for (int i = 0; i < n0; ++i)
+      if (same[i] >= 0) orderedSame[newIdx[0][i]] = static_cast<int16_t>(newIdx[1][same[i]]);
+    std::vector<std::vector<float>> orderedReach(kWide, std::vector<float>(n1)), orderedOut(kWide, std::vector<float>(n0));
+    TerminalLanes byPlan = wide;
+    for (int k = 0; k < kWide; ++k) {
+      for (int j = 0; j < n1; ++j) orderedReach[k][newIdx[1][j]] = wideReach[k][j];
+      byPlan.reach[k] = orderedReach[k].data();
+      byPlan.out[k] = orderedOut[k].data();
+    }
+    const auto plan = showdownPlan(ordered[0].data(), n0, ordered[1].data(), n1);
+    std::vector<float> planWork((4 * n1 + 2 * n0 + 2) * kLanes);
+    riverShowdowns(plan.data(), o1[0].data(), o2[0].data(), n0, o1[1].data(), o2[1].data(), n1, orderedSame.data(),
+                   byPlan, planWork.data());
+    for (int k = 0; k < kWide; ++k)
+      for (int i = 0; i < n0; ++i) ASSERT_NEAR(orderedOut[k][newIdx[0][i]], wideOut[k][i], 2e-3) << k << " " << i;
+  }
   for (size_t i = 0; i < want.size(); ++i) {
     ASSERT_NEAR(got[i], want[i], 2e-3) << i;
     float met = 0;
