@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/eval.h"
+#include "strategy/stream_rng.h"
 
 namespace vaskel {
 
@@ -16,35 +17,6 @@ namespace {
 
 constexpr uint32_t kMagic = 0x33455756;  // "VWE3"
 constexpr uint32_t kVersion = 1;
-
-// splitmix64: seeds one generator per triplet so the table does not depend on
-// the thread count.
-uint64_t mix(uint64_t x) {
-  x += 0x9e3779b97f4a7c15ull;
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-  return x ^ (x >> 31);
-}
-
-struct Xoshiro {
-  uint64_t s[4];
-  explicit Xoshiro(uint64_t seed) {
-    for (auto& w : s) w = seed = mix(seed);
-  }
-  uint64_t next() {
-    const uint64_t r = ((s[1] * 5) << 7 | (s[1] * 5) >> 57) * 9;
-    const uint64_t t = s[1] << 17;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = s[3] << 45 | s[3] >> 19;
-    return r;
-  }
-  // 0..n-1 from the high 32 bits (multiply-shift).
-  uint32_t below(uint32_t n) { return static_cast<uint32_t>(((next() >> 32) * n) >> 32); }
-};
 
 std::mutex gTableMutex;
 std::shared_ptr<const ThreeWayTable> gTable;
@@ -91,7 +63,7 @@ TripletEquity sampleTriplet(int a, int b, int c, int samples, uint64_t seed) {
     }
   out.w = static_cast<float>(deals.size());
   if (deals.empty() || samples <= 0) return out;
-  Xoshiro rng(seed);
+  StreamRng rng(seed);  // one stream per triplet: the table does not depend on the thread count
   double e[3] = {0, 0, 0}, h[3] = {0, 0, 0};
   for (int s = 0; s < samples; ++s) {
     const Deal& d = deals[rng.below(static_cast<uint32_t>(deals.size()))];
