@@ -125,6 +125,15 @@ Json stateToJson(const TournamentState& s) {
 
 namespace {
 
+// `hh` and the records keep the same last hands, so the texts are written
+// once, in the records; a save without "hh" takes them back from there.
+bool historiesAreRecordTexts(const TournamentState& s) {
+  if (s.hh.size() != s.records.size()) return false;
+  for (size_t i = 0; i < s.hh.size(); ++i)
+    if (s.hh[i] != s.records[i].text) return false;
+  return true;
+}
+
 // Every field but the hand records.
 Json stateHeadJson(const TournamentState& s) {
   Json seats = Json::array();
@@ -170,7 +179,6 @@ Json stateHeadJson(const TournamentState& s) {
            {"badBeats", s.luck.badBeats},
            {"suckouts", s.luck.suckouts}}},
          {"verdicts", std::move(verdicts)},
-         {"hh", s.hh},
          {"chat", std::move(chat)},
          {"felts", std::move(felts)},
          {"payouts", s.payouts},
@@ -186,6 +194,7 @@ Json stateHeadJson(const TournamentState& s) {
   if (s.finishPlace) j["finishPlace"] = *s.finishPlace;
   if (s.prize) j["prize"] = *s.prize;
   if (s.lastMove) j["lastMove"] = *s.lastMove;
+  if (!historiesAreRecordTexts(s)) j["hh"] = s.hh;
   return j;
 }
 
@@ -322,6 +331,8 @@ Result<TournamentState> stateFromJson(const Json& j) {
         }
         s.hh.push_back(text.get<std::string>());
       }
+  if (ok && !j.contains("hh"))
+    for (const HandRecord& rec : s.records) s.hh.push_back(rec.text);
   if (ok)
     if (const Json* list = r.list(j, "chat", p, kMaxChat, false))
       for (size_t i = 0; ok && i < list->size(); ++i) {

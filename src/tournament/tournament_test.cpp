@@ -745,3 +745,32 @@ TEST(Tournament, TheCoachJudgesShortStackedFolds) {
 
 }  // namespace
 }  // namespace vaskel
+
+namespace vaskel {
+namespace {
+
+// Each hand-history text is written once, in its record; a save without "hh"
+// takes the texts back from the records, and an older save that carries them
+// twice still reads the same.
+TEST(TournamentSave, HistoryTextsStoredOnce) {
+  Tournament t = make(smallConfig(18, 4));
+  Rng hero(2);
+  autoplay(t, hero, 1, 100, 8);
+  const TournamentState& s = t.state();
+  ASSERT_GE(s.hh.size(), 2u);
+  const std::string text = serialize(t);
+  EXPECT_EQ(text.find("\"hh\""), std::string::npos);
+  auto back = deserialize(text);
+  ASSERT_TRUE(back.ok()) << back.error().text.en;
+  EXPECT_EQ(back->state().hh, s.hh);
+
+  nlohmann::json old = nlohmann::json::parse(text);
+  old["hh"] = s.hh;
+  auto fromOld = deserialize(old.dump());
+  ASSERT_TRUE(fromOld.ok()) << fromOld.error().text.en;
+  EXPECT_TRUE(fromOld->state() == back->state());
+  EXPECT_LT(text.size(), old.dump().size());
+}
+
+}  // namespace
+}  // namespace vaskel

@@ -299,11 +299,16 @@ export class EngineTournament implements Tournament {
     return r.ok ? r.result : null;
   }
 
-  // Every kept hand-history text, oldest first.
+  // Every kept hand-history text, oldest first. A state whose texts are
+  // exactly its records' leaves "hh" out and they are read from the records.
   histories(): string[] {
     this.serialize();
-    const s = this.fullState() as { hh?: unknown };
-    return Array.isArray(s.hh) ? s.hh.filter((x): x is string => typeof x === 'string') : [];
+    const s = this.fullState() as { hh?: unknown; records?: unknown };
+    if (Array.isArray(s.hh)) return s.hh.filter((x): x is string => typeof x === 'string');
+    if (!Array.isArray(s.records)) return [];
+    return s.records
+      .map((r) => (r && typeof r === 'object' ? (r as { text?: unknown }).text : undefined))
+      .filter((x): x is string => typeof x === 'string' && x !== '');
   }
 
   serialize(): string {
