@@ -6,6 +6,7 @@
 
 #include "core/equity.h"
 #include "icm/icm_terminal.h"
+#include "strategy/class_strategy.h"
 #include "strategy/preflop_solver.h"
 
 namespace vaskel {
@@ -19,22 +20,6 @@ int treeDepth(const IcmTree& t, NodeRef ref) {
   int d = 0;
   for (const NodeRef& c : t.nodes[ref.index].children) d = std::max(d, treeDepth(t, c));
   return d + 1;
-}
-
-const std::array<double, kClassCount>& comboWeights() {
-  static const std::array<double, kClassCount> w = [] {
-    std::array<double, kClassCount> out{};
-    for (int c = 0; c < kClassCount; ++c) out[c] = handClass(c).comboCount() / double(kComboCount);
-    return out;
-  }();
-  return w;
-}
-
-double massOf(const double* range) {
-  const auto& w = comboWeights();
-  double m = 0;
-  for (int c = 0; c < kClassCount; ++c) m += w[c] * range[c];
-  return m;
 }
 
 // Two-player chance and showdown matrices, [opponent g][holder f] with a
@@ -72,7 +57,7 @@ void matVec(const float* m, const double* r, double scale, double* out) {
 }
 
 double dotCombos(const double* r, const double* x) {
-  const auto& w = comboWeights();
+  const auto& w = comboShares();
   double s = 0;
   for (int c = 0; c < kClassCount; ++c) s += w[c] * r[c] * x[c];
   return s;
@@ -147,28 +132,12 @@ IcmSolver::IcmSolver(IcmTree tree, ValueMode mode, std::vector<double> payouts,
 }
 
 void IcmSolver::strategy(int node, double* out) const {
-  const int q = static_cast<int>(tree_.nodes[node].actions.size());
-  const double* r = regret_.data() + offset_[node];
-  for (int c = 0; c < kClassCount; ++c) {
-    double sum = 0;
-    for (int a = 0; a < q; ++a) sum += std::max(0.0, r[a * kClassCount + c]);
-    if (sum > 0) {
-      const double inv = 1 / sum;
-      for (int a = 0; a < q; ++a) out[a * kClassCount + c] = std::max(0.0, r[a * kClassCount + c]) * inv;
-    } else {
-      for (int a = 0; a < q; ++a) out[a * kClassCount + c] = 1.0 / q;
-    }
-  }
+  regretMatchingPlus(regret_.data() + offset_[node], static_cast<int>(tree_.nodes[node].actions.size()), out);
 }
 
 void IcmSolver::avgStrategy(int node, double* out) const {
   const int q = static_cast<int>(tree_.nodes[node].actions.size());
-  const double* s = avg_.data() + offset_[node];
-  for (int c = 0; c < kClassCount; ++c) {
-    double sum = 0;
-    for (int a = 0; a < q; ++a) sum += s[a * kClassCount + c];
-    for (int a = 0; a < q; ++a) out[a * kClassCount + c] = sum > 0 ? s[a * kClassCount + c] / sum : 1.0 / q;
-  }
+  normalisedAverage(avg_.data() + offset_[node], q, out);
 }
 
 void IcmSolver::run(int k) {
@@ -189,7 +158,7 @@ void IcmSolver::walk(Mode mode, int br) {
 
 std::vector<double> IcmSolver::rootValues() const {
   std::vector<double> out(tree_.n, 0.0);
-  const auto& w = comboWeights();
+  const auto& w = comboShares();
   for (int s = 0; s < tree_.n; ++s) {
     const double* v = frames_[0].val.data() + s * kClassCount;
     for (int c = 0; c < kClassCount; ++c) out[s] += w[c] * v[c];
@@ -379,7 +348,7 @@ void IcmSolver::walkNode(NodeRef ref, int depth, Mode mode, int br) {
       const double* sa = sigma + a * kClassCount;
       for (int c = 0; c < kClassCount; ++c) f.row[c] = reachU[c] * sa[c];
       child.reach[u] = f.row.data();
-      child.mass[u] = massOf(f.row.data());
+      child.mass[u] = rangeMass(f.row.data());
     }
     walkNode(node.children[a], depth + 1, mode, br);
     if (mode != Mode::BestResponse || responder)
@@ -432,7 +401,7 @@ void IcmSolver::walkNode(NodeRef ref, int depth, Mode mode, int br) {
   std::vector<float>& ev = evs_[node.id];
   const double scale = others > kTiny ? 1 / others : 0;
   for (int i = 0; i < q * kClassCount; ++i) ev[i] = static_cast<float>(f.act[i] * scale);
-  const auto& w = comboWeights();
+  const auto& w = comboShares();
   double sum = 0, weight = 0, mx = 0;
   for (int c = 0; c < kClassCount; ++c) {
     if (reachU[c] <= 0) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "strategy/class_strategy.h"
 #include "strategy/four_way_flop.h"
 #include "strategy/multiway_valuation.h"
 #include "strategy/stream_rng.h"
@@ -15,22 +16,6 @@ namespace {
 
 constexpr double kTiny = 1e-12;  // products of masses at or below this count as unreached
 constexpr int C = kClassCount;
-
-const std::array<double, kClassCount>& comboWeights() {
-  static const std::array<double, kClassCount> w = [] {
-    std::array<double, kClassCount> out{};
-    for (int c = 0; c < kClassCount; ++c) out[c] = handClass(c).comboCount() / double(kComboCount);
-    return out;
-  }();
-  return w;
-}
-
-double massOf(const double* r) {
-  const auto& w = comboWeights();
-  double m = 0;
-  for (int c = 0; c < C; ++c) m += w[c] * r[c];
-  return m;
-}
 
 }  // namespace
 
@@ -240,18 +225,7 @@ void MultiwaySolver::warmStart(const MultiwaySolver& from) {
 }
 
 void MultiwaySolver::strategy(int node, double* out) const {
-  const int q = static_cast<int>(tree_.nodes[node].actions.size());
-  const double* r = regret_.data() + offset_[node];
-  for (int c = 0; c < C; ++c) {
-    double sum = 0;
-    for (int a = 0; a < q; ++a) sum += std::max(0.0, r[a * C + c]);
-    if (sum > 0) {
-      const double inv = 1 / sum;
-      for (int a = 0; a < q; ++a) out[a * C + c] = std::max(0.0, r[a * C + c]) * inv;
-    } else {
-      for (int a = 0; a < q; ++a) out[a * C + c] = 1.0 / q;
-    }
-  }
+  regretMatchingPlus(regret_.data() + offset_[node], static_cast<int>(tree_.nodes[node].actions.size()), out);
 }
 
 void MultiwaySolver::fixStrategy(int node, std::vector<double> sigma) {
@@ -269,12 +243,7 @@ void MultiwaySolver::avgStrategy(int node, double* out) const {
     std::copy(fixed_[node].begin(), fixed_[node].end(), out);
     return;
   }
-  const double* s = avg_.data() + offset_[node];
-  for (int c = 0; c < C; ++c) {
-    double sum = 0;
-    for (int a = 0; a < q; ++a) sum += s[a * C + c];
-    for (int a = 0; a < q; ++a) out[a * C + c] = sum > 0 ? s[a * C + c] / sum : 1.0 / q;
-  }
+  normalisedAverage(avg_.data() + offset_[node], q, out);
 }
 
 void MultiwaySolver::terminalValues(int t, bool) {
@@ -283,7 +252,7 @@ void MultiwaySolver::terminalValues(int t, bool) {
   const double* reach = treach_.data() + t * row;
   double* val = tval_.data() + t * row;
   double mass[kMaxSeats];
-  for (int s = 0; s < n_; ++s) mass[s] = massOf(reach + s * C);
+  for (int s = 0; s < n_; ++s) mass[s] = rangeMass(reach + s * C);
   auto others = [&](int u, int skip1, int skip2) {
     double p = 1;
     for (int s = 0; s < n_; ++s)
@@ -412,7 +381,7 @@ void MultiwaySolver::quadValues(const QuadJob& job, bool update) {
   sampleQuadFlop(*quadTable_, *x.quad, seat, update ? quadSolveSamples_ : quadEvaluateSamples_, seed, out);
   double others = 1;
   for (int s = 0; s < n_; ++s)
-    if (std::find(x.players, x.players + 4, s) == x.players + 4) others *= massOf(reach + s * C);
+    if (std::find(x.players, x.players + 4, s) == x.players + 4) others *= rangeMass(reach + s * C);
   for (int f = 0; f < C; ++f) out[f] *= others;
 }
 
@@ -458,7 +427,7 @@ void MultiwaySolver::pass(bool update) {
 
   // Values, children first.
   const double w = iter_;
-  const auto& cw = comboWeights();
+  const auto& cw = comboShares();
   for (int id = nodes - 1; id >= 0; --id) {
     const DecisionNode& d = tree_.nodes[id];
     const int u = d.p;
@@ -507,7 +476,7 @@ void MultiwaySolver::pass(bool update) {
     // EVs given the node is reached: values over the others' chance of being here.
     double others = 1, reachAll = 1;
     for (int s = 0; s < n_; ++s) {
-      const double m = massOf(reach_.data() + id * row + s * C);
+      const double m = rangeMass(reach_.data() + id * row + s * C);
       reachAll *= m;
       if (s != u) others *= m;
     }
@@ -546,7 +515,7 @@ void MultiwaySolver::run(int k) {
 MultiwayEvaluation MultiwaySolver::evaluate() {
   pass(false);
   const size_t row = static_cast<size_t>(n_) * C;
-  const auto& w = comboWeights();
+  const auto& w = comboShares();
   MultiwayEvaluation e;
   e.values.assign(n_, 0.0);
   e.best.assign(n_, 0.0);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/equity.h"
+#include "strategy/class_strategy.h"
 
 namespace vaskel {
 
@@ -17,15 +18,6 @@ int treeDepth(const SolverTree& t, NodeRef ref) {
   int d = 0;
   for (const NodeRef& c : t.nodes[ref.index].children) d = std::max(d, treeDepth(t, c));
   return d + 1;
-}
-
-const std::array<double, kClassCount>& comboWeights() {
-  static const std::array<double, kClassCount> w = [] {
-    std::array<double, kClassCount> out{};
-    for (int c = 0; c < kClassCount; ++c) out[c] = handClass(c).comboCount() / double(kComboCount);
-    return out;
-  }();
-  return w;
 }
 
 // out[f] = scale * sum over g of m[g][f] * r[g]; rows with no reach are skipped.
@@ -90,12 +82,7 @@ PreflopSolver::PreflopSolver(SolverTree tree, bool prepare) : tree_(std::move(tr
   ones_.assign(kClassCount, 1.0);
 }
 
-double PreflopSolver::mass(const double* range) {
-  const auto& w = comboWeights();
-  double m = 0;
-  for (int c = 0; c < kClassCount; ++c) m += w[c] * range[c];
-  return m;
-}
+double PreflopSolver::mass(const double* range) { return rangeMass(range); }
 
 void PreflopSolver::prepTerminal(int t) {
   const SolverTerminal& term = tree_.terms[t];
@@ -139,28 +126,12 @@ void PreflopSolver::prepTerminal(int t) {
 }
 
 void PreflopSolver::strategy(int node, double* out) const {
-  const int q = static_cast<int>(tree_.nodes[node].actions.size());
-  const double* r = regret_.data() + offset_[node];
-  for (int c = 0; c < kClassCount; ++c) {
-    double sum = 0;
-    for (int a = 0; a < q; ++a) sum += std::max(0.0, r[a * kClassCount + c]);
-    if (sum > 0) {
-      const double inv = 1 / sum;
-      for (int a = 0; a < q; ++a) out[a * kClassCount + c] = std::max(0.0, r[a * kClassCount + c]) * inv;
-    } else {
-      for (int a = 0; a < q; ++a) out[a * kClassCount + c] = 1.0 / q;
-    }
-  }
+  regretMatchingPlus(regret_.data() + offset_[node], static_cast<int>(tree_.nodes[node].actions.size()), out);
 }
 
 void PreflopSolver::avgStrategy(int node, double* out) const {
   const int q = static_cast<int>(tree_.nodes[node].actions.size());
-  const double* s = avg_.data() + offset_[node];
-  for (int c = 0; c < kClassCount; ++c) {
-    double sum = 0;
-    for (int a = 0; a < q; ++a) sum += s[a * kClassCount + c];
-    for (int a = 0; a < q; ++a) out[a * kClassCount + c] = sum > 0 ? s[a * kClassCount + c] / sum : 1.0 / q;
-  }
+  normalisedAverage(avg_.data() + offset_[node], q, out);
 }
 
 void PreflopSolver::run(int k) {
@@ -181,7 +152,7 @@ void PreflopSolver::walk(Mode mode, int br) {
 }
 
 std::vector<double> PreflopSolver::seatValues() const {
-  const auto& w = comboWeights();
+  const auto& w = comboShares();
   std::vector<double> out(tree_.n, 0.0);
   for (int s = 0; s < tree_.n; ++s) {
     const double* v = rootValues(s);
@@ -199,7 +170,7 @@ std::vector<double> PreflopSolver::evaluate() {
 std::vector<double> PreflopSolver::exploitability() {
   std::vector<double> ev = evaluate();
   if (!prepared_) return ev;
-  const auto& w = comboWeights();
+  const auto& w = comboShares();
   for (int s = 0; s < tree_.n; ++s) {
     walk(Mode::BestResponse, s);
     double best = 0;
