@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "core/bytes.h"
 #include "core/assets.h"
 #include "strategy/preflop_solver.h"
 #include "core/deflate.h"
@@ -20,13 +21,6 @@ namespace {
 constexpr const char* kAssetPath = "preflop.bin";
 constexpr size_t kMaxImageBytes = size_t{64} << 20;  // the real image is 18 MB
 constexpr size_t kNodeFixedBytes = 2 * kClassCount;  // the best-EV row
-
-uint32_t readU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-void putU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 void diagnostic(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
@@ -140,10 +134,7 @@ std::shared_ptr<const CoachSolution> decode(const CoachStore& st, int index, Sol
     }
   }
   for (int s = 0; s < cfg.players; ++s) {
-    float f;
-    uint32_t bits = readU32(p + 4 * s);
-    std::memcpy(&f, &bits, 4);
-    sol->exploit.push_back(f);
+    sol->exploit.push_back(readF32(p + 4 * s));
   }
   sol->tree = std::move(tree);
   return sol;
@@ -347,10 +338,7 @@ std::vector<uint8_t> encodeCoachBlock(PreflopSolver& solver, const std::vector<d
     out.insert(out.end(), shortfall.begin(), shortfall.end());
   }
   for (int s = 0; s < tree.n; ++s) {
-    const float f = s < static_cast<int>(exploitMbb.size()) ? static_cast<float>(exploitMbb[s]) : 0.0f;
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    putU32(out, bits);
+    putF32(out, s < static_cast<int>(exploitMbb.size()) ? static_cast<float>(exploitMbb[s]) : 0.0f);
   }
   return out;
 }

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/bytes.h"
 #include "core/deflate.h"
 #include "core/format.h"
 #include "strategy/icm_solver.h"
@@ -18,25 +19,6 @@ namespace {
 constexpr int kPlayers[] = {3, 4, 5, 6};
 constexpr double kDepths[] = {10, 15, 20, 30};
 constexpr size_t kMaxImageBytes = size_t{16} << 20;
-
-uint32_t readU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-float readF32(const uint8_t* p) {
-  const uint32_t bits = readU32(p);
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
-void putU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void putF32(std::vector<uint8_t>& out, double v) {
-  const float f = static_cast<float>(v);
-  uint32_t bits;
-  std::memcpy(&bits, &f, 4);
-  putU32(out, bits);
-}
 
 Error incompatible(const std::string& id) {
   return makeError("solution ICM " + id + " : arbre incompatible", "ICM solution " + id + ": incompatible tree");

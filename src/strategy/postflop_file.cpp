@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/bytes.h"
 #include "core/deflate.h"
 
 namespace vaskel {
@@ -18,14 +19,6 @@ namespace {
 void putU16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(static_cast<uint8_t>(v & 0xFF));
   out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-void putU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
-}
-void putF32(std::vector<uint8_t>& out, float f) {
-  uint32_t v;
-  std::memcpy(&v, &f, 4);
-  putU32(out, v);
 }
 
 // Bytes summing to 255 with the largest remainders rounded up.
@@ -75,14 +68,14 @@ struct Reader {
   }
   uint32_t u32() {
     if (!take(4)) return 0;
-    uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    const uint32_t v = readU32(p);
     p += 4, left -= 4;
     return v;
   }
   float f32() {
-    uint32_t v = u32();
-    float f;
-    std::memcpy(&f, &v, 4);
+    if (!take(4)) return 0;
+    const float f = readF32(p);
+    p += 4, left -= 4;
     return f;
   }
 };
@@ -251,8 +244,7 @@ Result<FlopSolution> readFlopFile(const uint8_t* data, size_t size) {
 Result<FlopSolution> decodeFlopAsset(const std::vector<uint8_t>& bytes) {
   // Inflated bytes start with section 0's length and then the magic.
   if (bytes.size() >= 8) {
-    uint32_t magic = bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) | (static_cast<uint32_t>(bytes[7]) << 24);
-    if (magic == kFlopFileMagic) return readFlopFile(bytes);
+    if (readU32(bytes.data() + 4) == kFlopFileMagic) return readFlopFile(bytes);
   }
   if (!deflateAvailable()) return unknownFlopFormat();
   auto inflated = inflateRaw(bytes);

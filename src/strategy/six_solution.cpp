@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/bytes.h"
 #include "core/deflate.h"
 
 namespace vaskel {
@@ -14,24 +15,6 @@ namespace {
 
 constexpr size_t kMaxImage = size_t{64} << 20;  // the largest real image is well under 1 MB
 constexpr size_t kRecordFixed = 17;
-
-uint32_t readU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-float readF32(const uint8_t* p) {
-  const uint32_t bits = readU32(p);
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
-void putU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void putF32(std::vector<uint8_t>& out, float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, 4);
-  putU32(out, bits);
-}
 
 size_t recordSize(size_t q) { return kRecordFixed + 3 * kClassCount * q; }
 
