@@ -5,12 +5,12 @@
 //   vaskel-data-equity [--out FILE] [--threads N]
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "core/assets.h"
 #include "core/equity.h"
+#include "files.h"
 #include "progress.h"
 
 using namespace vaskel;
@@ -31,19 +31,16 @@ int main(int argc, char** argv) {
   auto cells = computeEquityMatrix(threads, [&](int done, int total) { progress.update(done, total); });
   double seconds = progress.elapsed();
 
-  std::string tmp = out + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary);
-    for (uint16_t v : cells) {
-      char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-      f.write(b, 2);
-    }
-    if (!f) {
-      std::fprintf(stderr, "cannot write %s\n", tmp.c_str());
-      return 1;
-    }
+  std::vector<uint8_t> bytes;
+  bytes.reserve(2 * cells.size());
+  for (uint16_t v : cells) {
+    bytes.push_back(static_cast<uint8_t>(v & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(v >> 8));
   }
-  std::rename(tmp.c_str(), out.c_str());
+  if (!tools::writeFile(out, bytes)) {
+    std::fprintf(stderr, "cannot write %s\n", out.c_str());
+    return 1;
+  }
 
   auto cell = [&](const char* a, const char* b) { return cells[classByName(a) * kClassCount + classByName(b)]; };
   uint16_t lo = 65535, hi = 0;

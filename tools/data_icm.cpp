@@ -44,6 +44,7 @@ namespace fs = std::filesystem;
 
 using vaskel::tools::readFile;
 using vaskel::tools::writeFile;
+using vaskel::tools::writeText;
 
 namespace {
 
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
     const auto& names = icmIndexNames();
     for (size_t k = 0; k < names.size(); ++k) index += (k ? ",\"" : "\"") + names[k] + "\"";
     index += "]\n";
-    writeFile(out / "index.json", std::vector<uint8_t>(index.begin(), index.end()));
+    writeText(out / "index.json", index);
   }
   const fs::path timesPath = exeDir / "icm-times.txt";
   std::map<std::string, double> times = readTimes(timesPath);

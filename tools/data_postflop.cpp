@@ -20,6 +20,7 @@
 
 #include "core/assets.h"
 #include "core/deflate.h"
+#include "files.h"
 #include "progress.h"
 #include "strategy/postflop_build.h"
 #include "strategy/postflop_file.h"
@@ -31,20 +32,6 @@ using namespace vaskel;
 namespace fs = std::filesystem;
 
 namespace {
-
-bool writeAtomically(const fs::path& path, const void* data, size_t size) {
-  fs::create_directories(path.parent_path());
-  fs::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary);
-    f.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!f) return false;
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  return !ec;
-}
 
 double peakMegabytes() {
   rusage u{};
@@ -128,7 +115,9 @@ int main(int argc, char** argv) {
     }
     auto bytes = writeFlopFile(solved->solution);
     auto packed = bytes ? deflateRaw(bytes->data(), bytes->size(), 9) : Result<std::vector<uint8_t>>(bytes.error());
-    if (!packed || !writeAtomically(file, packed->data(), packed->size())) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (!packed || !tools::writeFile(file, *packed)) {
       std::fprintf(stderr, "%s: cannot write %s\n", name.c_str(), file.c_str());
       return 1;
     }
@@ -138,7 +127,7 @@ int main(int argc, char** argv) {
     for (const auto& f : flops)
       if (done.count(flopName(f))) index.flops.push_back(done[flopName(f)]);
     const std::string json = postflopIndexToJson(index).dump();
-    if (!writeAtomically(indexPath, json.data(), json.size())) {
+    if (!tools::writeText(indexPath, json)) {
       std::fprintf(stderr, "cannot write %s\n", indexPath.c_str());
       return 1;
     }

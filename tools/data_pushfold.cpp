@@ -9,13 +9,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/assets.h"
+#include "files.h"
 #include "progress.h"
 #include "strategy/pushfold_chart.h"
 
@@ -79,16 +79,10 @@ int main(int argc, char** argv) {
   progress.update(kChartRecords, kChartRecords);
   const double seconds = progress.elapsed();
 
-  std::string tmp = out + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(chart.data()), static_cast<std::streamsize>(chart.size()));
-    if (!f) {
-      std::fprintf(stderr, "cannot write %s\n", tmp.c_str());
-      return 1;
-    }
+  if (!tools::writeFile(out, chart)) {
+    std::fprintf(stderr, "cannot write %s\n", out.c_str());
+    return 1;
   }
-  std::rename(tmp.c_str(), out.c_str());
   std::printf("wrote %s (%zu bytes) in %.1f s on %d threads\n", out.c_str(), chart.size(), seconds, threads);
 
   auto record = [](int stack, int position, int anteIndex) {

@@ -44,6 +44,7 @@ namespace fs = std::filesystem;
 
 using vaskel::tools::readFile;
 using vaskel::tools::writeFile;
+using vaskel::tools::writeText;
 
 namespace {
 
@@ -252,7 +253,7 @@ int main(int argc, char** argv) {
     for (const std::string& name : shippedSixNames())
       if (fs::exists(outDir / (name + ".bin"))) names.push_back(name);
     const std::string text = sixIndexJson(names);
-    writeFile(outDir / "index.json", std::vector<uint8_t>(text.begin(), text.end()));
+    writeText(outDir / "index.json", text);
   };
   writeIndex();
 

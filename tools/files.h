@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -27,6 +28,15 @@ inline bool writeFile(const std::filesystem::path& p, const std::vector<uint8_t>
   std::error_code ec;
   std::filesystem::rename(tmp, p, ec);
   return !ec;
+}
+
+inline std::string readText(const std::filesystem::path& p) {
+  const std::vector<uint8_t> bytes = readFile(p);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+inline bool writeText(const std::filesystem::path& p, const std::string& text) {
+  return writeFile(p, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 }  // namespace vaskel::tools
