@@ -17,65 +17,112 @@ namespace {
 // parts normalised per hand, uniform where none is positive. Also turns
 // strategy sums into the average strategy. Blocks of hands keep their rows
 // in cache between the two passes, so the arrays are read from memory once.
-void matchRegrets(const float* R, int A, int H, float* const* sigma, float* norm) {
+template <class T>
+void matchRegrets(const T* R, int A, int H, float* const* sigma, float* norm) {
   constexpr int kBlock = 256;
   const float uniform = 1.0f / static_cast<float>(A);
   for (int start = 0; start < H; start += kBlock) {
     const int end = std::min(H, start + kBlock);
-    for (int h = start; h < end; ++h) norm[h] = std::max(R[h], 0.0f);
+    for (int h = start; h < end; ++h) norm[h] = std::max(static_cast<float>(R[h]), 0.0f);
     for (int a = 1; a < A; ++a) {
-      const float* r = R + static_cast<size_t>(a) * H;
-      for (int h = start; h < end; ++h) norm[h] += std::max(r[h], 0.0f);
+      const T* r = R + static_cast<size_t>(a) * H;
+      for (int h = start; h < end; ++h) norm[h] += std::max(static_cast<float>(r[h]), 0.0f);
     }
     for (int h = start; h < end; ++h) norm[h] = norm[h] > 0 ? 1.0f / norm[h] : 0.0f;
     for (int a = 0; a < A; ++a) {
-      const float* r = R + static_cast<size_t>(a) * H;
+      const T* r = R + static_cast<size_t>(a) * H;
       float* s = sigma[a];
-      for (int h = start; h < end; ++h) s[h] = norm[h] > 0 ? std::max(r[h], 0.0f) * norm[h] : uniform;
+      for (int h = start; h < end; ++h) s[h] = norm[h] > 0 ? std::max(static_cast<float>(r[h]), 0.0f) * norm[h] : uniform;
     }
   }
 }
 
 // Fused training passes over one node's rows, so each array is read from
 // memory once and written once. Both compute the regret-matched strategy as
-// matchRegrets does, hand by hand; the rows are separate restrict pointers
-// so that the loops vectorise (rows past A are never touched).
+// matchRegrets does, hand by hand (the row's scale cancels out of it); the
+// rows are separate restrict pointers so that the loops vectorise (rows past
+// A are never touched).
 //
+// Rows are stored as 16-bit levels of one scale per row (RowScale). Before
+// a pass writes a row, it bounds the largest value the row can take, so the
+// new scale is known up front and the row is written in the same pass; the
+// largest level written gives the next pass's bound.
+
+// Largest element of v (0 for none), in 16 interleaved partial maxima.
+float maxOf(const float* __restrict v, int n) {
+  float acc[16] = {};
+  int j = 0;
+  for (; j + 16 <= n; j += 16)
+    for (int k = 0; k < 16; ++k) acc[k] = std::max(acc[k], v[j + k]);
+  float m = 0;
+  for (int k = 0; k < 16; ++k) m = std::max(m, acc[k]);
+  for (; j < n; ++j) m = std::max(m, v[j]);
+  return m;
+}
+
 // The opponent's node, going down: strategy sums S += reach * sigma (after
-// the discount `keep`), and each action's reach for the children.
+// the discount `keep`), and each action's reach for the children. A sum is
+// at most the largest old sum times keep plus the hand's reach.
 template <int A>
-[[gnu::noinline]] void trainOpponent(const float* __restrict R, float* __restrict S, const float* __restrict reach, int H, float keep,
-                   float* __restrict o0, float* __restrict o1, float* __restrict o2) {
+[[gnu::noinline]] void trainOpponent(const int16_t* __restrict R, uint16_t* __restrict S, RowScale& scale,
+                                     const float* __restrict reach, int H, float keep, float* __restrict o0,
+                                     float* __restrict o1, float* __restrict o2) {
   const float uniform = 1.0f / static_cast<float>(A);
   float* out[3] = {o0, o1, o2};
+  const float bound = scale.sumMax * keep + maxOf(reach, H);
+  const float toLevel = bound > 0 ? kSumLevels / bound : 0.0f;
+  const float fromLevel = scale.sum * keep;
+  int top = 0;
   for (int h = 0; h < H; ++h) {
     float pos[A];
     float sum = 0;
     for (int a = 0; a < A; ++a) {
-      pos[a] = std::max(R[static_cast<size_t>(a) * H + h], 0.0f);
+      pos[a] = std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
       sum += pos[a];
     }
     const float norm = sum > 0 ? 1.0f / sum : 0.0f;
     for (int a = 0; a < A; ++a) {
       const float r = reach[h] * (norm > 0 ? pos[a] * norm : uniform);
-      S[static_cast<size_t>(a) * H + h] = S[static_cast<size_t>(a) * H + h] * keep + r;
+      const float next = static_cast<float>(S[static_cast<size_t>(a) * H + h]) * fromLevel + r;
+      S[static_cast<size_t>(a) * H + h] = static_cast<uint16_t>(static_cast<int>(next * toLevel + 0.5f));
       out[a][h] = r;
     }
   }
+  // The row is still in cache: its largest level in a pass of its own, which
+  // keeps the loop above free of reductions.
+  for (size_t i = 0; i < static_cast<size_t>(A) * H; ++i) top = std::max(top, static_cast<int>(S[i]));
+  scale.sum = bound > 0 ? bound / kSumLevels : 0.0f;
+  scale.sumMax = static_cast<float>(top) * scale.sum;
 }
 
 // The traverser's node, coming up: its value under the current strategy, and
-// the discounted regrets plus this iteration's ones.
+// the discounted regrets plus this iteration's ones. This iteration's regret
+// of a hand is at most the spread of its action values (its value is a mix
+// of them), so a regret is at most the largest old one, discounted, plus
+// the largest spread.
 template <int A>
-[[gnu::noinline]] void trainOwn(float* __restrict R, const float* __restrict c0, const float* __restrict c1,
-              const float* __restrict c2, int H, float posScale, float negScale, float* __restrict v) {
+[[gnu::noinline]] void trainOwn(int16_t* __restrict R, RowScale& scale, const float* __restrict c0,
+                                const float* __restrict c1, const float* __restrict c2, int H, float posScale,
+                                float negScale, float* __restrict v, float* __restrict spread) {
   const float uniform = 1.0f / static_cast<float>(A);
   const float* child[3] = {c0, c1, c2};
+  for (int h = 0; h < H; ++h) {
+    float hi = child[0][h], lo = child[0][h];
+    for (int a = 1; a < A; ++a) {
+      hi = std::max(hi, child[a][h]);
+      lo = std::min(lo, child[a][h]);
+    }
+    spread[h] = hi - lo;
+  }
+  const float bound = scale.regretMax * std::max(posScale, negScale) + maxOf(spread, H);
+  const float toLevel = bound > 0 ? kRegretLevels / bound : 0.0f;
+  const float fromLevel = scale.regret;
+  int top = 0;
   for (int h = 0; h < H; ++h) {
     float r[A], pos[A];
     float sum = 0;
     for (int a = 0; a < A; ++a) {
-      r[a] = R[static_cast<size_t>(a) * H + h];
+      r[a] = static_cast<float>(R[static_cast<size_t>(a) * H + h]) * fromLevel;
       pos[a] = std::max(r[a], 0.0f);
       sum += pos[a];
     }
@@ -83,9 +130,14 @@ template <int A>
     float value = (norm > 0 ? pos[0] * norm : uniform) * child[0][h];
     for (int a = 1; a < A; ++a) value += (norm > 0 ? pos[a] * norm : uniform) * child[a][h];
     v[h] = value;
-    for (int a = 0; a < A; ++a)
-      R[static_cast<size_t>(a) * H + h] = r[a] * (r[a] > 0 ? posScale : negScale) + (child[a][h] - value);
+    for (int a = 0; a < A; ++a) {
+      const float next = (r[a] * (r[a] > 0 ? posScale : negScale) + (child[a][h] - value)) * toLevel;
+      R[static_cast<size_t>(a) * H + h] = static_cast<int16_t>(static_cast<int>(next + (next >= 0 ? 0.5f : -0.5f)));
+    }
   }
+  for (size_t i = 0; i < static_cast<size_t>(A) * H; ++i) top = std::max(top, std::abs(static_cast<int>(R[i])));
+  scale.regret = bound > 0 ? bound / kRegretLevels : 0.0f;
+  scale.regretMax = static_cast<float>(top) * scale.regret;
 }
 
 bool anyPositive(const float* v, int n) {
@@ -216,12 +268,13 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       float* childReach[3] = {};
       for (int a = 0; a < A; ++a) childReach[a] = s.at(level, kSlotOpp + plan.child[d][a]);
       if constexpr (M == Mode::Train) {
-        const float* R = regret_.data() + off;
-        float* S = avg_.data() + off;
+        const int16_t* R = regret_.data() + off;
+        uint16_t* S = avg_.data() + off;
+        RowScale& sc = scale_[B.firstRow + streetIndex_[plan.items[d]]];
         float* const* c = childReach;
-        if (A == 1) trainOpponent<1>(R, S, opp[d], Ho, avgScale_, c[0], nullptr, nullptr);
-        else if (A == 2) trainOpponent<2>(R, S, opp[d], Ho, avgScale_, c[0], c[1], nullptr);
-        else trainOpponent<3>(R, S, opp[d], Ho, avgScale_, c[0], c[1], c[2]);
+        if (A == 1) trainOpponent<1>(R, S, sc, opp[d], Ho, avgScale_, c[0], nullptr, nullptr);
+        else if (A == 2) trainOpponent<2>(R, S, sc, opp[d], Ho, avgScale_, c[0], c[1], nullptr);
+        else trainOpponent<3>(R, S, sc, opp[d], Ho, avgScale_, c[0], c[1], c[2]);
       } else {
         matchRegrets(avg_.data() + off, A, Ho, sigma, norm);
         for (int a = 0; a < A; ++a)
@@ -377,12 +430,13 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       continue;
     }
     if constexpr (M == Mode::Train) {
-      float* R = regret_.data() + B.offset[streetIndex_[n]];
+      int16_t* R = regret_.data() + B.offset[streetIndex_[n]];
+      RowScale& sc = scale_[B.firstRow + streetIndex_[n]];
       const float* c1 = A > 1 ? child[1] : child[0];
       const float* c2 = A > 2 ? child[2] : child[0];
-      if (A == 1) trainOwn<1>(R, child[0], c1, c2, Hp, posScale_, negScale_, v);
-      else if (A == 2) trainOwn<2>(R, child[0], c1, c2, Hp, posScale_, negScale_, v);
-      else trainOwn<3>(R, child[0], c1, c2, Hp, posScale_, negScale_, v);
+      if (A == 1) trainOwn<1>(R, sc, child[0], c1, c2, Hp, posScale_, negScale_, v, norm);
+      else if (A == 2) trainOwn<2>(R, sc, child[0], c1, c2, Hp, posScale_, negScale_, v, norm);
+      else trainOwn<3>(R, sc, child[0], c1, c2, Hp, posScale_, negScale_, v, norm);
       continue;
     }
     float* sigma[3] = {sigmaOf(d, 0), sigmaOf(d, 1), sigmaOf(d, 2)};

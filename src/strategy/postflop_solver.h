@@ -55,6 +55,15 @@ struct PostflopExtractRequest {
   double minReach = 0;
 };
 
+// A row of 16-bit regrets or strategy sums stands for level * scale; max is
+// the largest magnitude the row holds.
+struct RowScale {
+  float regret = 0, regretMax = 0;
+  float sum = 0, sumMax = 0;
+};
+constexpr float kRegretLevels = 32000;  // regrets: int16 levels in [-32000, 32000]
+constexpr float kSumLevels = 65000;     // strategy sums: uint16 levels in [0, 65000]
+
 class PostflopSolver {
  public:
   static Result<std::unique_ptr<PostflopSolver>> create(const PostflopSolverConfig& cfg);
@@ -117,6 +126,7 @@ class PostflopSolver {
     std::vector<uint8_t> equity8;
     float equityScale = 0;
     std::vector<size_t> offset;                        // per decision node of the street
+    size_t firstRow = 0;                               // its nodes' scales, by street index
     float chanceScale = 0;                             // 1 / cards the next deal can bring
     double pairs = 0;                                  // range-weighted count of compatible hand pairs
   };
@@ -159,7 +169,9 @@ class PostflopSolver {
   std::vector<int> streetIndex_;  // decision node -> index among its street's decision nodes
   std::array<int, 3> streetNodes_{};
   std::vector<Board> boards_;
-  std::vector<float> regret_, avg_;
+  std::vector<int16_t> regret_;  // per board and decision node: actions x hands, action-major
+  std::vector<uint16_t> avg_;
+  std::vector<RowScale> scale_;  // per board and decision node
   std::unique_ptr<WorkerPool> pool_;
   std::vector<std::unique_ptr<Scratch>> scratch_;
   std::vector<StreetPlan> plans_;
