@@ -15,7 +15,9 @@
 // board's exact equity matrix over every runout. Turn and river cards that a
 // suit permutation fixing the board and both ranges maps onto each other are
 // solved once (suit isomorphism). The deals of the first two streets run
-// their cards on all worker threads.
+// their cards on all worker threads. Regrets and strategy sums are held as
+// 16-bit levels with one scale per node and board, which halves the memory
+// each iteration streams through.
 //
 // Values are in BB, "share of the pot won minus chips put in after the first
 // street", so the two players' values add up to the starting pot.
