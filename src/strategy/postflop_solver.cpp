@@ -17,22 +17,21 @@ namespace {
 // parts normalised per hand, uniform where none is positive. Also turns
 // strategy sums into the average strategy. Blocks of hands keep their rows
 // in cache between the two passes, so the arrays are read from memory once.
-template <class T>
-void matchRegrets(const T* R, int A, int H, float* const* sigma, float* norm) {
+void matchRegrets(const float* R, int A, int H, float* const* sigma, float* norm) {
   constexpr int kBlock = 256;
   const float uniform = 1.0f / static_cast<float>(A);
   for (int start = 0; start < H; start += kBlock) {
     const int end = std::min(H, start + kBlock);
-    for (int h = start; h < end; ++h) norm[h] = std::max(static_cast<float>(R[h]), 0.0f);
+    for (int h = start; h < end; ++h) norm[h] = std::max(R[h], 0.0f);
     for (int a = 1; a < A; ++a) {
-      const T* r = R + static_cast<size_t>(a) * H;
-      for (int h = start; h < end; ++h) norm[h] += std::max(static_cast<float>(r[h]), 0.0f);
+      const float* r = R + static_cast<size_t>(a) * H;
+      for (int h = start; h < end; ++h) norm[h] += std::max(r[h], 0.0f);
     }
     for (int h = start; h < end; ++h) norm[h] = norm[h] > 0 ? 1.0f / norm[h] : 0.0f;
     for (int a = 0; a < A; ++a) {
-      const T* r = R + static_cast<size_t>(a) * H;
+      const float* r = R + static_cast<size_t>(a) * H;
       float* s = sigma[a];
-      for (int h = start; h < end; ++h) s[h] = norm[h] > 0 ? std::max(static_cast<float>(r[h]), 0.0f) * norm[h] : uniform;
+      for (int h = start; h < end; ++h) s[h] = norm[h] > 0 ? std::max(r[h], 0.0f) * norm[h] : uniform;
     }
   }
 }
@@ -43,10 +42,10 @@ void matchRegrets(const T* R, int A, int H, float* const* sigma, float* norm) {
 // rows are separate restrict pointers so that the loops vectorise (rows past
 // A are never touched).
 //
-// Rows are stored as 16-bit levels of one scale per row (RowScale). Before
-// a pass writes a row, it bounds the largest value the row can take, so the
-// new scale is known up front and the row is written in the same pass; the
-// largest level written gives the next pass's bound.
+// Regret rows are stored as 16-bit levels of one scale per row (RowScale).
+// Before a pass writes a row, it bounds the largest value the row can take,
+// so the new scale is known up front and the row is written in the same
+// pass; the largest level written gives the next pass's bound.
 
 // Largest element of v (0 for none), in 16 interleaved partial maxima.
 float maxOf(const float* __restrict v, int n) {
@@ -61,18 +60,13 @@ float maxOf(const float* __restrict v, int n) {
 }
 
 // The opponent's node, going down: strategy sums S += reach * sigma (after
-// the discount `keep`), and each action's reach for the children. A sum is
-// at most the largest old sum times keep plus the hand's reach.
+// the discount `keep`), and each action's reach for the children.
 template <int A>
-[[gnu::noinline]] void trainOpponent(const int16_t* __restrict R, uint16_t* __restrict S, RowScale& scale,
-                                     const float* __restrict reach, int H, float keep, float* __restrict o0,
-                                     float* __restrict o1, float* __restrict o2) {
+[[gnu::noinline]] void trainOpponent(const int16_t* __restrict R, float* __restrict S, const float* __restrict reach,
+                                     int H, float keep, float* __restrict o0, float* __restrict o1,
+                                     float* __restrict o2) {
   const float uniform = 1.0f / static_cast<float>(A);
   float* out[3] = {o0, o1, o2};
-  const float bound = scale.sumMax * keep + maxOf(reach, H);
-  const float toLevel = bound > 0 ? kSumLevels / bound : 0.0f;
-  const float fromLevel = scale.sum * keep;
-  int top = 0;
   for (int h = 0; h < H; ++h) {
     float pos[A];
     float sum = 0;
@@ -83,16 +77,10 @@ template <int A>
     const float norm = sum > 0 ? 1.0f / sum : 0.0f;
     for (int a = 0; a < A; ++a) {
       const float r = reach[h] * (norm > 0 ? pos[a] * norm : uniform);
-      const float next = static_cast<float>(S[static_cast<size_t>(a) * H + h]) * fromLevel + r;
-      S[static_cast<size_t>(a) * H + h] = static_cast<uint16_t>(static_cast<int>(next * toLevel + 0.5f));
+      S[static_cast<size_t>(a) * H + h] = S[static_cast<size_t>(a) * H + h] * keep + r;
       out[a][h] = r;
     }
   }
-  // The row is still in cache: its largest level in a pass of its own, which
-  // keeps the loop above free of reductions.
-  for (size_t i = 0; i < static_cast<size_t>(A) * H; ++i) top = std::max(top, static_cast<int>(S[i]));
-  scale.sum = bound > 0 ? bound / kSumLevels : 0.0f;
-  scale.sumMax = static_cast<float>(top) * scale.sum;
 }
 
 // The traverser's node, coming up: its value under the current strategy, and
@@ -269,12 +257,11 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       for (int a = 0; a < A; ++a) childReach[a] = s.at(level, kSlotOpp + plan.child[d][a]);
       if constexpr (M == Mode::Train) {
         const int16_t* R = regret_.data() + off;
-        uint16_t* S = avg_.data() + off;
-        RowScale& sc = scale_[B.firstRow + streetIndex_[plan.items[d]]];
+        float* S = avg_.data() + off;
         float* const* c = childReach;
-        if (A == 1) trainOpponent<1>(R, S, sc, opp[d], Ho, avgScale_, c[0], nullptr, nullptr);
-        else if (A == 2) trainOpponent<2>(R, S, sc, opp[d], Ho, avgScale_, c[0], c[1], nullptr);
-        else trainOpponent<3>(R, S, sc, opp[d], Ho, avgScale_, c[0], c[1], c[2]);
+        if (A == 1) trainOpponent<1>(R, S, opp[d], Ho, avgScale_, c[0], nullptr, nullptr);
+        else if (A == 2) trainOpponent<2>(R, S, opp[d], Ho, avgScale_, c[0], c[1], nullptr);
+        else trainOpponent<3>(R, S, opp[d], Ho, avgScale_, c[0], c[1], c[2]);
       } else {
         matchRegrets(avg_.data() + off, A, Ho, sigma, norm);
         for (int a = 0; a < A; ++a)
@@ -328,16 +315,23 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
     }
   }
   // A fold that meets the same opponent hands as a river showdown (folding
-  // or calling the same bet) is worth its payoff times the showdown's met;
-  // the other river folds ride the showdown sweep as lanes of their own.
+  // or calling the same bet) is worth its payoff times the showdown's met.
+  // The other river folds ride the showdown sweep as lanes of their own while
+  // all its lanes fit one 8-lane vector; past that a fold pass of their own
+  // costs less than a sweep of twice the width.
   TerminalLanes rest;
   const float* foldMet[kLanes] = {};
   const int showdownCount = showdowns.count;
+  int unmatched = 0;
   for (int k = 0; k < folds.count; ++k) {
     for (int j = 0; j < showdownCount && !foldMet[k]; ++j)
       if (showdowns.reach[j] == folds.reach[k]) foldMet[k] = showdowns.met[j];
+    unmatched += foldMet[k] ? 0 : 1;
+  }
+  const bool foldsRide = B.count == 5 && showdownCount + unmatched <= 8;
+  for (int k = 0; k < folds.count; ++k) {
     if (foldMet[k]) continue;
-    if (B.count == 5) {
+    if (foldsRide) {
       const int r = showdowns.count++;
       assert(r < kLanes);
       showdowns.reach[r] = folds.reach[k];

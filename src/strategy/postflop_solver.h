@@ -15,9 +15,11 @@
 // board's exact equity matrix over every runout. Turn and river cards that a
 // suit permutation fixing the board and both ranges maps onto each other are
 // solved once (suit isomorphism). The deals of the first two streets run
-// their cards on all worker threads. Regrets and strategy sums are held as
-// 16-bit levels with one scale per node and board, which halves the memory
-// each iteration streams through.
+// their cards on all worker threads. Regrets are held as 16-bit levels with
+// one scale per node and board, which cuts the memory each iteration streams
+// through; strategy sums stay in floats, since a hand's sum can be a tiny
+// share of its row's largest (the hand rarely reaches the node) and still
+// decide what is stored for it.
 //
 // Values are in BB, "share of the pot won minus chips put in after the first
 // street", so the two players' values add up to the starting pot.
@@ -57,14 +59,12 @@ struct PostflopExtractRequest {
   double minReach = 0;
 };
 
-// A row of 16-bit regrets or strategy sums stands for level * scale; max is
-// the largest magnitude the row holds.
+// A row of 16-bit regrets stands for level * regret; regretMax is the
+// largest magnitude the row holds.
 struct RowScale {
   float regret = 0, regretMax = 0;
-  float sum = 0, sumMax = 0;
 };
-constexpr float kRegretLevels = 32000;  // regrets: int16 levels in [-32000, 32000]
-constexpr float kSumLevels = 65000;     // strategy sums: uint16 levels in [0, 65000]
+constexpr float kRegretLevels = 32000;  // int16 levels in [-32000, 32000]
 
 class PostflopSolver {
  public:
@@ -172,7 +172,7 @@ class PostflopSolver {
   std::array<int, 3> streetNodes_{};
   std::vector<Board> boards_;
   std::vector<int16_t> regret_;  // per board and decision node: actions x hands, action-major
-  std::vector<uint16_t> avg_;
+  std::vector<float> avg_;
   std::vector<RowScale> scale_;  // per board and decision node
   std::unique_ptr<WorkerPool> pool_;
   std::vector<std::unique_ptr<Scratch>> scratch_;

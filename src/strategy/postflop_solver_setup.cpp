@@ -391,7 +391,7 @@ void PostflopSolver::setup() {
 }
 
 size_t PostflopSolver::memoryBytes() const {
-  size_t bytes = regret_.capacity() * sizeof(int16_t) + avg_.capacity() * sizeof(uint16_t) +
+  size_t bytes = regret_.capacity() * sizeof(int16_t) + avg_.capacity() * sizeof(float) +
                  scale_.capacity() * sizeof(RowScale);
   for (const Board& B : boards_) {
     bytes += sizeof(Board) + B.offset.capacity() * sizeof(size_t) + B.equity16.capacity() * 2 + B.equity8.capacity();
