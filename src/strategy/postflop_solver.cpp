@@ -38,21 +38,40 @@ void matchRegrets(const float* R, int A, int H, float* const* sigma, float* norm
 
 // Fused training passes over one node's rows, so each array is read from
 // memory once and written once. Both compute the regret-matched strategy as
-// matchRegrets does, hand by hand; the rows are separate restrict pointers
-// so that the loops vectorise (rows past A are never touched).
+// matchRegrets does, hand by hand (the row's scale cancels out of it); the
+// rows are separate restrict pointers so that the loops vectorise (rows past
+// A are never touched).
 //
+// Regret rows are stored as 16-bit levels of one scale per row (RowScale).
+// Before a pass writes a row, it bounds the largest value the row can take,
+// so the new scale is known up front and the row is written in the same
+// pass; the largest level written gives the next pass's bound.
+
+// Largest element of v (0 for none), in 16 interleaved partial maxima.
+float maxOf(const float* __restrict v, int n) {
+  float acc[16] = {};
+  int j = 0;
+  for (; j + 16 <= n; j += 16)
+    for (int k = 0; k < 16; ++k) acc[k] = std::max(acc[k], v[j + k]);
+  float m = 0;
+  for (int k = 0; k < 16; ++k) m = std::max(m, acc[k]);
+  for (; j < n; ++j) m = std::max(m, v[j]);
+  return m;
+}
+
 // The opponent's node, going down: strategy sums S += reach * sigma (after
 // the discount `keep`), and each action's reach for the children.
 template <int A>
-[[gnu::noinline]] void trainOpponent(const float* __restrict R, float* __restrict S, const float* __restrict reach, int H, float keep,
-                   float* __restrict o0, float* __restrict o1, float* __restrict o2) {
+[[gnu::noinline]] void trainOpponent(const int16_t* __restrict R, float* __restrict S, const float* __restrict reach,
+                                     int H, float keep, float* __restrict o0, float* __restrict o1,
+                                     float* __restrict o2) {
   const float uniform = 1.0f / static_cast<float>(A);
   float* out[3] = {o0, o1, o2};
   for (int h = 0; h < H; ++h) {
     float pos[A];
     float sum = 0;
     for (int a = 0; a < A; ++a) {
-      pos[a] = std::max(R[static_cast<size_t>(a) * H + h], 0.0f);
+      pos[a] = std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
       sum += pos[a];
     }
     const float norm = sum > 0 ? 1.0f / sum : 0.0f;
@@ -65,17 +84,33 @@ template <int A>
 }
 
 // The traverser's node, coming up: its value under the current strategy, and
-// the discounted regrets plus this iteration's ones.
+// the discounted regrets plus this iteration's ones. This iteration's regret
+// of a hand is at most the spread of its action values (its value is a mix
+// of them), so a regret is at most the largest old one, discounted, plus
+// the largest spread.
 template <int A>
-[[gnu::noinline]] void trainOwn(float* __restrict R, const float* __restrict c0, const float* __restrict c1,
-              const float* __restrict c2, int H, float posScale, float negScale, float* __restrict v) {
+[[gnu::noinline]] void trainOwn(int16_t* __restrict R, RowScale& scale, const float* __restrict c0,
+                                const float* __restrict c1, const float* __restrict c2, int H, float posScale,
+                                float negScale, float* __restrict v, float* __restrict spread) {
   const float uniform = 1.0f / static_cast<float>(A);
   const float* child[3] = {c0, c1, c2};
+  for (int h = 0; h < H; ++h) {
+    float hi = child[0][h], lo = child[0][h];
+    for (int a = 1; a < A; ++a) {
+      hi = std::max(hi, child[a][h]);
+      lo = std::min(lo, child[a][h]);
+    }
+    spread[h] = hi - lo;
+  }
+  const float bound = scale.regretMax * std::max(posScale, negScale) + maxOf(spread, H);
+  const float toLevel = bound > 0 ? kRegretLevels / bound : 0.0f;
+  const float fromLevel = scale.regret;
+  int top = 0;
   for (int h = 0; h < H; ++h) {
     float r[A], pos[A];
     float sum = 0;
     for (int a = 0; a < A; ++a) {
-      r[a] = R[static_cast<size_t>(a) * H + h];
+      r[a] = static_cast<float>(R[static_cast<size_t>(a) * H + h]) * fromLevel;
       pos[a] = std::max(r[a], 0.0f);
       sum += pos[a];
     }
@@ -83,9 +118,14 @@ template <int A>
     float value = (norm > 0 ? pos[0] * norm : uniform) * child[0][h];
     for (int a = 1; a < A; ++a) value += (norm > 0 ? pos[a] * norm : uniform) * child[a][h];
     v[h] = value;
-    for (int a = 0; a < A; ++a)
-      R[static_cast<size_t>(a) * H + h] = r[a] * (r[a] > 0 ? posScale : negScale) + (child[a][h] - value);
+    for (int a = 0; a < A; ++a) {
+      const float next = (r[a] * (r[a] > 0 ? posScale : negScale) + (child[a][h] - value)) * toLevel;
+      R[static_cast<size_t>(a) * H + h] = static_cast<int16_t>(static_cast<int>(next + (next >= 0 ? 0.5f : -0.5f)));
+    }
   }
+  for (size_t i = 0; i < static_cast<size_t>(A) * H; ++i) top = std::max(top, std::abs(static_cast<int>(R[i])));
+  scale.regret = bound > 0 ? bound / kRegretLevels : 0.0f;
+  scale.regretMax = static_cast<float>(top) * scale.regret;
 }
 
 bool anyPositive(const float* v, int n) {
@@ -216,7 +256,7 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       float* childReach[3] = {};
       for (int a = 0; a < A; ++a) childReach[a] = s.at(level, kSlotOpp + plan.child[d][a]);
       if constexpr (M == Mode::Train) {
-        const float* R = regret_.data() + off;
+        const int16_t* R = regret_.data() + off;
         float* S = avg_.data() + off;
         float* const* c = childReach;
         if (A == 1) trainOpponent<1>(R, S, opp[d], Ho, avgScale_, c[0], nullptr, nullptr);
@@ -275,16 +315,23 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
     }
   }
   // A fold that meets the same opponent hands as a river showdown (folding
-  // or calling the same bet) is worth its payoff times the showdown's met;
-  // the other river folds ride the showdown sweep as lanes of their own.
+  // or calling the same bet) is worth its payoff times the showdown's met.
+  // The other river folds ride the showdown sweep as lanes of their own while
+  // all its lanes fit one 8-lane vector; past that a fold pass of their own
+  // costs less than a sweep of twice the width.
   TerminalLanes rest;
   const float* foldMet[kLanes] = {};
   const int showdownCount = showdowns.count;
+  int unmatched = 0;
   for (int k = 0; k < folds.count; ++k) {
     for (int j = 0; j < showdownCount && !foldMet[k]; ++j)
       if (showdowns.reach[j] == folds.reach[k]) foldMet[k] = showdowns.met[j];
+    unmatched += foldMet[k] ? 0 : 1;
+  }
+  const bool foldsRide = B.count == 5 && showdownCount + unmatched <= 8;
+  for (int k = 0; k < folds.count; ++k) {
     if (foldMet[k]) continue;
-    if (B.count == 5) {
+    if (foldsRide) {
       const int r = showdowns.count++;
       assert(r < kLanes);
       showdowns.reach[r] = folds.reach[k];
@@ -377,12 +424,13 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       continue;
     }
     if constexpr (M == Mode::Train) {
-      float* R = regret_.data() + B.offset[streetIndex_[n]];
+      int16_t* R = regret_.data() + B.offset[streetIndex_[n]];
+      RowScale& sc = scale_[B.firstRow + streetIndex_[n]];
       const float* c1 = A > 1 ? child[1] : child[0];
       const float* c2 = A > 2 ? child[2] : child[0];
-      if (A == 1) trainOwn<1>(R, child[0], c1, c2, Hp, posScale_, negScale_, v);
-      else if (A == 2) trainOwn<2>(R, child[0], c1, c2, Hp, posScale_, negScale_, v);
-      else trainOwn<3>(R, child[0], c1, c2, Hp, posScale_, negScale_, v);
+      if (A == 1) trainOwn<1>(R, sc, child[0], c1, c2, Hp, posScale_, negScale_, v, norm);
+      else if (A == 2) trainOwn<2>(R, sc, child[0], c1, c2, Hp, posScale_, negScale_, v, norm);
+      else trainOwn<3>(R, sc, child[0], c1, c2, Hp, posScale_, negScale_, v, norm);
       continue;
     }
     float* sigma[3] = {sigmaOf(d, 0), sigmaOf(d, 1), sigmaOf(d, 2)};

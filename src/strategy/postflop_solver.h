@@ -15,7 +15,11 @@
 // board's exact equity matrix over every runout. Turn and river cards that a
 // suit permutation fixing the board and both ranges maps onto each other are
 // solved once (suit isomorphism). The deals of the first two streets run
-// their cards on all worker threads.
+// their cards on all worker threads. Regrets are held as 16-bit levels with
+// one scale per node and board, which cuts the memory each iteration streams
+// through; strategy sums stay in floats, since a hand's sum can be a tiny
+// share of its row's largest (the hand rarely reaches the node) and still
+// decide what is stored for it.
 //
 // Values are in BB, "share of the pot won minus chips put in after the first
 // street", so the two players' values add up to the starting pot.
@@ -54,6 +58,13 @@ struct PostflopExtractRequest {
   double minProb = 0;
   double minReach = 0;
 };
+
+// A row of 16-bit regrets stands for level * regret; regretMax is the
+// largest magnitude the row holds.
+struct RowScale {
+  float regret = 0, regretMax = 0;
+};
+constexpr float kRegretLevels = 32000;  // int16 levels in [-32000, 32000]
 
 class PostflopSolver {
  public:
@@ -117,6 +128,7 @@ class PostflopSolver {
     std::vector<uint8_t> equity8;
     float equityScale = 0;
     std::vector<size_t> offset;                        // per decision node of the street
+    size_t firstRow = 0;                               // its nodes' scales, by street index
     float chanceScale = 0;                             // 1 / cards the next deal can bring
     double pairs = 0;                                  // range-weighted count of compatible hand pairs
   };
@@ -159,7 +171,9 @@ class PostflopSolver {
   std::vector<int> streetIndex_;  // decision node -> index among its street's decision nodes
   std::array<int, 3> streetNodes_{};
   std::vector<Board> boards_;
-  std::vector<float> regret_, avg_;
+  std::vector<int16_t> regret_;  // per board and decision node: actions x hands, action-major
+  std::vector<float> avg_;
+  std::vector<RowScale> scale_;  // per board and decision node
   std::unique_ptr<WorkerPool> pool_;
   std::vector<std::unique_ptr<Scratch>> scratch_;
   std::vector<StreetPlan> plans_;

@@ -325,9 +325,11 @@ void PostflopSolver::setup() {
   addBoard(-1, kNoCard);
   if (first < 2) addNextCards(0);
 
-  size_t total = 0;
+  size_t total = 0, rows = 0;
   for (Board& B : boards_) {
     B.offset.assign(streetNodes_[B.street], 0);
+    B.firstRow = rows;
+    rows += static_cast<size_t>(streetNodes_[B.street]);
     for (size_t n = 0; n < tree_.nodes.size(); ++n) {
       const PostflopTreeNode& node = tree_.nodes[n];
       if (node.kind != PostflopNodeKind::Decision || node.street != B.street) continue;
@@ -335,8 +337,9 @@ void PostflopSolver::setup() {
       total += static_cast<size_t>(node.actionCount) * B.hands[node.player].size();
     }
   }
-  regret_.assign(total, 0.0f);
-  avg_.assign(total, 0.0f);
+  regret_.assign(total, 0);
+  avg_.assign(total, 0);
+  scale_.assign(rows, RowScale{});
 
   // River boards sort their hands for showdowns; flop and turn boards with
   // all-ins get their equity matrices (the flop's alone is large: its
@@ -388,7 +391,8 @@ void PostflopSolver::setup() {
 }
 
 size_t PostflopSolver::memoryBytes() const {
-  size_t bytes = (regret_.capacity() + avg_.capacity()) * sizeof(float);
+  size_t bytes = regret_.capacity() * sizeof(int16_t) + avg_.capacity() * sizeof(float) +
+                 scale_.capacity() * sizeof(RowScale);
   for (const Board& B : boards_) {
     bytes += sizeof(Board) + B.offset.capacity() * sizeof(size_t) + B.equity16.capacity() * 2 + B.equity8.capacity();
     for (int p = 0; p < 2; ++p) {
