@@ -220,8 +220,11 @@ std::vector<int> MultiwaySolver::terminalCounts() const {
   return out;
 }
 
-void MultiwaySolver::warmStart(const MultiwaySolver& from) {
-  if (from.regret_.size() == regret_.size()) regret_ = from.regret_;
+bool MultiwaySolver::warmStart(const MultiwaySolver& from) {
+  // Regrets line up only on the same tree: the same nodes at the same offsets.
+  if (from.offset_ != offset_ || from.regret_.size() != regret_.size()) return false;
+  regret_ = from.regret_;
+  return true;
 }
 
 void MultiwaySolver::strategy(int node, double* out) const {

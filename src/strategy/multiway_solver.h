@@ -64,8 +64,9 @@ class MultiwaySolver {
   bool fixed(int node) const { return !fixed_[node].empty(); }
   // Starts from another solver's regrets on the same tree (its current
   // strategy), with an empty average: a re-solve after a small change of the
-  // game (a locked seat) then begins near its answer.
-  void warmStart(const MultiwaySolver& from);
+  // game (a locked seat) then begins near its answer. False, and nothing
+  // taken, when the other solver has another tree.
+  bool warmStart(const MultiwaySolver& from);
 
   // Opponent triples drawn per class at four-player flops, in iterations
   // and in evaluate() (kQuadSolveSamples and kQuadEvaluateSamples unless set).

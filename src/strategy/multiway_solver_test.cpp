@@ -190,7 +190,8 @@ TEST(MultiwaySolver, WarmStartBeginsFromTheSourceRegrets) {
   source->run(300);
   auto warm = solver("3_4_0", 2);
   auto cold = solver("3_4_0", 2);
-  warm->warmStart(*source);
+  EXPECT_FALSE(warm->warmStart(*solver("4_4_0", 2)));
+  ASSERT_TRUE(warm->warmStart(*source));
   warm->run(5);
   cold->run(5);
   EXPECT_LT(worstMbb(warm->evaluate()), 0.5 * worstMbb(cold->evaluate()));
