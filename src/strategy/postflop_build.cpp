@@ -75,7 +75,11 @@ Result<FlopSolveResult> solveFlop(const PostflopSpot& spot, const std::array<Car
   // the predicted crossing (from one iteration to the next the figure moves
   // by a few percent either way, so aiming at the crossing itself wastes
   // checks), at least t / 25 and at most t iterations later (early slopes are
-  // unreliable, so the run at most doubles between checks).
+  // unreliable, so the run at most doubles between checks). While the
+  // figure is still over 1.5 times the target, the slope tends to steepen
+  // before the crossing, so a long extrapolation overshoots: the check then
+  // goes 80% of the way to the predicted crossing, and the next, short one
+  // from there.
   double pct = 100;
   int step = opt.checkEvery;
   int lastT = 0;
@@ -89,7 +93,8 @@ Result<FlopSolveResult> solveFlop(const PostflopSpot& spot, const std::array<Car
     double k = 1;
     if (lastT > 0 && lastPct > pct) k = std::clamp(std::log(lastPct / pct) / std::log(static_cast<double>(t) / lastT), 0.5, 4.0);
     const double predicted = opt.targetPct > 0 ? t * std::pow(pct / opt.targetPct, 1 / k) : 2.0 * t;
-    step = std::clamp(static_cast<int>(std::ceil(1.03 * predicted - t)), std::max(1, t / 25), t);
+    const double aim = pct > 1.5 * opt.targetPct ? t + 0.8 * (predicted - t) : 1.03 * predicted;
+    step = std::clamp(static_cast<int>(std::ceil(aim - t)), std::max(1, t / 25), t);
     lastT = t;
     lastPct = pct;
   }
