@@ -25,6 +25,7 @@
 // street", so the two players' values add up to the starting pot.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -65,6 +66,42 @@ struct RowScale {
   float regret = 0, regretMax = 0;
 };
 constexpr float kRegretLevels = 32000;  // int16 levels in [-32000, 32000]
+
+// A large zero-filled array. On Linux it is an anonymous mapping asked for
+// huge pages: nothing is written up front, the pages are zero when first
+// touched, and a 2 MB page needs one fault and one TLB entry where 4 KB
+// pages need 512. Elsewhere it comes from calloc.
+class ZeroedBlock {
+ public:
+  ZeroedBlock() = default;
+  ZeroedBlock(const ZeroedBlock&) = delete;
+  ZeroedBlock& operator=(const ZeroedBlock&) = delete;
+  ~ZeroedBlock() { release(); }
+  void reset(size_t bytes);
+  void* data() const { return data_; }
+
+ private:
+  void release();
+  void* data_ = nullptr;
+  void* mapped_ = nullptr;  // the whole mapping (Linux), or the calloc block
+  size_t mappedBytes_ = 0;
+};
+
+template <class T>
+class ZeroedArray {
+ public:
+  void reset(size_t n) {
+    block_.reset(n * sizeof(T));
+    n_ = n;
+  }
+  T* data() { return static_cast<T*>(block_.data()); }
+  const T* data() const { return static_cast<const T*>(block_.data()); }
+  size_t size() const { return n_; }
+
+ private:
+  ZeroedBlock block_;
+  size_t n_ = 0;
+};
 
 class PostflopSolver {
  public:
@@ -171,8 +208,8 @@ class PostflopSolver {
   std::vector<int> streetIndex_;  // decision node -> index among its street's decision nodes
   std::array<int, 3> streetNodes_{};
   std::vector<Board> boards_;
-  std::vector<int16_t> regret_;  // per board and decision node: actions x hands, action-major
-  std::vector<float> avg_;
+  ZeroedArray<int16_t> regret_;  // per board and decision node: actions x hands, action-major
+  ZeroedArray<float> avg_;
   std::vector<RowScale> scale_;  // per board and decision node
   std::unique_ptr<WorkerPool> pool_;
   std::vector<std::unique_ptr<Scratch>> scratch_;
