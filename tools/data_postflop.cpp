@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   struct Row {
     std::string flop, cls;
     long iters;
-    double exploit, value, seconds, peak;
+    double exploit, value, seconds, arraysMB;  // the flop's solver arrays
     int nodes;
     size_t bytes;
     bool fresh;
@@ -131,19 +131,20 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot write %s\n", indexPath.c_str());
       return 1;
     }
-    rows.push_back({name, meta.cls, meta.iters, meta.exploit, meta.valueOOP, solved->seconds, peakMegabytes(),
-                    meta.nodes, packed->size(), true});
+    rows.push_back({name, meta.cls, meta.iters, meta.exploit, meta.valueOOP, solved->seconds,
+                    static_cast<double>(solved->solverBytes) / 1048576.0, meta.nodes, packed->size(), true});
     progress.update(++finished, static_cast<long>(flops.size()));
   }
 
   std::printf("%-8s %-24s %6s %8s %9s %6s %8s %8s %9s\n", "flop", "class", "iters", "exploit%", "valueOOP", "nodes",
-              "seconds", "peakMB", "KB");
+              "seconds", "arrayMB", "KB");
   double total = 0;
   for (const Row& r : rows) {
     total += r.seconds;
     std::printf("%-8s %-24s %6ld %8.3f %9.4f %6d %8.1f %8.0f %9.1f%s\n", r.flop.c_str(), r.cls.c_str(), r.iters,
-                r.exploit, r.value, r.nodes, r.seconds, r.peak, r.bytes / 1024.0, r.fresh ? "" : "  (kept)");
+                r.exploit, r.value, r.nodes, r.seconds, r.arraysMB, r.bytes / 1024.0, r.fresh ? "" : "  (kept)");
   }
-  std::printf("%zu flops, %.1f s solving in this run\n", rows.size(), total);
+  std::printf("%zu flops, %.1f s solving in this run, peak resident memory %.0f MB\n", rows.size(), total,
+              peakMegabytes());
   return 0;
 }
