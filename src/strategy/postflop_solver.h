@@ -10,9 +10,10 @@
 // traversed in three passes: the opponent's reaches down to its leaves, the
 // leaves, the values back up. River showdowns cost O(n): a river board's
 // hand lists are kept in strength order, and one sweep serves all the
-// street's showdowns and folds at once (one lane each), with card removal
-// exact by inclusion-exclusion over the two blocking cards. Called all-ins on the flop and turn are valued with the
-// board's exact equity matrix over every runout. Turn and river cards that a
+// street's showdowns at once (one lane each; the opponent's folds ride along
+// while it stays 8 lanes wide), with card removal exact by
+// inclusion-exclusion over the two blocking cards. Called all-ins on the flop
+// and turn are valued with the board's exact equity matrix over every runout. Turn and river cards that a
 // suit permutation fixing the board and both ranges maps onto each other are
 // solved once (suit isomorphism). The deals of the first two streets run
 // their cards on all worker threads. Regrets are held as 16-bit levels with
