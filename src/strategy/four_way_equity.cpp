@@ -8,9 +8,8 @@
 #include <mutex>
 #include <thread>
 
-#include <sys/mman.h>
-
 #include "core/eval.h"
+#include "core/zeroed_memory.h"
 #include "strategy/stream_rng.h"
 
 namespace vaskel {
@@ -60,12 +59,7 @@ const std::vector<ClassMasks>& classMasks() {
 // not miss the TLB as well as the cache.
 void allocateCells(std::vector<QuadEquity>& cells) {
   cells.reserve(static_cast<size_t>(kQuadCount));
-#ifdef MADV_HUGEPAGE
-  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(cells.data()) + kHuge - 1) & ~(kHuge - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(cells.data() + kQuadCount)) & ~(kHuge - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
+  adviseHugePages(cells.data(), static_cast<size_t>(kQuadCount) * sizeof(QuadEquity));
   cells.resize(static_cast<size_t>(kQuadCount));
 }
 

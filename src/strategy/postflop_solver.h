@@ -26,7 +26,6 @@
 // street", so the two players' values add up to the starting pot.
 #pragma once
 #include <array>
-#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -34,6 +33,7 @@
 
 #include "core/cards.h"
 #include "core/result.h"
+#include "core/zeroed_memory.h"
 #include "strategy/postflop_showdown.h"
 #include "strategy/postflop_solution.h"
 #include "strategy/postflop_suits.h"
@@ -67,42 +67,6 @@ struct RowScale {
   float regret = 0, regretMax = 0;
 };
 constexpr float kRegretLevels = 32000;  // int16 levels in [-32000, 32000]
-
-// A large zero-filled array. On Linux it is an anonymous mapping asked for
-// huge pages: nothing is written up front, the pages are zero when first
-// touched, and a 2 MB page needs one fault and one TLB entry where 4 KB
-// pages need 512. Elsewhere it comes from calloc.
-class ZeroedBlock {
- public:
-  ZeroedBlock() = default;
-  ZeroedBlock(const ZeroedBlock&) = delete;
-  ZeroedBlock& operator=(const ZeroedBlock&) = delete;
-  ~ZeroedBlock() { release(); }
-  void reset(size_t bytes);
-  void* data() const { return data_; }
-
- private:
-  void release();
-  void* data_ = nullptr;
-  void* mapped_ = nullptr;  // the whole mapping (Linux), or the calloc block
-  size_t mappedBytes_ = 0;
-};
-
-template <class T>
-class ZeroedArray {
- public:
-  void reset(size_t n) {
-    block_.reset(n * sizeof(T));
-    n_ = n;
-  }
-  T* data() { return static_cast<T*>(block_.data()); }
-  const T* data() const { return static_cast<const T*>(block_.data()); }
-  size_t size() const { return n_; }
-
- private:
-  ZeroedBlock block_;
-  size_t n_ = 0;
-};
 
 class PostflopSolver {
  public:

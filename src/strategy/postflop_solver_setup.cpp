@@ -4,12 +4,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <new>
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <sys/mman.h>
-#endif
 
 #include "core/eval.h"
 #include "strategy/postflop_solver.h"
@@ -394,39 +388,6 @@ void PostflopSolver::setup() {
         secondDeals = std::max(secondDeals, dealTasks(planAt_[n], r.board));
   for (int w = 0; w < pool_->size(); ++w) scratch_.push_back(std::make_unique<Scratch>(3, static_cast<int>(secondDeals)));
   dealOut_.assign(dealTasks(planAt_[0], 0) * kScratchStride, 0.0f);
-}
-
-void ZeroedBlock::reset(size_t bytes) {
-  release();
-  if (bytes == 0) bytes = 1;
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-  constexpr size_t kHuge = size_t{2} << 20;
-  if (bytes >= kHuge) {
-    // One extra huge page so that the block can start on a 2 MB boundary.
-    const size_t length = (bytes + 2 * kHuge - 1) / kHuge * kHuge;
-    void* m = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) throw std::bad_alloc();
-    mapped_ = m;
-    mappedBytes_ = length;
-    const uintptr_t start = (reinterpret_cast<uintptr_t>(m) + kHuge - 1) / kHuge * kHuge;
-    data_ = reinterpret_cast<void*>(start);
-    madvise(data_, (bytes + kHuge - 1) / kHuge * kHuge, MADV_HUGEPAGE);  // a hint: 4 KB pages if refused
-    return;
-  }
-#endif
-  mapped_ = data_ = std::calloc(bytes, 1);
-  if (!data_) throw std::bad_alloc();
-}
-
-void ZeroedBlock::release() {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-  if (mappedBytes_ > 0) munmap(mapped_, mappedBytes_);
-  else std::free(mapped_);
-#else
-  std::free(mapped_);
-#endif
-  data_ = mapped_ = nullptr;
-  mappedBytes_ = 0;
 }
 
 size_t PostflopSolver::memoryBytes() const {
