@@ -11,9 +11,11 @@
 
 namespace vaskel {
 
+#if defined(VASKEL_MMAP)
 namespace {
 constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
 }
+#endif
 
 void adviseHugePages(void* begin, size_t bytes) {
 #if defined(VASKEL_MMAP) && defined(MADV_HUGEPAGE)

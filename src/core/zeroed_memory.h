@@ -27,7 +27,7 @@ class ZeroedBlock {
  private:
   void release();
   void* data_ = nullptr;
-  size_t mapped_ = 0;  // bytes mapped, 0 for a calloc block
+  [[maybe_unused]] size_t mapped_ = 0;  // bytes mapped, 0 for a calloc block (mmap builds only)
 };
 
 template <class T>
