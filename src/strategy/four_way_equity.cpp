@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -11,6 +10,7 @@
 #include "core/eval.h"
 #include "core/zeroed_memory.h"
 #include "strategy/stream_rng.h"
+#include "strategy/table_image.h"
 
 namespace vaskel {
 
@@ -63,8 +63,7 @@ void allocateCells(std::vector<QuadEquity>& cells) {
   cells.resize(static_cast<size_t>(kQuadCount));
 }
 
-std::mutex gTableMutex;
-std::shared_ptr<const FourWayTable> gTable;
+TableSlot<FourWayTable> gTable;
 
 }  // namespace
 
@@ -237,44 +236,27 @@ FourWayTable computeFourWayTable(int threads, int samples, const std::function<v
 }
 
 Status saveFourWayTable(const FourWayTable& table, const std::string& path) {
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary);
-    const uint32_t head[4] = {kMagic, kVersion, static_cast<uint32_t>(table.samples),
-                              static_cast<uint32_t>(table.cells.size())};
-    out.write(reinterpret_cast<const char*>(head), sizeof head);
-    out.write(reinterpret_cast<const char*>(table.cells.data()),
-              static_cast<std::streamsize>(table.cells.size() * sizeof(QuadEquity)));
-    if (!out) return makeError("écriture impossible : " + path, "cannot write " + path);
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) return makeError("écriture impossible : " + path, "cannot write " + path);
-  return okStatus();
+  return saveTableImage(path,
+                        {kMagic, kVersion, static_cast<uint32_t>(table.samples), static_cast<uint32_t>(table.cells.size())},
+                        table.cells.data(), table.cells.size() * sizeof(QuadEquity));
 }
 
 Result<FourWayTable> loadFourWayTable(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  uint32_t head[4] = {0, 0, 0, 0};
-  in.read(reinterpret_cast<char*>(head), sizeof head);
-  if (!in || head[0] != kMagic || head[1] != kVersion || head[3] != static_cast<uint32_t>(kQuadCount))
+  std::vector<uint32_t> head(4, 0);
+  if (!readTableHead(in, head) || head[0] != kMagic || head[1] != kVersion || head[3] != static_cast<uint32_t>(kQuadCount))
     return makeError("table des équités à quatre absente ou périmée : " + path,
                      "four-way equity table missing or stale: " + path);
   FourWayTable table;
   table.samples = static_cast<int>(head[2]);
   allocateCells(table.cells);
-  in.read(reinterpret_cast<char*>(table.cells.data()), static_cast<std::streamsize>(kQuadCount * sizeof(QuadEquity)));
-  if (!in || in.peek() != EOF)
+  if (!readTableCells(in, table.cells.data(), static_cast<size_t>(kQuadCount) * sizeof(QuadEquity)))
     return makeError("table des équités à quatre tronquée : " + path, "four-way equity table truncated: " + path);
   return table;
 }
 
-void setFourWayTable(std::shared_ptr<const FourWayTable> table) {
-  std::lock_guard<std::mutex> lock(gTableMutex);
-  gTable = std::move(table);
-}
+void setFourWayTable(std::shared_ptr<const FourWayTable> table) { gTable.set(std::move(table)); }
 
-std::shared_ptr<const FourWayTable> fourWayTable() {
-  std::lock_guard<std::mutex> lock(gTableMutex);
-  return gTable;
-}
+std::shared_ptr<const FourWayTable> fourWayTable() { return gTable.get(); }
 
 }  // namespace vaskel

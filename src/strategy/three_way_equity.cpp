@@ -1,7 +1,6 @@
 #include "strategy/three_way_equity.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include "core/eval.h"
 #include "strategy/stream_rng.h"
+#include "strategy/table_image.h"
 
 namespace vaskel {
 
@@ -18,8 +18,7 @@ namespace {
 constexpr uint32_t kMagic = 0x33455756;  // "VWE3"
 constexpr uint32_t kVersion = 1;
 
-std::mutex gTableMutex;
-std::shared_ptr<const ThreeWayTable> gTable;
+TableSlot<ThreeWayTable> gTable;
 
 }  // namespace
 
@@ -131,30 +130,19 @@ ThreeWayTable computeThreeWayTable(int threads, int samples, const std::function
 }
 
 Status saveThreeWayTable(const ThreeWayTable& table, const std::string& path) {
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary);
-    const uint32_t head[3] = {kMagic, kVersion, static_cast<uint32_t>(table.samples)};
-    out.write(reinterpret_cast<const char*>(head), sizeof head);
-    out.write(reinterpret_cast<const char*>(table.cells.data()),
-              static_cast<std::streamsize>(table.cells.size() * sizeof(TripletEquity)));
-    if (!out) return makeError("écriture impossible : " + path, "cannot write " + path);
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) return makeError("écriture impossible : " + path, "cannot write " + path);
-  return okStatus();
+  return saveTableImage(path, {kMagic, kVersion, static_cast<uint32_t>(table.samples)}, table.cells.data(),
+                        table.cells.size() * sizeof(TripletEquity));
 }
 
 Result<ThreeWayTable> loadThreeWayTable(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  uint32_t head[3] = {0, 0, 0};
-  in.read(reinterpret_cast<char*>(head), sizeof head);
-  if (!in || head[0] != kMagic || head[1] != kVersion)
+  std::vector<uint32_t> head(3, 0);
+  if (!readTableHead(in, head) || head[0] != kMagic || head[1] != kVersion)
     return makeError("table des équités à trois absente ou périmée : " + path, "three-way equity table missing or stale: " + path);
   ThreeWayTable table;
   table.samples = static_cast<int>(head[2]);
   table.cells.resize(kTripletCount);
-  in.read(reinterpret_cast<char*>(table.cells.data()), static_cast<std::streamsize>(kTripletCount * sizeof(TripletEquity)));
-  if (!in || in.peek() != EOF)
+  if (!readTableCells(in, table.cells.data(), kTripletCount * sizeof(TripletEquity)))
     return makeError("table des équités à trois tronquée : " + path, "three-way equity table truncated: " + path);
   // Tables written before equal classes were made alike read the same as new ones.
   for (int c = 0; c < kClassCount; ++c)
@@ -163,14 +151,8 @@ Result<ThreeWayTable> loadThreeWayTable(const std::string& path) {
   return table;
 }
 
-void setThreeWayTable(std::shared_ptr<const ThreeWayTable> table) {
-  std::lock_guard<std::mutex> lock(gTableMutex);
-  gTable = std::move(table);
-}
+void setThreeWayTable(std::shared_ptr<const ThreeWayTable> table) { gTable.set(std::move(table)); }
 
-std::shared_ptr<const ThreeWayTable> threeWayTable() {
-  std::lock_guard<std::mutex> lock(gTableMutex);
-  return gTable;
-}
+std::shared_ptr<const ThreeWayTable> threeWayTable() { return gTable.get(); }
 
 }  // namespace vaskel
