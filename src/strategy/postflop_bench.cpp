@@ -14,6 +14,7 @@
 #include "strategy/postflop_file.h"
 #include "strategy/postflop_showdown.h"
 #include "strategy/postflop_solver.h"
+#include "strategy/postflop_test_support.h"
 #include "strategy/worker_pool.h"
 
 namespace vaskel {
@@ -94,29 +95,13 @@ BENCHMARK(showdownBatch)->Name("postflop/showdown/river-7-terminals")->Unit(benc
 void showdownPlanned(benchmark::State& state) {
   static const RiverLists L;
   const int n0 = static_cast<int>(L.sorted[0].size()), n1 = static_cast<int>(L.sorted[1].size());
-  std::vector<ShowdownEntry> ordered[2];
-  std::vector<uint8_t> c1[2], c2[2];
-  std::vector<int> newIdx[2];
-  for (int p = 0; p < 2; ++p) {
-    newIdx[p].assign(L.sorted[p].size(), -1);
-    for (size_t i = 0; i < L.sorted[p].size(); ++i) {
-      ShowdownEntry e = L.sorted[p][i];
-      newIdx[p][e.idx] = static_cast<int>(i);
-      e.idx = static_cast<uint16_t>(i);
-      ordered[p].push_back(e);
-      c1[p].push_back(e.c1);
-      c2[p].push_back(e.c2);
-    }
-  }
-  std::vector<int16_t> same(n0, -1);
-  for (int i = 0; i < n0; ++i)
-    if (L.same[0][i] >= 0) same[newIdx[0][i]] = static_cast<int16_t>(newIdx[1][L.same[0][i]]);
-  const auto plan = showdownPlan(ordered[0].data(), n0, ordered[1].data(), n1);
+  const testing::StrengthOrdered o = testing::strengthOrdered(L.sorted, L.same[0]);
+  const auto plan = showdownPlan(o.list[0].data(), n0, o.list[1].data(), n1);
   std::vector<std::vector<float>> reach(10, std::vector<float>(n1)), out(10, std::vector<float>(n0));
   TerminalLanes lanes;
   lanes.count = 10;
   for (int k = 0; k < 10; ++k) {
-    for (int j = 0; j < n1; ++j) reach[k][newIdx[1][j]] = L.reach[1][j] * static_cast<float>((j + k) % 3) / 2;
+    for (int j = 0; j < n1; ++j) reach[k][o.newIdx[1][j]] = L.reach[1][j] * static_cast<float>((j + k) % 3) / 2;
     lanes.reach[k] = reach[k].data();
     lanes.pot[k] = k < 7 ? 5.5f + 5 * k : 0.0f;
     lanes.invested[k] = k < 7 ? 2.0f * k : -3.0f;
@@ -124,8 +109,8 @@ void showdownPlanned(benchmark::State& state) {
   }
   std::vector<float> work((4 * n1 + 2 * n0 + 2) * kLanes);
   for (auto _ : state) {
-    riverShowdowns(plan.data(), c1[0].data(), c2[0].data(), n0, c1[1].data(), c2[1].data(), n1, same.data(), lanes,
-                   work.data());
+    riverShowdowns(plan.data(), o.c1[0].data(), o.c2[0].data(), n0, o.c1[1].data(), o.c2[1].data(), n1, o.same.data(),
+                   lanes, work.data());
     benchmark::DoNotOptimize(out[0].data());
   }
   state.SetItemsProcessed(state.iterations() * 10 * static_cast<long>(n0 + n1));

@@ -7,6 +7,7 @@
 #include "core/equity.h"
 #include "core/eval.h"
 #include "strategy/postflop_spot.h"
+#include "strategy/postflop_test_support.h"
 
 namespace vaskel {
 namespace {
@@ -188,36 +189,20 @@ TEST(PostflopShowdown, SweepsMatchPairwiseSums) {
     }
     // The same lanes with both lists renumbered in strength order, through
     // the branch-free sweep of a precomputed plan.
-    std::vector<ShowdownEntry> ordered[2];
-    std::vector<uint8_t> o1[2], o2[2];
-    std::vector<int> newIdx[2];
-    for (int p = 0; p < 2; ++p) {
-      newIdx[p].assign(lists[p].size(), -1);
-      for (size_t i = 0; i < lists[p].size(); ++i) {
-        ShowdownEntry e = lists[p][i];
-        newIdx[p][e.idx] = static_cast<int>(i);
-        e.idx = static_cast<uint16_t>(i);
-        ordered[p].push_back(e);
-        o1[p].push_back(e.c1);
-        o2[p].push_back(e.c2);
-      }
-    }
-    std::vector<int16_t> orderedSame(n0, -1);
-    for (int i = 0; i < n0; ++i)
-      if (same[i] >= 0) orderedSame[newIdx[0][i]] = static_cast<int16_t>(newIdx[1][same[i]]);
-    std::vector<std::vector<float>> orderedReach(kWide, std::vector<float>(n1)), orderedOut(kWide, std::vector<float>(n0));
+    const testing::StrengthOrdered o = testing::strengthOrdered(lists, same);
+      std::vector<std::vector<float>> orderedReach(kWide, std::vector<float>(n1)), orderedOut(kWide, std::vector<float>(n0));
     TerminalLanes byPlan = wide;
     for (int k = 0; k < kWide; ++k) {
-      for (int j = 0; j < n1; ++j) orderedReach[k][newIdx[1][j]] = wideReach[k][j];
+      for (int j = 0; j < n1; ++j) orderedReach[k][o.newIdx[1][j]] = wideReach[k][j];
       byPlan.reach[k] = orderedReach[k].data();
       byPlan.out[k] = orderedOut[k].data();
     }
-    const auto plan = showdownPlan(ordered[0].data(), n0, ordered[1].data(), n1);
+    const auto plan = showdownPlan(o.list[0].data(), n0, o.list[1].data(), n1);
     std::vector<float> planWork((4 * n1 + 2 * n0 + 2) * kLanes);
-    riverShowdowns(plan.data(), o1[0].data(), o2[0].data(), n0, o1[1].data(), o2[1].data(), n1, orderedSame.data(),
+    riverShowdowns(plan.data(), o.c1[0].data(), o.c2[0].data(), n0, o.c1[1].data(), o.c2[1].data(), n1, o.same.data(),
                    byPlan, planWork.data());
     for (int k = 0; k < kWide; ++k)
-      for (int i = 0; i < n0; ++i) ASSERT_NEAR(orderedOut[k][newIdx[0][i]], wideOut[k][i], 2e-3) << k << " " << i;
+      for (int i = 0; i < n0; ++i) ASSERT_NEAR(orderedOut[k][o.newIdx[0][i]], wideOut[k][i], 2e-3) << k << " " << i;
   }
   for (size_t i = 0; i < want.size(); ++i) {
     ASSERT_NEAR(got[i], want[i], 2e-3) << i;
