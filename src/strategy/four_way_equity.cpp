@@ -172,14 +172,7 @@ QuadEquity sampleQuad(int a, int b, int c, int d, int samples, uint64_t seed) {
         if (!clash) break;
       }
     }
-    HandKey board;
-    for (int k = 0; k < 5;) {
-      const Card card = static_cast<Card>(rng.below(52));
-      if (used & cardBit(card)) continue;
-      used |= cardBit(card);
-      board = board.plus(card);
-      ++k;
-    }
+    const HandKey board = drawBoardKey(rng, used);
     HandValue v[4];
     for (int k = 0; k < 4; ++k) v[k] = evaluateKey(board.plus(hand[k]->a).plus(hand[k]->b));
     const HandValue best = std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));

@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "core/cards.h"
+#include "core/eval.h"
+
 namespace vaskel {
 
 constexpr uint64_t mixSeed(uint64_t x) {
@@ -43,5 +46,19 @@ struct StreamRng {
  private:
   static uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 };
+
+// Five board cards drawn uniformly from those not in `used` (which gains
+// them), as an evaluation key.
+inline HandKey drawBoardKey(StreamRng& rng, CardMask& used) {
+  HandKey board;
+  for (int k = 0; k < 5;) {
+    const Card card = static_cast<Card>(rng.below(52));
+    if (used & cardBit(card)) continue;
+    used |= cardBit(card);
+    board = board.plus(card);
+    ++k;
+  }
+  return board;
+}
 
 }  // namespace vaskel

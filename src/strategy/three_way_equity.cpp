@@ -67,14 +67,7 @@ TripletEquity sampleTriplet(int a, int b, int c, int samples, uint64_t seed) {
   for (int s = 0; s < samples; ++s) {
     const Deal& d = deals[rng.below(static_cast<uint32_t>(deals.size()))];
     CardMask used = d.x.mask() | d.y.mask() | d.z.mask();
-    HandKey board;
-    for (int k = 0; k < 5;) {
-      const Card card = static_cast<Card>(rng.below(52));
-      if (used & cardBit(card)) continue;
-      used |= cardBit(card);
-      board = board.plus(card);
-      ++k;
-    }
+    const HandKey board = drawBoardKey(rng, used);
     const HandValue va = evaluateKey(board.plus(d.x.a).plus(d.x.b));
     const HandValue vb = evaluateKey(board.plus(d.y.a).plus(d.y.b));
     const HandValue vc = evaluateKey(board.plus(d.z.a).plus(d.z.b));
