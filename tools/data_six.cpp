@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -47,6 +48,21 @@ using vaskel::tools::writeFile;
 using vaskel::tools::writeText;
 
 namespace {
+
+// An equity table from its cache file, or computed and cached when the file
+// is missing or stale (a few minutes on every core).
+template <class Table, class Compute>
+Table cachedTable(const fs::path& path, const char* what, int samples, const char* cell,
+                  Result<Table> (*load)(const std::string&), Compute compute,
+                  Status (*save)(const Table&, const std::string&)) {
+  auto table = load(path.string());
+  if (table) return std::move(*table);
+  std::fprintf(stderr, "%s: computing it (%d samples per %s)\n", table.error().text.en.c_str(), samples, cell);
+  tools::Progress progress(what);
+  Table t = compute(samples, [&](long d, long n) { progress.update(d, n); });
+  if (Status ok = save(t, path.string()); !ok) std::fprintf(stderr, "%s\n", ok.error().text.en.c_str());
+  return t;
+}
 
 struct Job {
   std::string name;
@@ -205,16 +221,12 @@ int main(int argc, char** argv) {
 
   fs::create_directories(outDir, ec);
   fs::create_directories(cacheDir, ec);
-  const fs::path tablePath = cacheDir / "equity3.bin";
-  auto table = loadThreeWayTable(tablePath.string());
-  if (!table) {
-    std::fprintf(stderr, "%s: computing it (%d samples per triplet)\n", table.error().text.en.c_str(), kThreeWaySamples);
-    tools::Progress progress("three-way equities");
-    ThreeWayTable t = computeThreeWayTable(cores, kThreeWaySamples, [&](long d, long n) { progress.update(d, n); });
-    if (Status ok = saveThreeWayTable(t, tablePath.string()); !ok) std::fprintf(stderr, "%s\n", ok.error().text.en.c_str());
-    table = std::move(t);
-  }
-  setThreeWayTable(std::make_shared<const ThreeWayTable>(std::move(*table)));
+  setThreeWayTable(std::make_shared<const ThreeWayTable>(
+      cachedTable(cacheDir / "equity3.bin", "three-way equities", kThreeWaySamples, "triplet", loadThreeWayTable,
+                  [&](int samples, const std::function<void(long, long)>& report) {
+                    return computeThreeWayTable(cores, samples, report);
+                  },
+                  saveThreeWayTable)));
 
   std::vector<Outcome> outcomes(all.size());
   std::vector<size_t> todo;
@@ -226,19 +238,13 @@ int main(int argc, char** argv) {
     todo.push_back(i);
     fourWay = fourWay || all[i].cfg.maxWay == 4;
   }
-  if (fourWay) {
-    const fs::path quadPath = cacheDir / "equity4.bin";
-    auto quad = loadFourWayTable(quadPath.string());
-    if (!quad) {
-      std::fprintf(stderr, "%s: computing it (%d samples per quadruplet)\n", quad.error().text.en.c_str(),
-                   kFourWaySamples);
-      tools::Progress progress("four-way equities");
-      FourWayTable t = computeFourWayTable(cores, kFourWaySamples, [&](long d, long n) { progress.update(d, n); });
-      if (Status ok = saveFourWayTable(t, quadPath.string()); !ok) std::fprintf(stderr, "%s\n", ok.error().text.en.c_str());
-      quad = std::move(t);
-    }
-    setFourWayTable(std::make_shared<const FourWayTable>(std::move(*quad)));
-  }
+  if (fourWay)
+    setFourWayTable(std::make_shared<const FourWayTable>(
+        cachedTable(cacheDir / "equity4.bin", "four-way equities", kFourWaySamples, "quadruplet", loadFourWayTable,
+                    [&](int samples, const std::function<void(long, long)>& report) {
+                      return computeFourWayTable(cores, samples, report);
+                    },
+                    saveFourWayTable)));
   if (jobs <= 0) jobs = todo.size() == 1 ? 1 : std::max(1, cores / 3);
   if (perJob <= 0) perJob = std::max(1, cores / jobs);
   double totalWork = 0;

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <fstream>
 #include <mutex>
-#include <thread>
 
 #include "core/eval.h"
 #include "core/zeroed_memory.h"
 #include "strategy/stream_rng.h"
 #include "strategy/table_image.h"
+#include "strategy/worker_pool.h"
 
 namespace vaskel {
 
@@ -195,35 +195,22 @@ FourWayTable computeFourWayTable(int threads, int samples, const std::function<v
   for (int d = kClassCount - 1; d >= 0; --d)
     for (int c = 0; c <= d; ++c)
       for (int b = 0; b <= c; ++b) rows.push_back(b | c << 8 | d << 16);
-  std::atomic<size_t> next{0};
+  constexpr long kReportEvery = 20000;  // cells between progress reports
   std::atomic<long> done{0};
   std::mutex progressMutex;
-  auto worker = [&] {
-    long sinceReport = 0;
-    for (;;) {
-      const size_t k = next++;
-      if (k >= rows.size()) break;
-      const int b = rows[k] & 0xFF, c = rows[k] >> 8 & 0xFF, d = rows[k] >> 16;
-      for (int a = 0; a <= b; ++a) {
-        const long idx = quadIndex(a, b, c, d);
-        table.cells[static_cast<size_t>(idx)] = sampleQuad(a, b, c, d, samples, quadSeed(idx));
-      }
-      sinceReport += b + 1;
-      if (sinceReport >= 20000) {
-        const long total = done += sinceReport;
-        sinceReport = 0;
-        if (progress) {
-          std::lock_guard<std::mutex> lock(progressMutex);
-          progress(total, kQuadCount);
-        }
-      }
+  WorkerPool pool(std::max(1, threads));
+  pool.parallelFor(static_cast<int>(rows.size()), [&](int k, int) {
+    const int b = rows[k] & 0xFF, c = rows[k] >> 8 & 0xFF, d = rows[k] >> 16;
+    for (int a = 0; a <= b; ++a) {
+      const long idx = quadIndex(a, b, c, d);
+      table.cells[static_cast<size_t>(idx)] = sampleQuad(a, b, c, d, samples, quadSeed(idx));
     }
-    done += sinceReport;
-  };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(worker);
-  worker();
-  for (auto& th : pool) th.join();
+    const long before = done.fetch_add(b + 1);
+    if (progress && (before + b + 1) / kReportEvery != before / kReportEvery) {
+      std::lock_guard<std::mutex> lock(progressMutex);
+      progress(before + b + 1, kQuadCount);
+    }
+  });
   if (progress) progress(done, kQuadCount);
   return table;
 }

@@ -190,7 +190,7 @@ TEST(PostflopShowdown, SweepsMatchPairwiseSums) {
     // The same lanes with both lists renumbered in strength order, through
     // the branch-free sweep of a precomputed plan.
     const testing::StrengthOrdered o = testing::strengthOrdered(lists, same);
-      std::vector<std::vector<float>> orderedReach(kWide, std::vector<float>(n1)), orderedOut(kWide, std::vector<float>(n0));
+    std::vector<std::vector<float>> orderedReach(kWide, std::vector<float>(n1)), orderedOut(kWide, std::vector<float>(n0));
     TerminalLanes byPlan = wide;
     for (int k = 0; k < kWide; ++k) {
       for (int j = 0; j < n1; ++j) orderedReach[k][o.newIdx[1][j]] = wideReach[k][j];

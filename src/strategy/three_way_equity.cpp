@@ -5,11 +5,11 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "core/eval.h"
 #include "strategy/stream_rng.h"
 #include "strategy/table_image.h"
+#include "strategy/worker_pool.h"
 
 namespace vaskel {
 
@@ -97,28 +97,21 @@ ThreeWayTable computeThreeWayTable(int threads, int samples, const std::function
   std::vector<std::pair<int, int>> rows;
   for (int c = 0; c < kClassCount; ++c)
     for (int b = 0; b <= c; ++b) rows.emplace_back(b, c);
-  std::atomic<size_t> next{0};
   std::atomic<long> done{0};
   std::mutex progressMutex;
-  auto worker = [&] {
-    for (;;) {
-      const size_t k = next++;
-      if (k >= rows.size()) return;
-      const auto [b, c] = rows[k];
-      for (int a = 0; a <= b; ++a) {
-        const int idx = tripletIndex(a, b, c);
-        table.cells[idx] = sampleTriplet(a, b, c, samples, 0x5eed0000u + static_cast<uint64_t>(idx));
-      }
-      const long total = done += b + 1;
-      if (progress) {
-        std::lock_guard<std::mutex> lock(progressMutex);
-        progress(total, kTripletCount);
-      }
+  WorkerPool pool(std::max(1, threads));
+  pool.parallelFor(static_cast<int>(rows.size()), [&](int k, int) {
+    const auto [b, c] = rows[k];
+    for (int a = 0; a <= b; ++a) {
+      const int idx = tripletIndex(a, b, c);
+      table.cells[idx] = sampleTriplet(a, b, c, samples, 0x5eed0000u + static_cast<uint64_t>(idx));
     }
-  };
-  std::vector<std::thread> pool;
-  for (int t = 0; t < std::max(1, threads); ++t) pool.emplace_back(worker);
-  for (auto& th : pool) th.join();
+    const long total = done += b + 1;
+    if (progress) {
+      std::lock_guard<std::mutex> lock(progressMutex);
+      progress(total, kTripletCount);
+    }
+  });
   return table;
 }
 
