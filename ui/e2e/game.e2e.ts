@@ -52,8 +52,10 @@ function seen(page: Page): Promise<Seen | null> {
 
 const heroTurn = (page: Page, timeout = 30000) => page.waitForSelector('[data-hero-turn="1"]', { timeout });
 
-async function openLobby(locale: string): Promise<Page> {
+// With a clock time the page runs on Playwright's clock from that instant on.
+async function openLobby(locale: string, clockTime?: number): Promise<Page> {
   const page = await browser.newPage({ locale, viewport: { width: 1440, height: 900 }, permissions: ['clipboard-read', 'clipboard-write'] });
+  if (clockTime !== undefined) await page.clock.install({ time: clockTime });
   await page.goto(srv.url);
   await rootShown(page);
   return page;
@@ -172,11 +174,18 @@ describe('a quick game played as a person would', () => {
 
 describe('the end of a tournament', () => {
   it('shoving every hand of a heads-up ends it: banner with countdown, the result, one result record', async () => {
-    const page = await openLobby('fr-FR');
+    // A quick game takes its seed from the clock. Stopping the clock at a fixed
+    // instant for the click plays the same short heads-up on every run, where
+    // a seed of the moment could draw one that outlasts the test.
+    const start = Date.UTC(2026, 11, 1, 12);
+    const page = await openLobby('fr-FR', start);
     await chooseTurbo(page);
+    await page.clock.pauseAt(start + 64000);
     await page.locator('[data-preset="hu"]').click();
+    await page.clock.resume();
     const end = Date.now() + 60000;
     while (Date.now() < end && (await page.locator('[data-phase="playing"]').count()) > 0) {
+      if ((await page.locator('[data-overlay="freeze"]').count()) > 0) await page.keyboard.press(' ');
       if ((await page.locator('[data-hero-turn="1"]').count()) > 0) {
         await page.keyboard.press('5'); // the all-in preset
         await page.keyboard.press((await page.locator('button[data-act="raise"]').count()) > 0 ? 'r' : 'c');
