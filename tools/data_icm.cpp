@@ -167,11 +167,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::shared_ptr<const ThreeWayTable> table;
+  std::shared_ptr<const ThreeWayOrderTable> table;
   if (!todo.empty()) {
     tools::Progress tp("three-way finishing orders");
-    auto t = ThreeWayTable::loadOrCompute(tablePath.string(), samples, threads,
-                                          [&](long d, long total) { tp.update(d, total); });
+    auto t = ThreeWayOrderTable::loadOrCompute(tablePath.string(), samples, threads,
+                                               [&](long d, long total) { tp.update(d, total); });
     if (!t) {
       std::fprintf(stderr, "%s\n", t.error().text.en.c_str());
       return 1;

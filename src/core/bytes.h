@@ -11,12 +11,13 @@ inline uint32_t readU32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-inline float readF32(const uint8_t* p) {
-  const uint32_t bits = readU32(p);
+inline float floatFromBits(uint32_t bits) {
   float f;
   std::memcpy(&f, &bits, 4);
   return f;
 }
+
+inline float readF32(const uint8_t* p) { return floatFromBits(readU32(p)); }
 
 inline void putU32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));

@@ -242,12 +242,12 @@ TEST(IcmTerminalValue, ConservesChipsAndThePool) {
   }
 }
 
-std::shared_ptr<const ThreeWayTable> smallTable() {
-  static const auto table = ThreeWayTable::compute(1, 8);
+std::shared_ptr<const ThreeWayOrderTable> smallTable() {
+  static const auto table = ThreeWayOrderTable::compute(1, 8);
   return table;
 }
 
-TEST(ThreeWayTable, CountsDealsAndFollowsSeats) {
+TEST(ThreeWayOrderTable, CountsDealsAndFollowsSeats) {
   const auto& t = *smallTable();
   const int aa = classByName("AA"), kk = classByName("KK"), ako = classByName("AKo"), t9s = classByName("T9s");
   auto total = [&](int x, int y, int z) {

@@ -66,7 +66,7 @@ double dotCombos(const double* r, const double* x) {
 }  // namespace
 
 IcmSolver::IcmSolver(IcmTree tree, ValueMode mode, std::vector<double> payouts,
-                     std::shared_ptr<const ThreeWayTable> three)
+                     std::shared_ptr<const ThreeWayOrderTable> three)
     : tree_(std::move(tree)), mode_(mode), payouts_(std::move(payouts)), three_(std::move(three)) {
   size_t off = 0;
   int qmax = 1;

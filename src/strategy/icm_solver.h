@@ -29,7 +29,7 @@ class IcmSolver {
  public:
   // `payouts` are used in ICM mode (the first n); `three` may be null for a
   // tree without three-way terminals.
-  IcmSolver(IcmTree tree, ValueMode mode, std::vector<double> payouts, std::shared_ptr<const ThreeWayTable> three);
+  IcmSolver(IcmTree tree, ValueMode mode, std::vector<double> payouts, std::shared_ptr<const ThreeWayOrderTable> three);
 
   const IcmTree& tree() const { return tree_; }
   ValueMode mode() const { return mode_; }
@@ -78,7 +78,7 @@ class IcmSolver {
   IcmTree tree_;
   ValueMode mode_;
   std::vector<double> payouts_;
-  std::shared_ptr<const ThreeWayTable> three_;
+  std::shared_ptr<const ThreeWayOrderTable> three_;
   int iter_ = 0;
   std::vector<size_t> offset_;
   std::vector<double> regret_, avg_;

@@ -13,14 +13,14 @@ namespace vaskel {
 namespace {
 
 // The generator's cached table when there is one, else a one-deal table.
-std::shared_ptr<const ThreeWayTable> table() {
-  static const std::shared_ptr<const ThreeWayTable> t = [] {
+std::shared_ptr<const ThreeWayOrderTable> table() {
+  static const std::shared_ptr<const ThreeWayOrderTable> t = [] {
     std::ifstream in("build/native/icm-three-way.bin", std::ios::binary);
     if (in) {
       std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (auto r = ThreeWayTable::deserialise(bytes); r.ok()) return *r;
+      if (auto r = ThreeWayOrderTable::deserialise(bytes); r.ok()) return *r;
     }
-    return ThreeWayTable::compute(1, 4);
+    return ThreeWayOrderTable::compute(1, 4);
   }();
   return t;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "core/bytes.h"
 #include "core/deflate.h"
@@ -72,12 +71,7 @@ struct Reader {
     p += 4, left -= 4;
     return v;
   }
-  float f32() {
-    if (!take(4)) return 0;
-    const float f = readF32(p);
-    p += 4, left -= 4;
-    return f;
-  }
+  float f32() { return floatFromBits(u32()); }
 };
 
 }  // namespace

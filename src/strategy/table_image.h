@@ -1,6 +1,6 @@
-// Cache files of the multiway equity tables: a header of u32 words, then the
-// cells exactly as they lie in memory. Also the slot that holds the table a
-// process's solvers use.
+// Cache files of the equity and finishing-order tables: a header of u32
+// words, then the cells exactly as they lie in memory. Also the slot that
+// holds the table a process's solvers use.
 #pragma once
 #include <cstdint>
 #include <fstream>

@@ -12,6 +12,7 @@
 #include "core/equity.h"
 #include "core/eval.h"
 #include "core/rng.h"
+#include "strategy/table_image.h"
 
 namespace vaskel {
 
@@ -124,9 +125,9 @@ int orderIndex(int first, int second, int third) {
 
 long sortedTripletCount() { return tripletIndex().total; }
 
-std::shared_ptr<const ThreeWayTable> ThreeWayTable::compute(int samples, int threads,
+std::shared_ptr<const ThreeWayOrderTable> ThreeWayOrderTable::compute(int samples, int threads,
                                                             const std::function<void(long, long)>& progress) {
-  auto table = std::make_shared<ThreeWayTable>();
+  auto table = std::make_shared<ThreeWayOrderTable>();
   table->samples_ = samples;
   const TripletIndex& ti = tripletIndex();
   table->sorted_.assign(static_cast<size_t>(ti.total) * kOrderCount, 0.0f);
@@ -161,7 +162,7 @@ std::shared_ptr<const ThreeWayTable> ThreeWayTable::compute(int samples, int thr
   return table;
 }
 
-float ThreeWayTable::at(int x0, int x1, int x2, int order) const {
+float ThreeWayOrderTable::at(int x0, int x1, int x2, int order) const {
   const std::array<int, 3> cls = {x0, x1, x2};
   std::array<int, 3> s = {0, 1, 2};  // s[k]: the position holding the k-th smallest class
   std::stable_sort(s.begin(), s.end(), [&](int i, int j) { return cls[i] < cls[j]; });
@@ -188,7 +189,7 @@ const std::array<int, kClassCount>& threeWayBucketOf() {
   return of;
 }
 
-void ThreeWayTable::bucket() {
+void ThreeWayOrderTable::bucket() {
   constexpr int B = kThreeWayBuckets;
   const auto& of = threeWayBucketOf();
   std::vector<double> num(static_cast<size_t>(B) * B * B * kOrderCount, 0.0), den(static_cast<size_t>(B) * B * B, 0.0);
@@ -212,7 +213,7 @@ void ThreeWayTable::bucket() {
       }
 }
 
-std::vector<uint8_t> ThreeWayTable::serialise() const {
+std::vector<uint8_t> ThreeWayOrderTable::serialise() const {
   const uint32_t head[4] = {kMagic, kVersion, static_cast<uint32_t>(samples_), static_cast<uint32_t>(sorted_.size())};
   std::vector<uint8_t> out(sizeof head + sorted_.size() * sizeof(float));
   std::memcpy(out.data(), head, sizeof head);
@@ -220,22 +221,22 @@ std::vector<uint8_t> ThreeWayTable::serialise() const {
   return out;
 }
 
-Result<std::shared_ptr<const ThreeWayTable>> ThreeWayTable::deserialise(const std::vector<uint8_t>& bytes) {
+Result<std::shared_ptr<const ThreeWayOrderTable>> ThreeWayOrderTable::deserialise(const std::vector<uint8_t>& bytes) {
   Error bad = makeError("table des ordres à trois illisible", "three-way order table unreadable");
   if (bytes.size() < 16) return bad;
   uint32_t h[4];
   std::memcpy(h, bytes.data(), 16);
   const size_t want = static_cast<size_t>(sortedTripletCount()) * kOrderCount;
   if (h[0] != kMagic || h[1] != kVersion || h[3] != want || bytes.size() != 16 + want * sizeof(float)) return bad;
-  auto table = std::make_shared<ThreeWayTable>();
+  auto table = std::make_shared<ThreeWayOrderTable>();
   table->samples_ = static_cast<int>(h[2]);
   table->sorted_.resize(want);
   std::memcpy(table->sorted_.data(), bytes.data() + 16, want * sizeof(float));
   table->bucket();
-  return std::shared_ptr<const ThreeWayTable>(std::move(table));
+  return std::shared_ptr<const ThreeWayOrderTable>(std::move(table));
 }
 
-Result<std::shared_ptr<const ThreeWayTable>> ThreeWayTable::loadOrCompute(
+Result<std::shared_ptr<const ThreeWayOrderTable>> ThreeWayOrderTable::loadOrCompute(
     const std::string& path, int samples, int threads, const std::function<void(long, long)>& progress) {
   {
     std::ifstream in(path, std::ios::binary);
@@ -246,14 +247,8 @@ Result<std::shared_ptr<const ThreeWayTable>> ThreeWayTable::loadOrCompute(
     }
   }
   auto table = compute(samples, threads, progress);
-  std::vector<uint8_t> bytes = table->serialise();
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return makeError("écriture impossible : " + path, "cannot write: " + path);
-  }
-  std::rename(tmp.c_str(), path.c_str());
+  const std::vector<uint8_t> bytes = table->serialise();  // carries its own header
+  if (Status saved = saveTableImage(path, {}, bytes.data(), bytes.size()); !saved) return saved.error();
   return table;
 }
 

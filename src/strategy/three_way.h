@@ -41,7 +41,7 @@ int orderIndex(int first, int second, int third);
 // Group of each class (0 = strongest) for the bucketed table.
 const std::array<int, kClassCount>& threeWayBucketOf();
 
-class ThreeWayTable {
+class ThreeWayOrderTable {
  public:
   // U of one ordered triplet and order.
   float at(int x0, int x1, int x2, int order) const;
@@ -54,16 +54,16 @@ class ThreeWayTable {
 
   // Computes the table with `samples` random deals per sorted triplet on
   // `threads` threads; progress gets (triplets done, total).
-  static std::shared_ptr<const ThreeWayTable> compute(int samples, int threads,
+  static std::shared_ptr<const ThreeWayOrderTable> compute(int samples, int threads,
                                                       const std::function<void(long, long)>& progress = {});
   // Sorted-triplet image (the cache format): header, then per sorted triplet
   // (a <= b <= c, lexicographic) six floats U in that triplet's own positions.
   std::vector<uint8_t> serialise() const;
-  static Result<std::shared_ptr<const ThreeWayTable>> deserialise(const std::vector<uint8_t>& bytes);
+  static Result<std::shared_ptr<const ThreeWayOrderTable>> deserialise(const std::vector<uint8_t>& bytes);
 
   // The table from `path` when it holds `samples` deals, else computed and
   // written there.
-  static Result<std::shared_ptr<const ThreeWayTable>> loadOrCompute(const std::string& path, int samples, int threads,
+  static Result<std::shared_ptr<const ThreeWayOrderTable>> loadOrCompute(const std::string& path, int samples, int threads,
                                                                     const std::function<void(long, long)>& progress = {});
 
  private:

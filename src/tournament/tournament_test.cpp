@@ -743,12 +743,6 @@ TEST(Tournament, TheCoachJudgesShortStackedFolds) {
   EXPECT_FALSE(t.freeze());
 }
 
-}  // namespace
-}  // namespace vaskel
-
-namespace vaskel {
-namespace {
-
 // Each hand-history text is written once, in its record; a save without "hh"
 // takes the texts back from the records, and an older save that carries them
 // twice still reads the same.
