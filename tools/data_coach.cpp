@@ -23,8 +23,8 @@
 
 #include "core/assets.h"
 #include "core/equity.h"
-#include "strategy/coach_data.h"
-#include "strategy/preflop_solver.h"
+#include "strategy/preflop/coach_data.h"
+#include "strategy/preflop/preflop_solver.h"
 #include "core/deflate.h"
 #include "files.h"
 

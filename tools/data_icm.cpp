@@ -35,9 +35,9 @@
 #include "icm/icm.h"
 #include "files.h"
 #include "progress.h"
-#include "strategy/icm_solution.h"
-#include "strategy/icm_solver.h"
-#include "strategy/three_way.h"
+#include "strategy/icm/icm_solution.h"
+#include "strategy/icm/icm_solver.h"
+#include "strategy/icm/three_way_orders.h"
 
 using namespace vaskel;
 namespace fs = std::filesystem;

@@ -22,11 +22,11 @@
 #include "core/deflate.h"
 #include "files.h"
 #include "progress.h"
-#include "strategy/postflop_build.h"
-#include "strategy/postflop_file.h"
-#include "strategy/postflop_json.h"
-#include "strategy/postflop_preflop.h"
-#include "strategy/postflop_suits.h"
+#include "strategy/postflop/postflop_build.h"
+#include "strategy/postflop/postflop_file.h"
+#include "strategy/postflop/postflop_json.h"
+#include "strategy/postflop/postflop_preflop.h"
+#include "strategy/postflop/postflop_suits.h"
 
 using namespace vaskel;
 namespace fs = std::filesystem;

@@ -17,7 +17,7 @@
 #include "core/assets.h"
 #include "files.h"
 #include "progress.h"
-#include "strategy/pushfold_chart.h"
+#include "strategy/pushfold/pushfold_chart.h"
 
 using namespace vaskel;
 

@@ -34,11 +34,11 @@
 #include "core/equity.h"
 #include "files.h"
 #include "progress.h"
-#include "strategy/multiway_solver.h"
-#include "strategy/six_library.h"
-#include "strategy/six_names.h"
-#include "strategy/four_way_equity.h"
-#include "strategy/three_way_equity.h"
+#include "strategy/preflop/multiway_solver.h"
+#include "strategy/preflop/six_library.h"
+#include "strategy/preflop/six_names.h"
+#include "strategy/preflop/four_way_equity.h"
+#include "strategy/preflop/three_way_equity.h"
 
 using namespace vaskel;
 namespace fs = std::filesystem;

@@ -22,11 +22,11 @@
 #include <string>
 
 #include "core/deflate.h"
-#include "strategy/postflop_build.h"
-#include "strategy/postflop_file.h"
-#include "strategy/postflop_json.h"
-#include "strategy/postflop_suits.h"
-#include "strategy/worker_pool.h"
+#include "strategy/postflop/postflop_build.h"
+#include "strategy/postflop/postflop_file.h"
+#include "strategy/postflop/postflop_json.h"
+#include "strategy/postflop/postflop_suits.h"
+#include "core/worker_pool.h"
 
 using namespace vaskel;
 

@@ -5,7 +5,7 @@
 #include "icm/icm_format.h"
 #include "icm/icm_live.h"
 #include "icm/icm_pushfold.h"
-#include "strategy/table_view_json.h"
+#include "strategy/pushfold/table_view_json.h"
 
 namespace vaskel::api {
 

@@ -1,7 +1,7 @@
-// Adapters for the ICM solution library (src/strategy/icm_library.h).
+// Adapters for the ICM solution library (src/strategy/icm/icm_library.h).
 #include "api/args.h"
 #include "api/list_args.h"
-#include "strategy/icm_library.h"
+#include "strategy/icm/icm_library.h"
 
 namespace vaskel::api {
 

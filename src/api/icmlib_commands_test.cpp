@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "api/registry.h"
-#include "strategy/icm_library.h"
+#include "strategy/icm/icm_library.h"
 
 namespace vaskel::api {
 namespace {

@@ -1,12 +1,12 @@
-// Adapters for the postflop solution library (src/strategy/postflop_*).
+// Adapters for the postflop solution library (src/strategy/postflop/).
 // Cards in arguments (flop, hand, card) and in results (board,
 // cardsAvailable) are live cards, mapped to and from the stored board's
 // suits; node keys are those of the stored board.
 #include "api/args.h"
-#include "strategy/postflop_json.h"
-#include "strategy/postflop_library.h"
-#include "strategy/postflop_line.h"
-#include "strategy/postflop_suits.h"
+#include "strategy/postflop/postflop_json.h"
+#include "strategy/postflop/postflop_library.h"
+#include "strategy/postflop/postflop_line.h"
+#include "strategy/postflop/postflop_suits.h"
 
 namespace vaskel::api {
 

@@ -5,10 +5,10 @@
 
 #include "api/registry.h"
 #include "core/assets.h"
-#include "strategy/postflop_file.h"
-#include "strategy/postflop_json.h"
-#include "strategy/postflop_library.h"
-#include "strategy/postflop_test_support.h"
+#include "strategy/postflop/postflop_file.h"
+#include "strategy/postflop/postflop_json.h"
+#include "strategy/postflop/postflop_library.h"
+#include "strategy/postflop/postflop_test_support.h"
 
 namespace vaskel::api {
 namespace {

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "api/args.h"
-#include "strategy/six_library.h"
-#include "strategy/six_spots.h"
+#include "strategy/preflop/six_library.h"
+#include "strategy/preflop/six_spots.h"
 
 namespace vaskel::api {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "api/registry.h"
-#include "strategy/six_library.h"
+#include "strategy/preflop/six_library.h"
 
 namespace vaskel::api {
 namespace {

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "api/args.h"
-#include "strategy/coach_data.h"
-#include "strategy/icm_tree.h"
-#include "strategy/preflop_solver.h"
-#include "strategy/preflop_tree.h"
-#include "strategy/solver_tree.h"
+#include "strategy/preflop/coach_data.h"
+#include "strategy/icm/icm_tree.h"
+#include "strategy/preflop/preflop_solver.h"
+#include "strategy/preflop/preflop_tree.h"
+#include "strategy/preflop/solver_tree.h"
 
 namespace vaskel::api {
 

@@ -1,12 +1,12 @@
-// Adapters for src/strategy/.
+// Adapters for src/strategy/pushfold/ (push/fold spots, charts and table views).
 #include <cmath>
 
 #include "api/args.h"
 #include "api/list_args.h"
 #include "core/equity.h"
-#include "strategy/pushfold.h"
-#include "strategy/pushfold_chart.h"
-#include "strategy/table_view_json.h"
+#include "strategy/pushfold/pushfold.h"
+#include "strategy/pushfold/pushfold_chart.h"
+#include "strategy/pushfold/table_view_json.h"
 
 namespace vaskel::api {
 

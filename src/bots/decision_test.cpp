@@ -190,7 +190,7 @@ TEST(BotDecision, ThinkTimeFloor) {
 }  // namespace
 }  // namespace vaskel
 
-#include "strategy/pushfold_chart.h"
+#include "strategy/pushfold/pushfold_chart.h"
 
 namespace vaskel {
 namespace {

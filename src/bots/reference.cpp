@@ -6,9 +6,9 @@
 #include "core/equity.h"
 #include "core/format.h"
 #include "engine/position.h"
-#include "strategy/pushfold.h"
-#include "strategy/pushfold_chart.h"
-#include "strategy/hand_view.h"
+#include "strategy/pushfold/pushfold.h"
+#include "strategy/pushfold/pushfold_chart.h"
+#include "strategy/pushfold/hand_view.h"
 
 namespace vaskel {
 

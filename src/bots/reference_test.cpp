@@ -7,7 +7,7 @@
 
 #include "core/equity.h"
 #include "engine/testing.h"
-#include "strategy/pushfold_chart.h"
+#include "strategy/pushfold/pushfold_chart.h"
 
 namespace vaskel {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "icm/icm.h"
 #include "icm/icm_format.h"
-#include "strategy/pushfold.h"
+#include "strategy/pushfold/pushfold.h"
 
 namespace vaskel {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/cards.h"
-#include "strategy/table_view.h"
+#include "strategy/pushfold/table_view.h"
 
 namespace vaskel {
 

@@ -5,7 +5,7 @@
 #include "core/equity.h"
 #include "core/text.h"
 #include "icm/icm.h"
-#include "strategy/pushfold.h"
+#include "strategy/pushfold/pushfold.h"
 
 namespace vaskel {
 namespace {

@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 
 #include "icm/icm.h"
-#include "strategy/class_sums.h"
+#include "core/class_sums.h"
 
 namespace vaskel {
 

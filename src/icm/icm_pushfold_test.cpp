@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "strategy/pushfold.h"
+#include "strategy/pushfold/pushfold.h"
 
 namespace vaskel {
 namespace {

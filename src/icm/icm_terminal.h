@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "icm/icm.h"
-#include "strategy/icm_tree.h"
+#include "strategy/icm/icm_tree.h"
 
 namespace vaskel {
 

@@ -3,7 +3,7 @@
 // classes, action-major: entry (a, c) at a * 169 + c.
 #pragma once
 #include "core/cards.h"
-#include "strategy/class_sums.h"  // comboShares()
+#include "core/class_sums.h"  // comboShares()
 
 namespace vaskel {
 

@@ -1,0 +1,102 @@
+// IcmSolver: CFR+ (Tammelin 2014: regret matching+, regrets floored at 0 after
+// every update, the average strategy weighted by the iteration number) over
+// the tree of buildIcmTree, per hand class, maximising chips or ICM equity.
+//
+// Every seat holds one of the 169 classes; reaches are per seat and class.
+// Cards of seats still in at a terminal are dealt without overlap (pair
+// counts for two, triple counts averaged per class group for three), folded seats' cards are
+// independent. Terminal payoffs are terminalValueChange: BB in chip mode,
+// thousandths of the prize pool in ICM mode. Showdowns between two use the
+// class equity matrix; between three, the bucketed finishing-order table
+// (three_way_orders.h). A two-way pot that sees the flop is shared by realised
+// equity (playability, position, depth, as the preflop solver does); a
+// three-way one by plain equity (the winner's share of the orders).
+// All seats are updated in the same pass.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/cards.h"
+#include "icm/icm.h"
+#include "strategy/icm/icm_tree.h"
+#include "strategy/icm/three_way_orders.h"
+
+namespace vaskel {
+
+class IcmSolver {
+ public:
+  // `payouts` are used in ICM mode (the first n); `three` may be null for a
+  // tree without three-way terminals.
+  IcmSolver(IcmTree tree, ValueMode mode, std::vector<double> payouts, std::shared_ptr<const ThreeWayOrderTable> three);
+
+  const IcmTree& tree() const { return tree_; }
+  ValueMode mode() const { return mode_; }
+  int iter() const { return iter_; }
+
+  // Per class, action-major (q x 169): current and normalised average strategy.
+  void strategy(int node, double* out) const;
+  void avgStrategy(int node, double* out) const;
+
+  void run(int k);
+  // Each seat's value under the average strategies per hand (mode units);
+  // also fills evs(), reach() and gaps().
+  std::vector<double> evaluate();
+  // Per seat: best-response value minus evaluate() value, mode units per hand.
+  std::vector<double> exploitability();
+
+  // After evaluate(): q x 169 action EVs given the node is reached.
+  const std::vector<float>& evs(int node) const { return evs_[node]; }
+  // After evaluate(): chance that a deal reaches the node.
+  double reach(int node) const { return reach_[node]; }
+  // After evaluate(): mean (weighted by the actor's reach) and largest gap
+  // between the best action and the mix, over classes the actor holds here.
+  double gapMean(int node) const { return gapMean_[node]; }
+  double gapMax(int node) const { return gapMax_[node]; }
+
+  enum class Mode : uint8_t { Update, Evaluate, BestResponse };
+
+ private:
+  static constexpr int kStride = 176;
+
+  struct Frame {
+    std::array<const double*, kMaxSeats> reach{};
+    std::array<double, kMaxSeats> mass{};
+    std::vector<double> val;    // n x 169
+    std::vector<double> act;    // qmax x 169
+    std::vector<double> sigma;  // qmax x 169
+    std::vector<double> row;    // 169
+  };
+  // Precomputed per terminal: payoffs per outcome and seat, and for a
+  // two-way flop the realised-share matrices.
+  struct Term {
+    std::vector<std::array<double, kMaxSeats>> delta;  // per finals entry
+    std::vector<float> shareA, shareB;                 // "pf" with two seats in
+  };
+
+  IcmTree tree_;
+  ValueMode mode_;
+  std::vector<double> payouts_;
+  std::shared_ptr<const ThreeWayOrderTable> three_;
+  int iter_ = 0;
+  std::vector<size_t> offset_;
+  std::vector<double> regret_, avg_;
+  std::vector<std::vector<float>> evs_;
+  std::vector<double> reach_, gapMean_, gapMax_;
+  std::vector<Term> terms_;
+  std::vector<Frame> frames_;
+  std::vector<double> ones_;
+  // Scratch of the three-way terminals.
+  std::vector<float> acc_;  // 6 x kThreeWayBuckets
+  std::vector<double> wq_, wr_;
+
+  void walk(Mode mode, int br);
+  void walkNode(NodeRef ref, int depth, Mode mode, int br);
+  void terminalValues(int t, Frame& f, Mode mode, int br);
+  void twoWay(int t, Frame& f, Mode mode, int br);
+  void threeWay(int t, Frame& f, Mode mode, int br);
+  std::vector<double> rootValues() const;
+};
+
+}  // namespace vaskel
