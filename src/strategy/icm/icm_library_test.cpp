@@ -6,7 +6,7 @@
 #include "core/assets.h"
 #include "core/deflate.h"
 #include "icm/icm.h"
-#include "icm/icm_terminal.h"
+#include "strategy/icm/icm_terminal.h"
 #include "strategy/icm/icm_library.h"
 #include "strategy/icm/icm_solver.h"
 

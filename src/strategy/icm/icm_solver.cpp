@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/equity.h"
-#include "icm/icm_terminal.h"
+#include "strategy/icm/icm_terminal.h"
 #include "strategy/class_strategy.h"
 #include "strategy/preflop/preflop_solver.h"
 

@@ -1,4 +1,4 @@
-#include "icm/icm_terminal.h"
+#include "strategy/icm/icm_terminal.h"
 
 #include <algorithm>
 
