@@ -3,7 +3,7 @@
 // the figures the coach derives from the kept verdicts and hands.
 #include "api/args.h"
 #include "api/tournament_handles.h"
-#include "coach/review.h"
+#include "tournament/review.h"
 #include "coach/verdict_json.h"
 #include "tournament/record_json.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <optional>
 
-#include "tournament/verdict.h"
+#include "coach/verdict_record.h"
 
 namespace vaskel {
 

@@ -19,7 +19,7 @@
 #include "engine/hand.h"
 #include "tournament/config.h"
 #include "tournament/field.h"
-#include "tournament/verdict.h"
+#include "coach/verdict_record.h"
 
 namespace vaskel {
 

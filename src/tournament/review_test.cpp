@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "coach/review.h"
+#include "tournament/review.h"
 
 namespace vaskel {
 namespace {

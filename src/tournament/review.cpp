@@ -1,4 +1,4 @@
-#include "coach/review.h"
+#include "tournament/review.h"
 
 #include <algorithm>
 

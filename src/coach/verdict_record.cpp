@@ -1,4 +1,4 @@
-#include "tournament/verdict.h"
+#include "coach/verdict_record.h"
 
 namespace vaskel {
 

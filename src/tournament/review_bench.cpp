@@ -3,7 +3,7 @@
 // Run with ./vaskel bench coach.
 #include <benchmark/benchmark.h>
 
-#include "coach/review.h"
+#include "tournament/review.h"
 
 namespace vaskel {
 namespace {
