@@ -4,7 +4,7 @@ import { oneDecimal, potOdds } from '../app/format';
 import { t } from '../app/i18n';
 import type { TableCtrl } from './ctrl';
 import { potOf } from './ctrl';
-import { amount, pctOne } from './view';
+import { amount, pctOne } from './amounts';
 
 function Waiting({ ctrl }: { ctrl: TableCtrl }) {
   const v = ctrl.view;

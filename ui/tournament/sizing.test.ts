@@ -70,7 +70,7 @@ describe('units of the amounts', () => {
     ['bb', true, 'bb'],
     ['bb', false, 'chips'], // stacks in chips, bets still in bb
   ])('units %s with stackBB %s: stacks in %s', async (units, stackBB, expected) => {
-    const { stackUnits } = await import('./view');
+    const { stackUnits } = await import('./amounts');
     expect(stackUnits(units as string, stackBB as boolean)).toBe(expected);
   });
 });

@@ -2,10 +2,11 @@
 // table, seats, board, pot, bets, the dealer button, the top bar, the action
 // panel, the chat, the HUD and the overlays.
 import { useEffect, useState } from 'preact/hooks';
-import { chips as chipsText, formatNumber, oneDecimal, percentSign } from '../app/format';
+import { oneDecimal } from '../app/format';
 import { t } from '../app/i18n';
 import type { Prefs } from '../app/prefs';
 import type { EngineTournament, HandView, TableView } from './api';
+import { amount, pctOne, stackUnits } from './amounts';
 import { CardFace, EmptySlot } from './card_view';
 import { TableCtrl, collected, potOf } from './ctrl';
 import { STAGE_H, STAGE_W, anchorOf, betPoint, buttonPoint, feltGradient, feltOf, positionOf, roomGradient, roomOf, stageScale, CENTRE } from './geometry';
@@ -17,18 +18,6 @@ import { SeatView } from './seat_view';
 import { TableSettingsDialog } from './settings_view';
 import { TopBar } from './topbar';
 import './table.css';
-
-export function amount(v: TableView, x: number, units: string): string {
-  const bb = v.hand?.bb ?? v.level.bb;
-  return chipsText(x, bb, units);
-}
-
-// A share as a percentage with exactly one decimal ("11,0 %").
-export const pctOne = (share: number) => formatNumber(share * 100, 1, 1) + percentSign();
-
-// Stacks follow the amounts' unit, except that big blinds with the HUD's
-// "stacks in BB" off show chips.
-export const stackUnits = (units: string, stackBB: boolean) => (units === 'bb' && !stackBB ? 'chips' : units);
 
 function stackText(ctrl: TableCtrl, x: number): string {
   return amount(ctrl.view, x, stackUnits(ctrl.prefs.units, ctrl.view.settings.hud.stackBB));
