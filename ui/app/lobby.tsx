@@ -20,6 +20,7 @@ export function Lobby({ root, menu }: { root: RootCtrl; menu: ProfileMenuCtrl })
           resume: (text) => root.resume(text),
           resumeMulti: () => root.resumeMulti(),
           restart: () => location.reload(),
+          checkSave: (text) => root.checkSave(text),
           get canPlay() {
             return tournaments() !== null;
           },
