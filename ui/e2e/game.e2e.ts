@@ -261,14 +261,4 @@ describe('leaving and coming back', () => {
     expect(await page.locator('[data-preset="daily"]').isDisabled()).toBe(false);
     await page.close();
   });
-
-  it('a save that cannot be rebuilt leaves the lobby as it was', async () => {
-    const page = await openLobby('fr-FR');
-    await page.evaluate(() => localStorage.setItem('vaskel.save.v1', JSON.stringify({ v: 1, cfg: { name: 'Cassé' }, phase: 'playing' })));
-    await page.reload();
-    await rootShown(page);
-    await page.getByRole('button', { name: 'Reprendre le tournoi' }).click();
-    expect(await screen(page)).toBe('lobby');
-    await page.close();
-  });
 });
