@@ -2,25 +2,11 @@
 // stored records, a save the engine refuses, the end of every hand saved,
 // a full store told once, a profile registry with one bad entry.
 // Screenshots go to build/screens/.
-import { mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { collectConsole, launch, rootShown, serve, type Served } from './browser';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { SHOTS, chooseTurbo, collectConsole, rootShown, shoveToTheEnd, useBrowser } from './browser';
 
-const SHOTS = fileURLToPath(new URL('../../build/screens/', import.meta.url));
-mkdirSync(SHOTS, { recursive: true });
-
-let browser: Browser;
-let srv: Served;
-beforeAll(async () => {
-  browser = await launch();
-  srv = await serve();
-});
-afterAll(async () => {
-  await browser?.close();
-  await srv?.close();
-});
+const env = useBrowser();
 
 const screen = (page: Page) => page.locator('[data-screen]').first().getAttribute('data-screen');
 
@@ -67,17 +53,11 @@ function countHandEnds(page: Page): Promise<void> {
 const counter = (page: Page, name: string) => page.evaluate((n) => (globalThis as any)[n] as number, name);
 
 async function open(locale: string, size = { width: 1440, height: 900 }): Promise<Page> {
-  const page = await browser.newPage({ locale, viewport: size, permissions: ['clipboard-read', 'clipboard-write'] });
+  const page = await env.browser.newPage({ locale, viewport: size, permissions: ['clipboard-read', 'clipboard-write'] });
   await page.addInitScript(instrumentStore);
-  await page.goto(srv.url);
+  await page.goto(env.srv.url);
   await rootShown(page);
   return page;
-}
-
-async function chooseTurbo(page: Page): Promise<void> {
-  await page.locator('.settings-button').click();
-  await page.locator('.settings-dialog').getByRole('button', { name: 'Turbo' }).click();
-  await page.keyboard.press('Escape');
 }
 
 // Folds (or checks) whenever the hero is to act, until `done` holds.
@@ -252,10 +232,10 @@ describe('saving during play', () => {
 
   it('a tournament that ends in a full store tells how many older results it cut', async () => {
     const start = Date.UTC(2026, 11, 1, 12);
-    const page = await browser.newPage({ locale: 'fr-FR', viewport: SIZES[0] });
+    const page = await env.browser.newPage({ locale: 'fr-FR', viewport: SIZES[0] });
     await page.addInitScript(instrumentStore);
     await page.clock.install({ time: start });
-    await page.goto(srv.url);
+    await page.goto(env.srv.url);
     await rootShown(page);
     const old = Array.from({ length: 100 }, (_, i) => ({ key: `old${i}:1`, name: `Ancien ${i}`, date: i, field: 9, buyin: 10, place: 5, prize: 0, correctPct: 90, evLost: 0 }));
     await page.evaluate((list) => localStorage.setItem('vaskel.results.v1', JSON.stringify(list)), old);
@@ -274,15 +254,7 @@ describe('saving during play', () => {
         setItem.call(this, key, value);
       };
     });
-    const end = Date.now() + 60000;
-    while (Date.now() < end && (await page.locator('[data-phase="playing"]').count()) > 0) {
-      if ((await page.locator('[data-overlay="freeze"]').count()) > 0) await page.keyboard.press(' ');
-      if ((await page.locator('[data-hero-turn="1"]').count()) > 0) {
-        await page.keyboard.press('5');
-        await page.keyboard.press((await page.locator('button[data-act="raise"]').count()) > 0 ? 'r' : 'c');
-      }
-      await page.waitForTimeout(40);
-    }
+    await shoveToTheEnd(page);
     const banner = page.locator('.store-notice[data-notice~="results"]');
     await banner.waitFor({ timeout: 5000 });
     expect(await banner.innerText()).toContain('les 41 plus anciens résultats ont été retirés');
