@@ -3,7 +3,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { startLanguage, useLanguage } from './i18n';
 import { QUICK } from './lobby/content';
-import { LobbyCtrl, readResults } from './lobby/ctrl';
+import { LobbyCtrl, readResults, rootLobbyActions } from './lobby/ctrl';
 import { COACH_LEVELS, readPrefs, type Prefs } from './prefs';
 import { activeProfile, loadProfileRegistry } from './profiles';
 import { RootCtrl } from './root_ctrl';
@@ -113,22 +113,7 @@ function startQuickGame(): RootCtrl {
   startLanguage(store, 'fr-FR');
   loadProfileRegistry();
   const root = new RootCtrl(readPrefs(activeProfile().name), () => {}, {}, () => 1_000, () => strictFactory);
-  const lobby = new LobbyCtrl(
-    {
-      get prefs() {
-        return root.prefs;
-      },
-      setPrefs: root.setPrefs,
-      start: (cfg, name, pace, mode) => root.start(cfg, name, pace, mode),
-      resume: (text) => root.resume(text),
-      resumeMulti: () => root.resumeMulti(),
-      restart: () => {},
-      checkSave: (text) => root.checkSave(text),
-      canPlay: true,
-    },
-    () => {},
-    'home',
-  );
+  const lobby = new LobbyCtrl(rootLobbyActions(root, () => {}, () => true), () => {}, 'home');
   lobby.screenName();
   lobby.recent();
   lobby.startPreset(QUICK[0]);

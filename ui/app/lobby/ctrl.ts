@@ -4,6 +4,7 @@ import { t } from '../i18n';
 import type { Prefs } from '../prefs';
 import { renameProfile, activeProfile, cleanName, NAME_MAX } from '../profiles';
 import { KEY, isRecord, isText, listOf, numberIn, readJson, readText, recordOf, removeKey, writeText, type Checks } from '../storage';
+import type { RootCtrl } from '../root_ctrl';
 import type { Bilingual, TournamentConfig } from '../tournament';
 import { TABS, TRAINING, type QuickPreset } from './content';
 
@@ -98,6 +99,28 @@ export interface LobbyActions {
   restart(): void; // after an abandon: the interface starts again
   checkSave(text: string): Bilingual | null; // why the engine refuses a save; null when it rebuilds it
   canPlay: boolean;
+}
+
+// The lobby's actions as the application root provides them.
+export function rootLobbyActions(
+  root: Pick<RootCtrl, 'prefs' | 'setPrefs' | 'start' | 'resume' | 'resumeMulti' | 'checkSave'>,
+  restart: () => void,
+  canPlay: () => boolean,
+): LobbyActions {
+  return {
+    get prefs() {
+      return root.prefs;
+    },
+    setPrefs: root.setPrefs,
+    start: (cfg, name, pace, mode) => root.start(cfg, name, pace, mode),
+    resume: (text) => root.resume(text),
+    resumeMulti: () => root.resumeMulti(),
+    restart,
+    checkSave: (text) => root.checkSave(text),
+    get canPlay() {
+      return canPlay();
+    },
+  };
 }
 
 export class LobbyCtrl {
