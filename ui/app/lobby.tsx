@@ -1,7 +1,7 @@
 // The lobby screen as the root shows it: a fresh controller each time the
 // root builds the lobby anew (after a game, it re-reads saves and results).
 import { useState } from 'preact/hooks';
-import { LobbyCtrl } from './lobby/ctrl';
+import { LobbyCtrl, rootLobbyActions } from './lobby/ctrl';
 import { LobbyView } from './lobby/view';
 import type { ProfileMenuCtrl } from './profile_menu_ctrl';
 import type { RootCtrl } from './root_ctrl';
@@ -9,24 +9,7 @@ import { tournaments } from './tournament';
 
 export function Lobby({ root, menu }: { root: RootCtrl; menu: ProfileMenuCtrl }) {
   const [ctrl] = useState(
-    () =>
-      new LobbyCtrl(
-        {
-          get prefs() {
-            return root.prefs;
-          },
-          setPrefs: root.setPrefs,
-          start: (cfg, name, pace, mode) => root.start(cfg, name, pace, mode),
-          resume: (text) => root.resume(text),
-          resumeMulti: () => root.resumeMulti(),
-          restart: () => location.reload(),
-          get canPlay() {
-            return tournaments() !== null;
-          },
-        },
-        root.redraw,
-        root.lobbyTab,
-      ),
+    () => new LobbyCtrl(rootLobbyActions(root, () => location.reload(), () => tournaments() !== null), root.redraw, root.lobbyTab),
   );
   return <LobbyView ctrl={ctrl} menu={menu} />;
 }

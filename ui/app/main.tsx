@@ -9,7 +9,7 @@ import { installClickRule } from './links';
 import { initLanguage, t } from './i18n';
 import { coreLibraries } from './libraries';
 import { readPrefs } from './prefs';
-import { activeProfile, finishProfileSwitch } from './profiles';
+import { activeProfile, finishProfileSwitch, nameRecoveredProfiles } from './profiles';
 import { ProfileMenuCtrl } from './profile_menu_ctrl';
 import { Root } from './root';
 import { RootCtrl } from './root_ctrl';
@@ -32,6 +32,7 @@ async function start(el: HTMLElement): Promise<void> {
   } catch (e) {
     console.error('profils : reprise impossible', e);
   }
+  await nameRecoveredProfiles().catch((e) => console.error('profils : noms non retrouvés', e));
   await loadStartupData(coreLibraries(assets));
   // The tournament engine lives in the core; a build without it offers no game.
   if (core.call<string[]>('commands').includes('tournament.create')) registerTournaments(engineFactory(core));

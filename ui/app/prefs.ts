@@ -1,8 +1,16 @@
 // The preferences record, read once at start over its defaults and written
 // back whole on every change.
-import { KEY, readMerged, writeJson } from './storage';
+import { PACES } from './lobby/content';
+import { FELTS, ROOMS } from '../tournament/geometry';
+import { KEY, isBool, isText, numberIn, oneOf, readMerged, recordOf, writeJson, type Checks } from './storage';
 
 export type CoachLevel = 'debutant' | 'intermediaire' | 'exigeant';
+export const COACH_LEVELS: readonly CoachLevel[] = ['debutant', 'intermediaire', 'exigeant'];
+
+export interface CoachPrefs {
+  enabled: boolean;
+  level: CoachLevel;
+}
 
 export interface Prefs {
   name: string;
@@ -11,7 +19,7 @@ export interface Prefs {
   tables?: number;
   chat?: boolean;
   fastForward?: boolean;
-  coach?: { enabled: boolean; level: CoachLevel };
+  coach?: CoachPrefs;
   room?: string;
   felt?: string;
   [field: string]: unknown;
@@ -20,8 +28,25 @@ export interface Prefs {
 // Loss in big blinds from which the coach interrupts the hero.
 export const THRESHOLD_BB: Record<CoachLevel, number> = { debutant: 2, intermediaire: 1, exigeant: 0.5 };
 
+export const COACH_DEFAULT: CoachPrefs = { enabled: true, level: 'intermediaire' };
+
+// What each field may hold. `tables` keeps any finite number: its use clamps
+// it to 1..4. A stored coach record keeps the fields that check and takes
+// the default for the others.
+export const PREFS_CHECKS: Checks<Prefs> = {
+  name: isText,
+  units: oneOf(['bb', 'chips']),
+  pace: oneOf(PACES.map((p) => p.id)),
+  tables: numberIn(-Number.MAX_VALUE, Number.MAX_VALUE),
+  chat: isBool,
+  fastForward: isBool,
+  coach: recordOf<CoachPrefs>({ enabled: isBool, level: oneOf(COACH_LEVELS) }, COACH_DEFAULT),
+  room: oneOf(ROOMS.map((r) => r.id)),
+  felt: oneOf(FELTS.map((f) => f.id)),
+};
+
 export function readPrefs(profileName: string): Prefs {
-  return readMerged<Prefs>(KEY.prefs, { units: 'bb', pace: 'reel', name: profileName });
+  return readMerged<Prefs>(KEY.prefs, { units: 'bb', pace: 'reel', name: profileName }, PREFS_CHECKS);
 }
 
 export function writePrefs(p: Prefs): void {

@@ -11,6 +11,7 @@ import {
   deleteProfile,
   finishProfileSwitch,
   loadProfileRegistry,
+  nameRecoveredProfiles,
   renameProfile,
   switchProfile,
   type ProfileRegistry,
@@ -95,17 +96,51 @@ describe('the profile registry', () => {
     expect(activeProfile().name).toBe('Zoé');
   });
 
-  it('replaces a broken registry and keeps a valid one as stored', () => {
-    for (const broken of ['{', '{"profiles":[],"active":"p1"}', registry('nobody'), '{"profiles":[1],"active":1}']) {
-      const s = new MemoryStore({ [KEY.profiles]: broken });
-      useStores(s);
-      expect(loadProfileRegistry().profiles).toHaveLength(1);
-      expect(JSON.parse(s.getItem(KEY.profiles)!).active).toBe('p1');
-    }
+  it('keeps a sound registry as stored, and mends a broken one keeping every readable entry', () => {
     const s = new MemoryStore({ [KEY.profiles]: registry(B) });
     useStores(s);
     expect(loadProfileRegistry().active).toBe(B);
     expect(s.writes).toBe(0);
+
+    const alice = { id: A, name: 'Alice', created: 1 };
+    const bob = { id: B, name: 'Bob', created: 2 };
+    const packB = { [dataKey(B)]: 'pack' };
+    const cases: [string, Record<string, string>, [string, string][], string][] = [
+      // stored registry, other keys, entries (id, name) after the mend, active
+      ['{', {}, [['p1', 'Joueur 1']], 'p1'],
+      ['{"profiles":[],"active":"p1"}', {}, [['p1', 'Joueur 1']], 'p1'],
+      ['{"profiles":[1],"active":1}', { [KEY.prefs]: '{"name":"Zoé"}' }, [['p1', 'Zoé']], 'p1'],
+      // one malformed entry: the others stay, the live data gets its entry back
+      [JSON.stringify({ profiles: [{ id: A, name: {} }, bob], active: A }), { ...packB, [KEY.prefs]: '{"name":"Alice"}' }, [[B, 'Bob'], [A, 'Alice']], A],
+      // an unknown active id: the entry without a pack owns the live data
+      [JSON.stringify({ profiles: [alice, bob], active: 'zz' }), packB, [[A, 'Alice'], [B, 'Bob']], A],
+      [JSON.stringify({ profiles: [alice, bob], active: 'zz' }), { [KEY.prefs]: '{"name":"Bob"}' }, [[A, 'Alice'], [B, 'Bob']], B],
+      // a data key without an entry stays reachable
+      [JSON.stringify({ profiles: [alice], active: A }), packB, [[A, 'Alice'], [B, 'Profil retrouvé']], A],
+      // a repeated id, a blank name, a name too long
+      [JSON.stringify({ profiles: [alice, { ...alice, name: 'Other' }, { id: 'px', name: '   ' }, { id: 'py', name: 'y'.repeat(30) }], active: A }), {}, [[A, 'Alice'], ['py', 'y'.repeat(18)]], A],
+    ];
+    for (const [stored, others, entries, active] of cases) {
+      const store = new MemoryStore({ [KEY.profiles]: stored, ...others });
+      useStores(store);
+      const reg = loadProfileRegistry();
+      expect([stored, reg.profiles.map((p) => [p.id, p.name]), reg.active]).toEqual([stored, entries, active]);
+      expect(JSON.parse(store.getItem(KEY.profiles)!)).toEqual(reg); // written back, and then sound
+      const writes = store.writes;
+      loadProfileRegistry();
+      expect(store.writes).toBe(writes);
+    }
+  });
+
+  it('names a recovered profile after its pack, and it can be switched to', async () => {
+    const s = await twoProfiles();
+    s.setItem(KEY.profiles, JSON.stringify({ profiles: [{ id: A, name: 'Alice', created: 1 }], active: A }));
+    useStores(s);
+    expect(loadProfileRegistry().profiles[1]).toMatchObject({ id: B, name: 'Profil retrouvé', recovered: true });
+    await nameRecoveredProfiles();
+    expect(loadProfileRegistry().profiles[1]).toEqual({ id: B, name: 'Bob', created: expect.any(Number) });
+    expect(await switchProfile(B)).toBeNull();
+    expect(await expectConsistent(s)).toBe('B');
   });
 
   it('without a store is the in-memory default and every operation refuses', async () => {

@@ -15,6 +15,7 @@ import { packProfileData, unpackProfileData } from './pack';
 import {
   KEY,
   isProfileKey,
+  isRecord,
   presentKeys,
   readJson,
   readText,
@@ -28,6 +29,7 @@ export interface ProfileEntry {
   id: string;
   name: string;
   created: number; // ms since the epoch
+  recovered?: true; // found through its data key alone; named from its pack at the next start
 }
 
 export interface ProfileRegistry {
@@ -45,30 +47,118 @@ export function cleanName(name: string): string {
   return Array.from(name.trim()).slice(0, NAME_MAX).join('');
 }
 
-function defaultRegistry(): ProfileRegistry {
+// The name the live data gives itself: its preferences' name, else the default.
+function liveName(): string {
   const prefs = readJson<unknown>(KEY.prefs, null);
-  const stored = prefs && typeof prefs === 'object' ? (prefs as { name?: unknown }).name : undefined;
-  const name = typeof stored === 'string' && stored.trim() !== '' ? cleanName(stored) : t('Joueur 1', 'Player 1');
-  return { profiles: [{ id: 'p1', name, created: Date.now() }], active: 'p1' };
+  const stored = isRecord(prefs) ? prefs.name : undefined;
+  return typeof stored === 'string' && stored.trim() !== '' ? cleanName(stored) : t('Joueur 1', 'Player 1');
 }
 
-function validRegistry(v: unknown): v is ProfileRegistry {
-  if (typeof v !== 'object' || v === null) return false;
-  const r = v as ProfileRegistry;
-  if (!Array.isArray(r.profiles) || r.profiles.length === 0) return false;
-  const entriesOk = r.profiles.every(
-    (p) => typeof p === 'object' && p !== null && typeof p.id === 'string' && typeof p.name === 'string',
-  );
-  return entriesOk && typeof r.active === 'string' && r.profiles.some((p) => p.id === r.active);
+function defaultRegistry(): ProfileRegistry {
+  return { profiles: [{ id: 'p1', name: liveName(), created: Date.now() }], active: 'p1' };
 }
 
+// A stored entry as this page writes it, or null when its id or name is unusable.
+function readEntry(v: unknown): ProfileEntry | null {
+  if (!isRecord(v) || typeof v.id !== 'string' || v.id === '' || typeof v.name !== 'string') return null;
+  const name = cleanName(v.name);
+  if (name === '') return null;
+  const created = typeof v.created === 'number' && Number.isFinite(v.created) ? v.created : 0;
+  return v.recovered === true ? { id: v.id, name, created, recovered: true } : { id: v.id, name, created };
+}
+
+const recoveredName = (n: number) => (n === 1 ? t('Profil retrouvé', 'Recovered profile') : t(`Profil retrouvé ${n}`, `Recovered profile ${n}`));
+
+// The registry as it must be: every readable entry (the first of a repeated
+// id), an entry for every data key that has none, so that its profile can
+// still be switched to or deleted, and an active entry that owns the live
+// data. When `active` names no readable entry, the owner is the entry
+// without a pack (an active profile's data is live, not packed), else an
+// entry under the stored active id, else a new one; it takes its name from
+// the live preferences. Deterministic, so that a store that refuses the
+// mended registry gives the same one at every read.
+function mendRegistry(stored: unknown): ProfileRegistry {
+  const rec = isRecord(stored) ? stored : {};
+  const profiles: ProfileEntry[] = [];
+  const ids = new Set<string>();
+  for (const v of Array.isArray(rec.profiles) ? rec.profiles : []) {
+    const e = readEntry(v);
+    if (e && !ids.has(e.id)) {
+      profiles.push(e);
+      ids.add(e.id);
+    }
+  }
+  const packed = new Set(presentKeys().filter((k) => k.startsWith(KEY.profileData)).map((k) => k.slice(KEY.profileData.length)));
+  const storedActive = typeof rec.active === 'string' ? rec.active : '';
+  let active = ids.has(storedActive) ? storedActive : '';
+  if (active === '') {
+    const unpacked = profiles.filter((p) => !packed.has(p.id));
+    const name = liveName();
+    const owner = unpacked.find((p) => p.name === name) ?? unpacked[0];
+    if (owner) {
+      active = owner.id;
+    } else {
+      let id = storedActive !== '' && !packed.has(storedActive) ? storedActive : 'p1';
+      for (let n = 2; ids.has(id) || packed.has(id); n++) id = 'p' + n;
+      profiles.push({ id, name, created: Date.now() });
+      ids.add(id);
+      active = id;
+    }
+  }
+  let found = 0;
+  for (const id of packed) {
+    if (id === '' || ids.has(id)) continue;
+    profiles.push({ id, name: recoveredName(++found), created: Date.now(), recovered: true });
+    ids.add(id);
+  }
+  const reg: ProfileRegistry = { profiles, active };
+  if (active === storedActive && rec.switching === true) reg.switching = true;
+  return reg;
+}
+
+function sameRegistry(a: unknown, b: ProfileRegistry): boolean {
+  if (!isRecord(a) || !Array.isArray(a.profiles) || a.profiles.length !== b.profiles.length) return false;
+  if (a.active !== b.active || (a.switching === true) !== (b.switching === true)) return false;
+  if (a.switching !== undefined && typeof a.switching !== 'boolean') return false;
+  return b.profiles.every((e, i) => {
+    const s = a.profiles as unknown[];
+    const x = s[i];
+    return isRecord(x) && x.id === e.id && x.name === e.name && x.created === e.created && (x.recovered === true) === (e.recovered === true);
+  });
+}
+
+// The stored registry when it is sound; else the mended one, written back
+// (a refused write is ignored: the same mend happens at the next read).
 export function loadProfileRegistry(): ProfileRegistry {
-  const fallback = defaultRegistry();
-  if (!storeAvailable()) return fallback;
+  if (!storeAvailable()) return defaultRegistry();
   const stored = readJson<unknown>(KEY.profiles, null);
-  if (validRegistry(stored)) return stored;
-  writeJson(KEY.profiles, fallback);
-  return fallback;
+  const reg = mendRegistry(stored);
+  if (sameRegistry(stored, reg)) return stored as ProfileRegistry;
+  writeJson(KEY.profiles, reg);
+  return reg;
+}
+
+// Names the entries recovered from their data keys after the name inside
+// their packs; called once at start. A pack that does not unpack keeps its
+// placeholder name (switching to it then says why).
+export async function nameRecoveredProfiles(): Promise<void> {
+  if (!storeAvailable()) return;
+  for (const entry of loadProfileRegistry().profiles.filter((p) => p.recovered)) {
+    const packed = readText(dataKey(entry.id));
+    if (packed === null) continue;
+    let name = '';
+    try {
+      const prefs = JSON.parse((await unpackProfileData(packed))[KEY.prefs] ?? 'null');
+      if (isRecord(prefs) && typeof prefs.name === 'string') name = cleanName(prefs.name);
+    } catch {
+      continue;
+    }
+    const reg = loadProfileRegistry();
+    const profiles = reg.profiles.map((p) =>
+      p.id === entry.id && p.recovered ? { id: p.id, name: name || p.name, created: p.created } : p,
+    );
+    writeJson(KEY.profiles, { ...reg, profiles });
+  }
 }
 
 export function activeProfile(): ProfileEntry {
@@ -203,7 +293,8 @@ export function renameProfile(id: string, name: string): boolean {
   if (!storeAvailable() || clean === '') return false;
   const reg = loadProfileRegistry();
   if (!reg.profiles.some((p) => p.id === id)) return false;
-  return writeJson(KEY.profiles, { ...reg, profiles: reg.profiles.map((p) => (p.id === id ? { ...p, name: clean } : p)) });
+  const named = (p: ProfileEntry): ProfileEntry => ({ id: p.id, name: clean, created: p.created }); // a chosen name is kept
+  return writeJson(KEY.profiles, { ...reg, profiles: reg.profiles.map((p) => (p.id === id ? named(p) : p)) });
 }
 
 export function deleteProfile(id: string): boolean {

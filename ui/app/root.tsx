@@ -6,6 +6,7 @@ import { LangControl } from './lang_control';
 import { Lobby } from './lobby';
 import type { ProfileMenuCtrl } from './profile_menu_ctrl';
 import type { RootCtrl } from './root_ctrl';
+import { StoreBanner } from './store_notice';
 import { EngineTournament } from '../tournament/api';
 import { TableScreen } from '../tournament/view';
 
@@ -56,8 +57,7 @@ function SixScreen({ root }: { root: RootCtrl }) {
   );
 }
 
-export function Root({ root, menu }: { root: RootCtrl; menu: ProfileMenuCtrl }) {
-  useEffect(() => root.firstShow(), []);
+function Screen({ root, menu }: { root: RootCtrl; menu: ProfileMenuCtrl }) {
   switch (root.screen()) {
     case 'table':
       return <SingleTable root={root} />;
@@ -68,4 +68,14 @@ export function Root({ root, menu }: { root: RootCtrl; menu: ProfileMenuCtrl }) 
     default:
       return <Lobby key={root.lobbyGeneration} root={root} menu={menu} />;
   }
+}
+
+export function Root({ root, menu }: { root: RootCtrl; menu: ProfileMenuCtrl }) {
+  useEffect(() => root.firstShow(), []);
+  return (
+    <>
+      <Screen root={root} menu={menu} />
+      <StoreBanner notices={root.notices} dismiss={root.dismissNotices} />
+    </>
+  );
 }

@@ -84,6 +84,51 @@ describe('saving', () => {
     expect(JSON.parse(local.getItem(KEY.save)!).records).toHaveLength(3);
   });
 
+  it('tells a refused save once, tries again at every save, and drops the notice once one goes through', () => {
+    const r = root();
+    r.start(cfg, 'Hero', 'reel', 'learn');
+    const t = r.single as FakeTournament;
+    t.playHand();
+    local.options.failFromWrite = local.writes + 1;
+    t.playHand();
+    t.playHand();
+    expect(r.notices).toEqual([{ kind: 'save' }]);
+    r.dismissNotices();
+    t.playHand();
+    expect(r.notices).toEqual([]); // told once
+    local.options = {};
+    t.playHand();
+    expect(JSON.parse(local.getItem(KEY.save)!).records).toHaveLength(5);
+
+    local.options.failFromWrite = local.writes + 1;
+    t.playHand();
+    expect(r.notices).toEqual([{ kind: 'save' }]); // a new stretch of refusals is told again
+    local.options = {};
+    t.playHand();
+    expect(r.notices).toEqual([]);
+  });
+
+  it('says how many older results a full store cut to keep the new one, or that it kept none', () => {
+    const old = Array.from({ length: 100 }, (_, i) => ({ key: `old${i}:1`, name: 'x'.repeat(40) }));
+    for (const [room, want] of [
+      [59, { kind: 'results', dropped: 41 }],
+      [0, { kind: 'result' }],
+    ] as const) {
+      local = new MemoryStore({ [KEY.results]: JSON.stringify(old) });
+      useStores(local, session);
+      const r = root();
+      r.start(cfg, 'Hero', 'reel', 'learn');
+      const t = r.single as FakeTournament;
+      t.s.phase = 'busted';
+      const fits = [resultRecord(t, false, clock), ...old.slice(0, room)];
+      local.options.capacity = KEY.results.length + (room === 0 ? 10 : JSON.stringify(fits).length);
+      t.onSave!();
+      expect(r.notices).toContainEqual(want);
+      const kept = JSON.parse(local.getItem(KEY.results)!);
+      expect(kept.length).toBe(room === 0 ? 100 : room + 1); // nothing cut when the new one cannot be kept
+    }
+  });
+
   it('records the result once when the tournament ends', () => {
     const r = root();
     r.start(cfg, 'Hero', 'reel', 'learn');
@@ -109,6 +154,12 @@ describe('saving', () => {
 });
 
 describe('resuming and leaving', () => {
+  it('tells why the engine refuses a save, and a save it rebuilds passes', () => {
+    const r = root();
+    expect(r.checkSave(JSON.stringify(fakeState(cfg)))).toBeNull();
+    expect(r.checkSave('{"cfg":{}}')).toEqual({ fr: 'partie illisible', en: 'unreadable game' });
+  });
+
   it('ignores a save that cannot be rebuilt', () => {
     const r = root();
     r.resume('{corrupt');

@@ -4,8 +4,10 @@ import { consumeResumeFlag } from './i18n';
 import { THRESHOLD_BB, tablesWanted, writePrefs, type Prefs } from './prefs';
 import { KEY, readJson, readText, removeKey, writeJson, writeResults, writeText } from './storage';
 import {
+  refusalOf,
   tournamentKey,
   tournaments,
+  type Bilingual,
   type Tournament,
   type TournamentConfig,
   type TournamentFactory,
@@ -88,6 +90,12 @@ export function resultRecord(t: Tournament, serious: boolean, now: number, summa
 
 export type Screen = 'lobby' | 'table' | 'multi' | 'six';
 
+// What a full (or failing) store kept from being written, shown once in a
+// quiet banner: `save`, a game's save (cleared by the next save that goes
+// through); `results`, older results cut to keep a new one; `result`, a
+// finished tournament's result that could not be kept at all.
+export type StoreNotice = { kind: 'save' } | { kind: 'results'; dropped: number } | { kind: 'result' };
+
 export class RootCtrl {
   single: Tournament | null = null;
   multi: Tournament[] | null = null;
@@ -95,8 +103,10 @@ export class RootCtrl {
   six: SixStart | null = null;
   lobbyTab: string | null = null;
   lobbyGeneration = 0;
+  notices: StoreNotice[] = [];
   private lastSave = 0;
   private shown = false;
+  private saveRefused = false; // the store refused the last game save
 
   constructor(
     public prefs: Prefs,
@@ -163,6 +173,24 @@ export class RootCtrl {
     this.startSingle(t);
   }
 
+  // Why the engine refuses a stored game, or null when it rebuilds it (or
+  // when there is no engine to ask).
+  checkSave(text: string): Bilingual | null {
+    const f = this.factory();
+    if (!f) return null;
+    try {
+      f.deserialize(text).destroy?.();
+      return null;
+    } catch (e) {
+      return refusalOf(e);
+    }
+  }
+
+  dismissNotices = (): void => {
+    this.notices = [];
+    this.redraw();
+  };
+
   resumeMulti(): void {
     const f = this.factory();
     const stored = readJson<unknown>(KEY.multi, []);
@@ -197,7 +225,7 @@ export class RootCtrl {
     const t = this.single;
     if (!t) return;
     this.harvestIcmSpots(t, this.now());
-    this.writeSingle(t);
+    this.saved(this.writeSingle(t));
     t.destroy?.();
     this.single = null;
     this.lobbyGeneration++;
@@ -207,7 +235,7 @@ export class RootCtrl {
   backToLobby = (): void => {
     const games = this.multi ?? [];
     for (const t of games) this.harvestIcmSpots(t, this.now());
-    this.writeMulti();
+    this.saved(this.writeMulti());
     for (const t of games) t.destroy?.();
     this.multi = null;
     this.multiSaved = null; // the stored list stays, for resume multi
@@ -220,7 +248,7 @@ export class RootCtrl {
     this.multi = this.multi.filter((g) => g !== t);
     this.multiSaved = this.multi;
     if (this.multi.length > 0) {
-      this.writeMulti();
+      this.saved(this.writeMulti());
     } else {
       removeKey(KEY.multi);
       this.multi = null;
@@ -246,11 +274,11 @@ export class RootCtrl {
     this.multi = games;
     this.multiSaved = games;
     for (const t of games) this.wire(t, () => this.writeMulti());
-    this.writeMulti();
+    this.saved(this.writeMulti());
     this.redraw();
   }
 
-  private wire(t: Tournament, save: () => void): void {
+  private wire(t: Tournament, save: () => boolean): void {
     const key = tournamentKey(t);
     const log = this.collab.decisionLog;
     if (log) {
@@ -262,7 +290,12 @@ export class RootCtrl {
         }
       }
     }
+    // A hand ended since the last save. The tournament calls `onSave` right
+    // after `onHandDone`, before its own state says the hand is over, so the
+    // end of a hand is known from here and saved whatever the throttle says.
+    let handEnded = false;
     t.onHandDone = (record) => {
+      handEnded = true;
       try {
         log?.addHand(key, record);
       } catch {
@@ -277,14 +310,32 @@ export class RootCtrl {
         this.harvestIcmSpots(t, now);
         const serious = this.collab.bankroll?.hasBuyin(key) ?? false;
         if (serious) this.collab.bankroll!.settle(key, t);
-        writeResults(resultRecord(t, serious, now, this.collab.kindsSummary));
+        const written = writeResults(resultRecord(t, serious, now, this.collab.kindsSummary));
+        if (!written.ok) this.notify({ kind: 'result' });
+        else if (written.dropped > 0) this.notify({ kind: 'results', dropped: written.dropped });
       }
-      const handOver = !s.hand || s.hand.finished === true;
+      const handOver = handEnded || !s.hand || s.hand.finished === true;
       if (now - this.lastSave > SAVE_INTERVAL_MS || handOver || s.phase !== 'playing') {
+        handEnded = false;
         this.lastSave = now;
-        save();
+        this.saved(save());
       }
     };
+  }
+
+  // A refused save is told once; the next save tries again, and the first
+  // one that goes through takes the notice away.
+  private saved(ok: boolean): void {
+    if (ok === !this.saveRefused) return;
+    this.saveRefused = !ok;
+    if (ok) this.notices = this.notices.filter((n) => n.kind !== 'save');
+    else this.notify({ kind: 'save' });
+    this.redraw();
+  }
+
+  private notify(n: StoreNotice): void {
+    this.notices = [...this.notices.filter((x) => x.kind !== n.kind), n];
+    this.redraw();
   }
 
   private harvestIcmSpots(t: Tournament, date: number): void {
@@ -292,24 +343,25 @@ export class RootCtrl {
     if (spots.length > 0) this.collab.icmSpots?.add(spots, t.s.cfg.name, tournamentKey(t), date);
   }
 
-  private writeSingle(t: Tournament): void {
+  // Each gives false when the store refused the save.
+  private writeSingle(t: Tournament): boolean {
     try {
-      writeText(KEY.save, t.serialize());
+      return writeText(KEY.save, t.serialize());
     } catch {
-      // a game that cannot serialise keeps running; the save is skipped
+      return true; // not the store's doing: the game keeps running and this save is skipped
     }
   }
 
-  private writeMulti(): void {
+  private writeMulti(): boolean {
     const games = this.multiSaved ?? [];
     if (games.length === 0) {
       removeKey(KEY.multi);
-      return;
+      return true;
     }
     try {
-      writeJson(KEY.multi, games.map((t) => t.serialize()));
+      return writeJson(KEY.multi, games.map((t) => t.serialize()));
     } catch {
-      // as for a single game
+      return true; // as for a single game
     }
   }
 }

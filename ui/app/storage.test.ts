@@ -46,26 +46,28 @@ describe('the results list', () => {
   it('keeps the newest 500, dropping the oldest', () => {
     const s = new MemoryStore({ [KEY.results]: JSON.stringify(Array.from({ length: CAP.results }, (_, i) => result(i))) });
     useStores(s);
-    expect(writeResults(result(-1))).toBe(true);
+    expect(writeResults(result(-1))).toEqual({ ok: true, dropped: 0 });
     const list = JSON.parse(s.getItem(KEY.results)!);
     expect(list).toHaveLength(500);
     expect(list[0]).toEqual(result(-1));
     expect(list[499]).toEqual(result(498));
   });
 
-  it('shrinks by tenths while the store is full', () => {
+  it('in a full store keeps as many of the newest as fit and says how many it cut', () => {
     const start = Array.from({ length: 100 }, (_, i) => result(i));
     const s = new MemoryStore({ [KEY.results]: JSON.stringify(start) });
-    const oneEntry = JSON.stringify([result(-1)]).length + KEY.results.length;
-    s.options.capacity = oneEntry + JSON.stringify(start.slice(0, 40)).length;
     useStores(s);
-    expect(writeResults(result(-1))).toBe(true);
-    const list = JSON.parse(s.getItem(KEY.results)!);
-    // 101 → 90 → 81 → 72 → 64 → 57 → 51 → 45 → 40 → 36 …: the first length that fits
-    expect([36, 40]).toContain(list.length);
-    expect(list[0]).toEqual(result(-1));
-
-    s.options.capacity = 10; // nothing fits: gives up with one entry left
-    expect(writeResults(result(-2))).toBe(false);
+    for (const fit of [1, 2, 37, 99, 100]) {
+      const wanted = [result(-1), ...start.slice(0, fit - 1)];
+      s.setItem(KEY.results, JSON.stringify(start));
+      s.options.capacity = KEY.results.length + JSON.stringify(wanted).length;
+      expect([fit, writeResults(result(-1))]).toEqual([fit, { ok: true, dropped: 101 - fit }]);
+      expect(JSON.parse(s.getItem(KEY.results)!)).toEqual(wanted);
+      s.options = {};
+    }
+    s.setItem(KEY.results, JSON.stringify(start));
+    s.options.capacity = 10; // not even the new result fits: the stored list stays whole
+    expect(writeResults(result(-2))).toEqual({ ok: false, dropped: 0 });
+    expect(JSON.parse(s.getItem(KEY.results)!)).toEqual(start);
   });
 });

@@ -19,6 +19,7 @@ export const KEY = {
   langResume: 'vaskel.lang.resume',
   prefs: 'vaskel.prefs.v1',
   save: 'vaskel.save.v1',
+  saveAside: 'vaskel.save.aside.v1',
   multi: 'vaskel.multi.v1',
   results: 'vaskel.results.v1',
   bankroll: 'vaskel.bankroll.v1',
@@ -71,6 +72,7 @@ export const KEYS: readonly KeyInfo[] = [
   { key: KEY.langResume, holds: '"1" while a language switch asks to resume the game', owner: 'app/i18n', perLaunch: true },
   { key: KEY.prefs, holds: 'JSON preferences record', owner: 'app (root)' },
   { key: KEY.save, holds: 'text of the single-table tournament in progress', cap: 'one tournament', owner: 'app (root)' },
+  { key: KEY.saveAside, holds: 'text of a single-table save the engine refused, kept for copying until removed', cap: 'one save', owner: 'app/lobby' },
   { key: KEY.multi, holds: 'JSON array of serialised tournaments; removed when empty', cap: '4 tables', owner: 'tournament/multi' },
   { key: KEY.results, holds: 'JSON array of finished-tournament results, newest first', cap: '500 entries', owner: 'app (root), tournament/stats' },
   { key: KEY.bankroll, holds: 'JSON bankroll: start, balance, entries', owner: 'tournament/bankroll' },
@@ -196,15 +198,88 @@ export function readJson<T>(key: string, fallback: T): T {
   }
 }
 
-function isRecord(v: unknown): v is Record<string, unknown> {
+export function isRecord(v: unknown): v is Record<string, unknown> {
   return typeof v === 'object' && v !== null && !Array.isArray(v);
 }
 
-// The stored record laid over the defaults, one level deep; the defaults alone
-// when the stored value is missing, unparsable or not a record.
-export function readMerged<T extends object>(key: string, defaults: T): T {
+// ---- checked fields. A check gives the stored value back when it has the
+// expected type and range, else undefined (the field is dropped and its
+// default stands). Stored records come from older builds, other profiles'
+// packs or hand edits: nothing read from the store is trusted as typed.
+
+export type Check<T> = (v: unknown) => T | undefined;
+export type Checks<T> = { [K in keyof T]?: Check<T[K]> };
+
+export const isText: Check<string> = (v) => (typeof v === 'string' ? v : undefined);
+
+export const isBool: Check<boolean> = (v) => (typeof v === 'boolean' ? v : undefined);
+
+export function oneOf<T extends string>(values: readonly T[]): Check<T> {
+  return (v) => (typeof v === 'string' && (values as readonly string[]).includes(v) ? (v as T) : undefined);
+}
+
+// A finite number in [min, max]; with `integer`, a whole one.
+export function numberIn(min: number, max: number, integer = false): Check<number> {
+  return (v) =>
+    typeof v === 'number' && Number.isFinite(v) && v >= min && v <= max && (!integer || Number.isInteger(v)) ? v : undefined;
+}
+
+// A stored value of the same kind as its default: the same typeof, a finite
+// number, an array for an array, a record for a record.
+function sameKind(v: unknown, def: unknown): boolean {
+  if (typeof v !== typeof def) return false;
+  if (typeof v === 'number') return Number.isFinite(v);
+  if (typeof v !== 'object') return true;
+  if (v === null || def === null) return v === def;
+  return Array.isArray(v) === Array.isArray(def);
+}
+
+// The stored record field by field over the defaults: a field with a check
+// is kept when it passes it, a field with a default when it is of the
+// default's kind; a field the reader does not know is kept as stored, so a
+// record written by another screen keeps what that screen owns.
+export function checkedRecord<T extends object>(stored: Record<string, unknown>, defaults: T, checks: Checks<T>): T {
+  const defs = defaults as unknown as Record<string, unknown>;
+  const out: Record<string, unknown> = { ...defs };
+  const known = checks as Record<string, Check<unknown> | undefined>;
+  for (const [k, v] of Object.entries(stored)) {
+    const check = known[k];
+    if (check) {
+      const kept = check(v);
+      if (kept !== undefined) out[k] = kept;
+    } else if (Object.prototype.hasOwnProperty.call(defs, k)) {
+      if (sameKind(v, defs[k])) out[k] = v;
+    } else {
+      out[k] = v;
+    }
+  }
+  return out as T;
+}
+
+// A nested record checked as `checkedRecord` does; anything else is dropped.
+export function recordOf<T extends object>(checks: Checks<T>, defaults: T): Check<T> {
+  return (v) => (isRecord(v) ? checkedRecord(v, defaults, checks) : undefined);
+}
+
+// An array whose items are kept when they pass the item check.
+export function listOf<T>(item: Check<T>): Check<T[]> {
+  return (v) => {
+    if (!Array.isArray(v)) return undefined;
+    const out: T[] = [];
+    for (const x of v) {
+      const kept = item(x);
+      if (kept !== undefined) out.push(kept);
+    }
+    return out;
+  };
+}
+
+// The stored record laid over the defaults, one level deep and field by
+// field (see `checkedRecord`); the defaults alone when the stored value is
+// missing, unparsable or not a record.
+export function readMerged<T extends object>(key: string, defaults: T, checks: Checks<T> = {}): T {
   const stored = readJson<unknown>(key, null);
-  return isRecord(stored) ? ({ ...defaults, ...stored } as T) : { ...defaults };
+  return isRecord(stored) ? checkedRecord(stored, defaults, checks) : { ...defaults };
 }
 
 // Stores JSON text; false when the store refused (most callers ignore it).
@@ -223,14 +298,29 @@ export function isProfileKey(key: string): boolean {
   return key.startsWith('vaskel.') && key !== KEY.profiles && !key.startsWith(KEY.profileData);
 }
 
-// Prepends a result and writes the list capped at 500; while the store
-// refuses and more than one entry remains, keeps the newest 90 % and retries.
-export function writeResults<T>(entry: T): boolean {
+// What writing the results list did: `ok` when the new result is stored;
+// `dropped`, how many older results were cut, beyond the cap, to make room.
+export interface ResultsWrite {
+  ok: boolean;
+  dropped: number;
+}
+
+// Prepends a result and writes the list capped at 500. When the store
+// refuses, writes the longest newest-first part of the list that fits
+// (found by halving: about nine writes for 500 entries); when not even the
+// new result fits, the stored list is left as it was.
+export function writeResults<T>(entry: T): ResultsWrite {
   const stored = readJson<unknown>(KEY.results, []);
-  let list: unknown[] = [entry, ...(Array.isArray(stored) ? stored : [])].slice(0, CAP.results);
-  for (;;) {
-    if (writeJson(KEY.results, list)) return true;
-    if (list.length <= 1) return false;
-    list = list.slice(0, Math.floor(list.length * 0.9));
+  const list: unknown[] = [entry, ...(Array.isArray(stored) ? stored : [])].slice(0, CAP.results);
+  if (writeJson(KEY.results, list)) return { ok: true, dropped: 0 };
+  // Invariant: `fits` entries are stored (0: nothing written yet); every
+  // length above `most` was refused.
+  let fits = 0;
+  let most = list.length - 1;
+  while (fits < most) {
+    const mid = Math.ceil((fits + most) / 2);
+    if (writeJson(KEY.results, list.slice(0, mid))) fits = mid;
+    else most = mid - 1;
   }
+  return fits > 0 ? { ok: true, dropped: list.length - fits } : { ok: false, dropped: 0 };
 }

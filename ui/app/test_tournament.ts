@@ -22,14 +22,15 @@ export class FakeTournament implements Tournament {
     this.s.resultSaved = true;
   }
 
-  // One hand: starts (a save request mid-hand), then ends.
+  // One hand: starts (a save request mid-hand), then ends. As with the
+  // engine, both hooks run before the state the root reads says the hand is over.
   playHand(): void {
     this.s.hand = { finished: false };
     this.onSave?.();
-    this.s.hand.finished = true;
     this.s.records.push({ hand: this.s.records.length + 1 });
     this.onHandDone?.(this.s.records[this.s.records.length - 1]);
     this.onSave?.();
+    this.s.hand.finished = true;
   }
 }
 

@@ -73,4 +73,17 @@ export function tournaments(): TournamentFactory | null {
   return factory;
 }
 
+// A text in both languages, as the core builds its messages.
+export interface Bilingual {
+  fr: string;
+  en: string;
+}
+
+// Why a deserialize threw: the core's own message when it gave one.
+export function refusalOf(e: unknown): Bilingual {
+  const err = (e as { error?: { fr?: unknown; en?: unknown } } | null)?.error;
+  if (err && typeof err.fr === 'string' && typeof err.en === 'string') return { fr: err.fr, en: err.en };
+  return { fr: 'partie illisible', en: 'unreadable game' };
+}
+
 export const tournamentKey = (t: Tournament) => `${t.s.id}:${t.s.cfg.seed}`;

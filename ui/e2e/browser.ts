@@ -1,12 +1,17 @@
 // Debian's chromium through playwright-core, against the built page served on
 // 127.0.0.1 by tools/serve.mjs. CHROMIUM may name another binary.
-import { existsSync } from 'node:fs';
+import { existsSync, mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type ConsoleMessage, type Page } from 'playwright-core';
+import { afterAll, beforeAll } from 'vitest';
 // @ts-expect-error plain ES module without types
 import { startServer } from '../../tools/serve.mjs';
 
 export const DIST = fileURLToPath(new URL('../dist', import.meta.url));
+
+// Where the browser tests leave their screenshots.
+export const SHOTS = fileURLToPath(new URL('../../build/screens/', import.meta.url));
+mkdirSync(SHOTS, { recursive: true });
 
 export function chromiumPath(): string {
   const path = process.env.CHROMIUM ?? '/usr/bin/chromium';
@@ -41,4 +46,40 @@ export function collectConsole(page: Page): { messages: ConsoleMessage[]; appErr
 
 export async function rootShown(page: Page): Promise<void> {
   await page.waitForSelector('#root[data-ready="1"]', { timeout: 15000 });
+}
+
+// One browser and one page server for a test file, up before its first test.
+export function useBrowser(): { readonly browser: Browser; readonly srv: Served } {
+  const env = {} as { browser: Browser; srv: Served };
+  beforeAll(async () => {
+    env.browser = await launch();
+    env.srv = await serve();
+  });
+  afterAll(async () => {
+    await env.browser?.close();
+    await env.srv?.close();
+  });
+  return env;
+}
+
+// Turbo pace from the lobby's settings dialog, so bots answer at once.
+export async function chooseTurbo(page: Page): Promise<void> {
+  await page.locator('.settings-button').click();
+  await page.locator('.settings-dialog').getByRole('button', { name: 'Turbo' }).click();
+  await page.keyboard.press('Escape');
+  await page.locator('.settings-dialog').waitFor({ state: 'detached', timeout: 2000 }); // Escape closes it
+}
+
+// The hero shoves every hand (the all-in preset) until the tournament is
+// over for him or `ms` have passed.
+export async function shoveToTheEnd(page: Page, ms = 60000): Promise<void> {
+  const end = Date.now() + ms;
+  while (Date.now() < end && (await page.locator('[data-phase="playing"]').count()) > 0) {
+    if ((await page.locator('[data-overlay="freeze"]').count()) > 0) await page.keyboard.press(' ');
+    if ((await page.locator('[data-hero-turn="1"]').count()) > 0) {
+      await page.keyboard.press('5');
+      await page.keyboard.press((await page.locator('button[data-act="raise"]').count()) > 0 ? 'r' : 'c');
+    }
+    await page.waitForTimeout(40);
+  }
 }

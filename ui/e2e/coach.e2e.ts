@@ -3,27 +3,15 @@
 // fold chart calls a fold a real mistake; the gray screen explains it,
 // Space continues, the detailed review lists that decision, and the result
 // screen closes the tournament. Screenshots go to build/screens/.
-import { mkdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import type { Browser } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { loadCore } from '../core/core';
-import { collectConsole, launch, rootShown, serve, type Served } from './browser';
+import { SHOTS, collectConsole, rootShown, useBrowser } from './browser';
 
-const SHOTS = fileURLToPath(new URL('../../build/screens/', import.meta.url));
-mkdirSync(SHOTS, { recursive: true });
 const WASM = fileURLToPath(new URL('../../build/wasm/core.wasm', import.meta.url));
 
-let browser: Browser;
-let srv: Served;
-beforeAll(async () => {
-  browser = await launch();
-  srv = await serve();
-});
-afterAll(async () => {
-  await browser?.close();
-  await srv?.close();
-});
+const env = useBrowser();
 
 // The save of a fresh tournament whose hero starts at 7 big blinds, played at turbo pace.
 async function shortStackSave(): Promise<string> {
@@ -40,9 +28,9 @@ async function shortStackSave(): Promise<string> {
 describe('the coach at the table', () => {
   it('stops play on a big preflop mistake, continues on Space and shows the decision in the review', async () => {
     const save = await shortStackSave();
-    const page = await browser.newPage({ locale: 'fr-FR', viewport: { width: 1440, height: 900 } });
+    const page = await env.browser.newPage({ locale: 'fr-FR', viewport: { width: 1440, height: 900 } });
     const log = collectConsole(page);
-    await page.goto(srv.url);
+    await page.goto(env.srv.url);
     await rootShown(page);
     await page.evaluate((text) => localStorage.setItem('vaskel.save.v1', text), save);
     await page.reload();

@@ -2,25 +2,11 @@
 // buttons and the keys, fold a hand to its end, pause, reload mid-hand,
 // switch the language during the game, leave and abandon. Screenshots of the
 // lobby and the table in both languages go to build/screens/.
-import { mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { collectConsole, launch, rootShown, serve, type Served } from './browser';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { SHOTS, chooseTurbo, collectConsole, rootShown, shoveToTheEnd, useBrowser } from './browser';
 
-const SHOTS = fileURLToPath(new URL('../../build/screens/', import.meta.url));
-mkdirSync(SHOTS, { recursive: true });
-
-let browser: Browser;
-let srv: Served;
-beforeAll(async () => {
-  browser = await launch();
-  srv = await serve();
-});
-afterAll(async () => {
-  await browser?.close();
-  await srv?.close();
-});
+const env = useBrowser();
 
 const screen = (page: Page) => page.locator('[data-screen]').first().getAttribute('data-screen');
 
@@ -54,19 +40,11 @@ const heroTurn = (page: Page, timeout = 30000) => page.waitForSelector('[data-he
 
 // With a clock time the page runs on Playwright's clock from that instant on.
 async function openLobby(locale: string, clockTime?: number): Promise<Page> {
-  const page = await browser.newPage({ locale, viewport: { width: 1440, height: 900 }, permissions: ['clipboard-read', 'clipboard-write'] });
+  const page = await env.browser.newPage({ locale, viewport: { width: 1440, height: 900 }, permissions: ['clipboard-read', 'clipboard-write'] });
   if (clockTime !== undefined) await page.clock.install({ time: clockTime });
-  await page.goto(srv.url);
+  await page.goto(env.srv.url);
   await rootShown(page);
   return page;
-}
-
-// Turbo pace from the lobby's settings dialog, so bots answer at once.
-async function chooseTurbo(page: Page): Promise<void> {
-  await page.locator('.settings-button').click();
-  await page.locator('.settings-dialog').getByRole('button', { name: 'Turbo' }).click();
-  await page.keyboard.press('Escape');
-  expect(await page.locator('.settings-dialog').count()).toBe(0);
 }
 
 describe('a quick game played as a person would', () => {
@@ -183,15 +161,7 @@ describe('the end of a tournament', () => {
     await page.clock.pauseAt(start + 64000);
     await page.locator('[data-preset="hu"]').click();
     await page.clock.resume();
-    const end = Date.now() + 60000;
-    while (Date.now() < end && (await page.locator('[data-phase="playing"]').count()) > 0) {
-      if ((await page.locator('[data-overlay="freeze"]').count()) > 0) await page.keyboard.press(' ');
-      if ((await page.locator('[data-hero-turn="1"]').count()) > 0) {
-        await page.keyboard.press('5'); // the all-in preset
-        await page.keyboard.press((await page.locator('button[data-act="raise"]').count()) > 0 ? 'r' : 'c');
-      }
-      await page.waitForTimeout(40);
-    }
+    await shoveToTheEnd(page);
     await page.waitForSelector('[data-overlay="end"]', { timeout: 5000 });
     expect(await page.locator('.seat').count()).toBeGreaterThan(1); // the last layout stays
     expect(await page.locator('[data-overlay="end"]').innerText()).toMatch(/résultat dans [1-6] s/);
@@ -259,16 +229,6 @@ describe('leaving and coming back', () => {
     expect(await page.evaluate(() => localStorage.getItem('vaskel.save.v1'))).toBeNull();
     expect(await page.locator('[data-card="single"]').count()).toBe(0);
     expect(await page.locator('[data-preset="daily"]').isDisabled()).toBe(false);
-    await page.close();
-  });
-
-  it('a save that cannot be rebuilt leaves the lobby as it was', async () => {
-    const page = await openLobby('fr-FR');
-    await page.evaluate(() => localStorage.setItem('vaskel.save.v1', JSON.stringify({ v: 1, cfg: { name: 'Cassé' }, phase: 'playing' })));
-    await page.reload();
-    await rootShown(page);
-    await page.getByRole('button', { name: 'Reprendre le tournoi' }).click();
-    expect(await screen(page)).toBe('lobby');
     await page.close();
   });
 });

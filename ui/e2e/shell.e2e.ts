@@ -1,26 +1,17 @@
 // The shell around the games: the language from the lobby's settings and
 // the profile menu.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launch, rootShown, serve, type Served } from './browser';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { rootShown, useBrowser } from './browser';
 
-let browser: Browser;
-let srv: Served;
-beforeAll(async () => {
-  browser = await launch();
-  srv = await serve();
-});
-afterAll(async () => {
-  await browser?.close();
-  await srv?.close();
-});
+const env = useBrowser();
 
 const screen = (page: Page) => page.locator('[data-screen]').first().getAttribute('data-screen');
 
 describe('a language change', () => {
   it('from the lobby comes back to the lobby', async () => {
-    const page = await browser.newPage({ locale: 'fr-FR' });
-    await page.goto(srv.url);
+    const page = await env.browser.newPage({ locale: 'fr-FR' });
+    await page.goto(env.srv.url);
     await rootShown(page);
     await page.locator('.settings-button').click();
     const reloaded = page.waitForEvent('load');
@@ -35,8 +26,8 @@ describe('a language change', () => {
 
 describe('the profile menu', () => {
   it('creates a profile, switches to it with its own data, and back', async () => {
-    const page = await browser.newPage({ locale: 'fr-FR' });
-    await page.goto(srv.url);
+    const page = await env.browser.newPage({ locale: 'fr-FR' });
+    await page.goto(env.srv.url);
     await rootShown(page);
     await page.evaluate(() => localStorage.setItem('vaskel.mode.v1', 'serious'));
     await page.getByTitle('Changer de profil').click();

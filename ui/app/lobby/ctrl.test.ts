@@ -10,6 +10,7 @@ import { LobbyCtrl, summarizeSave, type LobbyActions } from './ctrl';
 let local: MemoryStore;
 let started: { cfg: TournamentConfig; name: string; pace: string }[];
 let restarts: number;
+let refuse: string | null; // the text the engine refuses, with its message
 
 function lobby(prefs: Partial<Prefs> = {}, now = 1_234_567_890_123) {
   const state = { prefs: { name: 'Gil', units: 'bb', pace: 'rapide', ...prefs } as Prefs };
@@ -22,6 +23,7 @@ function lobby(prefs: Partial<Prefs> = {}, now = 1_234_567_890_123) {
     resume: () => {},
     resumeMulti: () => {},
     restart: () => restarts++,
+    checkSave: (text) => (text === refuse ? { fr: '« hand » : carte 0..51 attendue', en: '"hand": expected a card 0..51' } : null),
     canPlay: true,
   };
   return { ctrl: new LobbyCtrl(actions, () => {}, null, () => now), state };
@@ -36,6 +38,7 @@ beforeEach(() => {
   useLanguage('fr');
   started = [];
   restarts = 0;
+  refuse = null;
 });
 
 describe('the home tab', () => {
@@ -75,6 +78,24 @@ describe('saved games', () => {
     expect([local.getItem(KEY.save) !== null, ctrl.armed, restarts]).toEqual([true, 'single', 0]);
     ctrl.pressAbandon('single');
     expect([local.getItem(KEY.save), restarts]).toEqual([null, 1]);
+  });
+
+  it('a save the engine refuses is set aside with its reason; quick games start; it is removed on a second press', () => {
+    refuse = save();
+    local.setItem(KEY.save, refuse);
+    const { ctrl } = lobby();
+    expect([ctrl.inProgress, ctrl.saveText, local.getItem(KEY.save), local.getItem(KEY.saveAside)]).toEqual([false, null, null, refuse]);
+    expect(ctrl.aside).toEqual({ text: refuse, name: 'Daily', why: { fr: '« hand » : carte 0..51 attendue', en: '"hand": expected a card 0..51' } });
+    ctrl.startPreset(QUICK[0]);
+    expect(started).toHaveLength(1);
+
+    local.setItem(KEY.save, save({ cfg: { name: 'Next', fieldSize: 9 } })); // the new game's save, which the engine takes
+    const again = lobby().ctrl;
+    expect([again.inProgress, again.aside?.name]).toEqual([true, 'Daily']);
+    again.pressRemoveAside();
+    expect(local.getItem(KEY.saveAside)).toBe(refuse);
+    again.pressRemoveAside();
+    expect([again.aside, local.getItem(KEY.saveAside), local.getItem(KEY.save) !== null]).toEqual([null, null, true]);
   });
 
   it('a finished game is not offered; the multi card keeps only tables still playing', () => {

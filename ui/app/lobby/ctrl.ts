@@ -3,8 +3,9 @@
 import { t } from '../i18n';
 import type { Prefs } from '../prefs';
 import { renameProfile, activeProfile, cleanName, NAME_MAX } from '../profiles';
-import { KEY, readJson, readText, removeKey, writeText } from '../storage';
-import type { TournamentConfig } from '../tournament';
+import { KEY, isRecord, isText, listOf, numberIn, readJson, readText, recordOf, removeKey, writeText, type Checks } from '../storage';
+import type { RootCtrl } from '../root_ctrl';
+import type { Bilingual, TournamentConfig } from '../tournament';
 import { TABS, TRAINING, type QuickPreset } from './content';
 
 export const ARM_MS = 4000;
@@ -21,23 +22,27 @@ export interface SavedSummary {
   stage?: string;
 }
 
+const finite = (v: unknown, fallback: number) => (typeof v === 'number' && Number.isFinite(v) ? v : fallback);
+
 export function summarizeSave(text: string | null): SavedSummary | null {
   if (text === null) return null;
   try {
     const s = JSON.parse(text);
-    if (!s || typeof s !== 'object' || !s.cfg || typeof s.phase !== 'string') return null;
+    if (!isRecord(s) || !isRecord(s.cfg) || typeof s.phase !== 'string') return null;
+    const cfg = s.cfg;
     const seats = Array.isArray(s.seats) ? s.seats.filter((x: unknown) => x !== null).length : 0;
-    const fieldPlayers = Array.isArray(s.field?.stacks) ? s.field.stacks.length : 0;
-    const q = s.quality ?? {};
-    const stage = s.cfg.stage && typeof s.cfg.stage === 'object' && s.cfg.stage.id !== 'debut' ? String(s.cfg.stage.id) : undefined;
+    const field = isRecord(s.field) && Array.isArray(s.field.stacks) ? s.field.stacks.length : 0;
+    const q = isRecord(s.quality) ? s.quality : {};
+    const decisions = finite(q.decisions, 0);
+    const stage = isRecord(cfg.stage) && typeof cfg.stage.id === 'string' && cfg.stage.id !== 'debut' ? cfg.stage.id : undefined;
     return {
-      name: String(s.cfg.name ?? ''),
+      name: isText(cfg.name) ?? '',
       phase: s.phase,
-      remaining: seats + fieldPlayers,
-      field: Number(s.cfg.fieldSize ?? 0),
-      level: Number(s.levelIdx ?? 0) + 1,
+      remaining: seats + field,
+      field: finite(cfg.fieldSize, 0),
+      level: finite(s.levelIdx, 0) + 1,
       hands: Array.isArray(s.records) ? s.records.length : 0,
-      correctPct: q.decisions > 0 ? Math.round((100 * q.correct) / q.decisions) : 100,
+      correctPct: decisions > 0 ? Math.round((100 * finite(q.correct, 0)) / decisions) : 100,
       stage,
     };
   } catch {
@@ -54,6 +59,35 @@ export interface ResultEntry {
   prize: number;
   correctPct: number;
   evLost: number;
+  [field: string]: unknown;
+}
+
+const RESULT_DEFAULT: ResultEntry = { name: '', date: 0, field: 0, buyin: 0, place: 0, prize: 0, correctPct: 100, evLost: 0 };
+const amount = numberIn(0, Number.MAX_VALUE);
+const count = numberIn(0, Number.MAX_SAFE_INTEGER, true);
+
+// The fields of a result this screen shows; a record's other fields stay as stored.
+export const RESULT_CHECKS: Checks<ResultEntry> = {
+  name: isText,
+  date: numberIn(0, 8.64e15),
+  field: count,
+  buyin: amount,
+  place: count,
+  prize: amount,
+  correctPct: numberIn(0, 100),
+  evLost: numberIn(-Number.MAX_VALUE, Number.MAX_VALUE),
+};
+
+// The stored results, newest first; entries that are not records are left out.
+export function readResults(): ResultEntry[] {
+  return listOf(recordOf(RESULT_CHECKS, RESULT_DEFAULT))(readJson<unknown>(KEY.results, [])) ?? [];
+}
+
+// A stored single-table save the engine refused, set aside under its own key.
+export interface AsideSave {
+  text: string;
+  name: string;
+  why: Bilingual;
 }
 
 export interface LobbyActions {
@@ -63,17 +97,42 @@ export interface LobbyActions {
   resume(text: string): void;
   resumeMulti(): void;
   restart(): void; // after an abandon: the interface starts again
+  checkSave(text: string): Bilingual | null; // why the engine refuses a save; null when it rebuilds it
   canPlay: boolean;
+}
+
+// The lobby's actions as the application root provides them.
+export function rootLobbyActions(
+  root: Pick<RootCtrl, 'prefs' | 'setPrefs' | 'start' | 'resume' | 'resumeMulti' | 'checkSave'>,
+  restart: () => void,
+  canPlay: () => boolean,
+): LobbyActions {
+  return {
+    get prefs() {
+      return root.prefs;
+    },
+    setPrefs: root.setPrefs,
+    start: (cfg, name, pace, mode) => root.start(cfg, name, pace, mode),
+    resume: (text) => root.resume(text),
+    resumeMulti: () => root.resumeMulti(),
+    restart,
+    checkSave: (text) => root.checkSave(text),
+    get canPlay() {
+      return canPlay();
+    },
+  };
 }
 
 export class LobbyCtrl {
   tab: string;
   settingsOpen = false;
   nameField = '';
-  armed: 'single' | 'multi' | null = null;
+  armed: 'single' | 'multi' | 'aside' | null = null;
   trainingSec: string;
+  copyStatus = ''; // after copying the save set aside
   readonly saveText: string | null;
   readonly saved: SavedSummary | null;
+  aside: AsideSave | null;
   readonly multi: SavedSummary[];
   readonly results: ResultEntry[];
 
@@ -84,16 +143,38 @@ export class LobbyCtrl {
     private readonly now: () => number = () => Date.now(),
   ) {
     this.tab = TABS.some((x) => x.id === initialTab) ? initialTab! : 'home';
-    this.saveText = readText(KEY.save);
-    this.saved = summarizeSave(this.saveText);
+    const [saveText, aside] = this.sortSaves(readText(KEY.save));
+    this.saveText = saveText;
+    this.saved = summarizeSave(saveText);
+    this.aside = aside;
     const stored = readJson<unknown>(KEY.multi, []);
     this.multi = (Array.isArray(stored) ? stored : [])
       .map((x) => (typeof x === 'string' ? summarizeSave(x) : null))
       .filter((x): x is SavedSummary => x !== null && x.phase === 'playing');
-    const results = readJson<unknown>(KEY.results, []);
-    this.results = Array.isArray(results) ? (results as ResultEntry[]).filter((r) => r && typeof r === 'object') : [];
+    this.results = readResults();
     const sec = readText(KEY.trainingSec);
     this.trainingSec = TRAINING.some((s) => s.id === sec) ? sec! : TRAINING[0].id;
+  }
+
+  // The save to offer and the one set aside. A save the engine refuses is
+  // moved aside (when the store takes it) so that a new game cannot
+  // overwrite it; it stays there, to be copied, until the player removes it.
+  private sortSaves(text: string | null): [string | null, AsideSave | null] {
+    if (text === null) return [null, this.readAside()];
+    const summary = summarizeSave(text);
+    const finished = summary !== null && summary.phase !== 'playing'; // never offered, so never checked
+    const why = finished ? null : this.actions.checkSave(text);
+    if (why === null) return [text, this.readAside()];
+    const aside = { text, name: summary?.name ?? '', why };
+    if (writeText(KEY.saveAside, text)) removeKey(KEY.save);
+    return [null, aside];
+  }
+
+  private readAside(): AsideSave | null {
+    const text = readText(KEY.saveAside);
+    if (text === null) return null;
+    const why = this.actions.checkSave(text) ?? { fr: 'partie illisible', en: 'unreadable game' };
+    return { text, name: summarizeSave(text)?.name ?? '', why };
   }
 
   get prefs(): Prefs {
@@ -144,6 +225,28 @@ export class LobbyCtrl {
     removeKey(which === 'single' ? KEY.save : KEY.multi);
     this.armed = null;
     this.actions.restart();
+  };
+
+  copyAside = async (): Promise<void> => {
+    if (!this.aside) return;
+    try {
+      await navigator.clipboard.writeText(this.aside.text);
+      this.copyStatus = t('Sauvegarde copiée.', 'Save copied.');
+    } catch {
+      this.copyStatus = t('Copie impossible.', "Couldn't copy.");
+    }
+    this.redraw();
+  };
+
+  // A first press arms; the second removes the save set aside.
+  pressRemoveAside = (): void => {
+    if (this.armed !== 'aside') {
+      this.armed = 'aside';
+    } else {
+      this.armed = null;
+      if (removeKey(KEY.saveAside) || readText(KEY.saveAside) === null) this.aside = null;
+    }
+    this.redraw();
   };
 
   setTraining = (id: string): void => {

@@ -75,11 +75,38 @@ function progressLine(s: SavedSummary): string {
   );
 }
 
+// A save the engine refused: why, and the means to copy it or remove it.
+function AsideCard({ ctrl }: { ctrl: LobbyCtrl }) {
+  const a = ctrl.aside!;
+  const armed = ctrl.armed === 'aside';
+  return (
+    <section class="resume-card refused" data-card="aside">
+      <div class="eyebrow">{t('Sauvegarde refusée', 'Save refused')}</div>
+      <h3>{a.name || t('Tournoi en cours', 'Tournament in progress')}</h3>
+      <p class="why">{t(`Ce tournoi ne peut pas être repris : ${a.why.fr}.`, `This tournament can't be resumed: ${a.why.en}.`)}</p>
+      <p class="muted">
+        {t(
+          'Sa sauvegarde est mise de côté : copie-la pour la garder, puis supprime-la. Les parties rapides restent ouvertes.',
+          'Its save has been set aside: copy it to keep it, then delete it. Quick games stay open.',
+        )}
+      </p>
+      <div class="row">
+        <button onClick={() => void ctrl.copyAside()}>{t('Copier la sauvegarde', 'Copy the save')}</button>
+        <button class={armed ? 'danger armed' : 'danger'} onClick={ctrl.pressRemoveAside}>
+          {armed ? t('Confirmer la suppression', 'Confirm deleting') : t('Supprimer', 'Delete')}
+        </button>
+        <span class="status" role="status">{ctrl.copyStatus}</span>
+      </div>
+    </section>
+  );
+}
+
 export function ResumeCards({ ctrl }: { ctrl: LobbyCtrl }) {
   const m = ctrl.multi;
   const names = [...new Set(m.map((x) => x.name))].join(', ');
   return (
     <>
+      {ctrl.aside && <AsideCard ctrl={ctrl} />}
       {ctrl.canPlay && m.length > 0 && (
         <section class="resume-card" data-card="multi">
           <div class="eyebrow">{t('Multitable en cours', 'Multi-tabling in progress')}</div>
