@@ -242,6 +242,10 @@ void registerCoreCommands(Registry& r) {
     for (const Combo& h : hands) used |= h.mask();
     for (Card c : board)
       if (used & cardBit(c)) return argError("board", "une carte du tableau est dans une main", "a board card is in a hand");
+    // Every hand needs the same five board cards out of what the hands leave.
+    if (2 * hands.size() + 5 > 52)
+      return argError("hands", "trop de mains : il ne reste pas assez de cartes pour compléter le tableau",
+                      "too many hands: not enough cards are left to complete the board");
     return Json{{"equities", equityExact(hands, board, rng, samples)}};
   });
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cards.h"
+
 namespace vaskel::api {
 namespace {
 
@@ -14,6 +16,11 @@ TEST(Dispatch, EvalAndErrors) {
   EXPECT_EQ(r["result"]["en"], "Royal flush");
   EXPECT_EQ(r["result"]["fr"], "Quinte flush au As");
 
+  // 48 cards in hand leave 4: a 4-card board cannot be completed.
+  Json deck = Json::array(), board = Json::array();
+  for (int c = 0; c < 48; c += 2) deck.push_back(cardText(static_cast<Card>(c)) + " " + cardText(static_cast<Card>(c + 1)));
+  for (int c = 48; c < 52; ++c) board.push_back(cardText(static_cast<Card>(c)));
+  const std::string twentyFourHands = Json{{"hands", deck}, {"board", board}}.dump();
   struct { const char* cmd; const char* args; const char* inEnglish; } bad[] = {
       {"eval", R"({"cards":"As Kx"})", "invalid card"},
       {"eval", "{not json", "not valid JSON"},
@@ -23,6 +30,7 @@ TEST(Dispatch, EvalAndErrors) {
       {"equity.vsRange", R"({"class":"AKs","range":"QQ+:3"})", "weight"},
       {"range.top", R"({"width":"wide"})", "expected a number"},
       {"equity.exact", R"({"hands":["As Ks","As Qd"]})", "used twice"},
+      {"equity.exact", twentyFourHands.c_str(), "not enough cards"},
       {"rng.next", R"({"state":{"a":1}})", "32-bit"},
   };
   for (const auto& b : bad) {

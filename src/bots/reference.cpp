@@ -119,7 +119,7 @@ void unopened(const Spot& s, PreflopRef& r) {
     r.ranges.allin = X;
     r.evaluated = r.exact = true;
     ChartGridPoint g = chartGridPoint(s.S, s.ante);
-    if (std::fabs(std::log(s.S / g.stack)) > std::log(1.1) || std::fabs(s.ante - g.ante) > 0.15) {
+    if (!chartCovers(s.S, s.ante)) {
       r.evaluated = r.exact = false;
       r.details.push_back(pair([&](Lang l) {
         return l == Lang::Fr ? "Hors couverture : table push/fold calculée pour " + Fmt::x(g.stack, l) + " BB et ante " +
@@ -219,9 +219,9 @@ void unopened(const Spot& s, PreflopRef& r) {
   r.evaluated = true;
   r.details.push_back(pair([&](Lang l) {
     return l == Lang::Fr ? "Référence d'open " + s.phrase.fr + " : " + Fmt::w(G, l) +
-                               " des mains (cibles de la spec 6.3, ajustées à la profondeur et aux antes)."
+                               " des mains (cibles de référence, ajustées à la profondeur et aux antes)."
                          : "Open reference " + s.phrase.en + ": " + Fmt::w(G, l) +
-                               " of hands (spec 6.3 targets, adjusted for stack depth and antes).";
+                               " of hands (reference targets, adjusted for stack depth and antes).";
   }));
 }
 
@@ -446,7 +446,6 @@ void facingLimps(const Spot& s, PreflopRef& r) {
     double w = s.persona ? std::clamp((s.persona->vpip - 1) * 0.15 + 0.04, 0.0, 0.3) : 0.04;
     Range over = bandOfOrder(playabilityOrder(), I, I + w);
     r.passive = over[s.k];
-    r.passiveName = "limp";
     r.ranges.passive = over;
     r.fold = std::max(0.0, 1 - r.raise - r.passive);
   }
@@ -484,8 +483,8 @@ void otherSpot(const Spot& s, PreflopRef& r) {
   r.widthPlay = rangeWidth(T);
   r.evaluated = false;
   r.label = {"Pot multi-relancé ou multiway", "Multi-raised or multiway pot"};
-  r.details.push_back({"Spot hors du périmètre de la phase 1 (squeeze, 4-bet, multiway) : non jugé.",
-                       "Spot outside the scope of phase 1 (squeeze, 4-bet, multiway): not judged."});
+  r.details.push_back({"Spot hors du périmètre que le coach juge exactement (squeeze, 4-bet, multiway) : non jugé.",
+                       "Spot outside what the coach grades exactly (squeeze, 4-bet, multiway): not judged."});
 }
 
 void openWithCallers(const Spot& s, PreflopRef& r) {
@@ -509,8 +508,8 @@ void openWithCallers(const Spot& s, PreflopRef& r) {
   r.widthCall = R - W;
   r.evaluated = false;
   r.label = {"Open et call(s) devant toi", "Open and call(s) in front of you"};
-  r.details.push_back({"Spot multiway (squeeze / overcall) : hors du périmètre exact de la phase 1, non jugé.",
-                       "Multiway spot (squeeze / overcall): outside the exact scope of phase 1, not judged."});
+  r.details.push_back({"Spot multiway (squeeze / overcall) : hors du périmètre que le coach juge exactement, non jugé.",
+                       "Multiway spot (squeeze / overcall): outside what the coach grades exactly, not judged."});
 }
 
 }  // namespace

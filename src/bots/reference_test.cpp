@@ -64,6 +64,34 @@ TEST(Reference, ChartGridAndCoverage) {
   EXPECT_NEAR(o.fold + o.raise + o.allin, 1, 1e-9);
 }
 
+// The coverage test reads the chart's own slack: five players posting a
+// classic ante of 13 with a big blind of 100 leave 0.65 BB dead, 0.15 BB from
+// the 0.5 grid column, which the chart stands for.
+TEST(Reference, CoverageAtTheEdgeOfTheAnteColumn) {
+  HandState h = start(table({1000, 1000, 1000, 1000, 1000}, 4, 50, 100, 13, AnteType::Classic));
+  rig(h, {{4, "Kd 9c"}}, "2c 7d 9h Tc Js");
+  while (h.toAct != 4) act(h, ActionType::Fold);
+  ASSERT_TRUE(chartCovers(10, 0.65));
+  PreflopRef r = preflopReference(h, 4, nullptr);
+  EXPECT_EQ(r.kind, "pushfold");
+  EXPECT_TRUE(r.evaluated);
+  EXPECT_FALSE(hasDetail(r, "Outside coverage"));
+}
+
+// Facing limps, the passive family is an over-limp, which the table calls a
+// call; only the big blind checks.
+TEST(Reference, PassiveNameFacingLimps) {
+  HandState h = start(table({5000, 5000, 5000, 5000, 5000, 5000}, 5, 50, 100));
+  act(h, ActionType::Call);  // UTG limps
+  PreflopRef hj = preflopReference(h, h.toAct, nullptr);
+  EXPECT_EQ(hj.kind, "limped");
+  EXPECT_EQ(hj.passiveName, "call");
+  while (h.toAct != h.bbSeat) act(h, ActionType::Fold);
+  PreflopRef bb = preflopReference(h, h.toAct, nullptr);
+  EXPECT_EQ(bb.kind, "limped");
+  EXPECT_EQ(bb.passiveName, "check");
+}
+
 // Three chairs, button 2 shoves, the small blind folds, the big blind decides.
 HandState facingShove(Chips stack, const char* bbHole) {
   HandState h = start(table({stack, stack, stack}, 2, 50, 100));

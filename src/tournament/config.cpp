@@ -42,11 +42,13 @@ TournamentConfig defaultConfig() {
   return c;
 }
 
-bool laterStage(const TournamentConfig& cfg) { return cfg.stage && cfg.stage->id != "debut"; }
+// An unknown id reads as "debut", a start from the first hand.
+bool laterStage(const TournamentConfig& cfg) {
+  return cfg.stage && std::string_view(stageInfo(cfg.stage->id).id) != "debut";
+}
 
 Status validateStage(const Stage& s, const TournamentConfig& cfg) {
-  if (!findStageInfo(s.id)) return bad("stage.id", "stade inconnu : " + s.id, "unknown stage: " + s.id);
-  if (s.id == "debut") return okStatus();
+  if (std::string_view(stageInfo(s.id).id) == "debut") return okStatus();
   if (!finiteIn(s.remaining, 1, 1e6))
     return bad("stage.remaining", "nombre de joueurs restants attendu (1 ou plus)",
                "expected a number of players left (1 or more)");

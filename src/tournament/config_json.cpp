@@ -44,8 +44,8 @@ Status readStage(const json& j, Stage& st, bool haveBase) {
   if (const json* v = given(j, "id")) {
     auto r = text(*v, "stage.id");
     if (!r) return r.error();
-    st.id = *r;
-    if (!findStageInfo(st.id)) return bad("stage.id", "stade inconnu : " + st.id, "unknown stage: " + st.id);
+    // An unknown id reads as a start from the first hand.
+    st.id = stageInfo(*r).id;
   }
   if (const json* v = given(j, "remaining")) {
     auto r = number(*v, "stage.remaining");

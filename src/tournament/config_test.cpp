@@ -71,6 +71,12 @@ TEST(Config, StageMergesOverTheBase) {
   auto dropped = configFromJson(json::parse(R"({"stage":null})"), *base);
   ASSERT_TRUE(dropped);
   EXPECT_FALSE(laterStage(*dropped));
+  // An unknown stage id reads as a start from the first hand.
+  auto unknown = configFromJson(json::parse(R"({"stage":{"id":"fin"}})"));
+  ASSERT_TRUE(unknown) << unknown.error().text.en;
+  EXPECT_EQ(unknown->stage->id, "debut");
+  EXPECT_FALSE(laterStage(*unknown));
+  EXPECT_TRUE(validateConfig(*unknown).ok());
 }
 
 TEST(Config, BadFieldsAreNamed) {
@@ -94,7 +100,7 @@ TEST(Config, BadFieldsAreNamed) {
       {R"({"paidPlaces":0})", "paidPlaces"},
       {R"({"opponents":"requins"})", "opponents"},
       {R"({"name":5})", "name"},
-      {R"({"stage":{"id":"fin"}})", "stage.id"},
+      {R"({"stage":{"id":5}})", "stage.id"},
       {R"({"stage":{"id":"bulle","avgBB":20,"hero":"short"}})", "stage.remaining"},
       {R"({"stage":{"id":"bulle","remaining":50,"hero":"short"}})", "stage.avgBB"},
       {R"({"stage":{"id":"bulle","remaining":50,"avgBB":20}})", "stage.hero"},
