@@ -155,9 +155,66 @@ Result<Tournament> Tournament::create(const TournamentConfig& cfg, const std::st
   return tour;
 }
 
-Result<Tournament> Tournament::restore(TournamentState state) {
+Result<Tournament> Tournament::restore(TournamentState state, std::optional<SavedTimers> timers) {
   if (Status ok = validateState(state); !ok) return ok.error();
-  return Tournament(std::move(state));
+  if (timers) {
+    // Up to a day either way: wider values are not a game's timers.
+    constexpr double kMaxMs = 86400000;
+    for (const auto* t : {&timers->handEndAt, &timers->handStartAt, &timers->heroDeadline, &timers->heroTurnStart})
+      if (*t && !(std::fabs(**t) <= kMaxMs))
+        return makeError("partie illisible : minuteur hors limites", "unreadable game: timer out of bounds");
+    if (const auto& p = timers->pending) {
+      const auto& h = state.hand;
+      if (!(std::fabs(p->due) <= kMaxMs) || !h || h->done || p->seat != h->toAct || !state.seats[p->seat] ||
+          state.seats[p->seat]->hero)
+        return makeError("partie illisible : l’action en attente n’est pas celle du joueur qui doit parler",
+                         "unreadable game: the pending action is not that of the player to act");
+    }
+  }
+  Tournament t(std::move(state));
+  t.restored_ = std::move(timers);
+  return t;
+}
+
+SavedTimers Tournament::savedTimers() const {
+  SavedTimers out;
+  auto rel = [&](double at) { return at != 0 ? std::optional<double>(at - lastReal_) : std::nullopt; };
+  if (!ticked_) return restored_.value_or(out);  // not yet laid on a clock
+  out.handEndAt = rel(handEndAt_);
+  out.handStartAt = rel(handStartAt_);
+  out.heroDeadline = rel(heroDeadline_);
+  out.heroTurnStart = heroDeadline_ != 0 ? rel(heroTurnStart_) : std::nullopt;
+  if (pending_) {
+    out.pending = *pending_;
+    out.pending->due -= lastReal_;
+  }
+  out.freeze = freeze_;
+  return out;
+}
+
+void Tournament::resumeAt(double now) {
+  lastReal_ = now;
+  ticked_ = true;
+  if (!restored_) return;
+  const SavedTimers t = *std::exchange(restored_, std::nullopt);
+  auto at = [&](const std::optional<double>& rel) { return rel ? now + *rel : 0.0; };
+  handEndAt_ = at(t.handEndAt);
+  handStartAt_ = at(t.handStartAt);
+  heroDeadline_ = at(t.heroDeadline);
+  heroTurnStart_ = at(t.heroTurnStart);
+  pending_ = t.pending;
+  if (pending_) pending_->due += now;
+  freeze_ = t.freeze;
+}
+
+void Tournament::shiftTimers(double ms) {
+  if (pending_) pending_->due += ms;
+  if (handEndAt_ != 0) handEndAt_ += ms;
+  if (heroDeadline_ != 0) {
+    heroDeadline_ += ms;
+    heroTurnStart_ += ms;
+  }
+  if (handStartAt_ != 0) handStartAt_ += ms;
 }
 
 // ---- changes --------------------------------------------------------------------
@@ -208,6 +265,10 @@ void Tournament::dealer(const std::string& text) { say(kDealerName, text); }
 // ---- settings calls -------------------------------------------------------------
 
 void Tournament::dismissFreeze() {
+  if (restored_ && restored_->freeze) {
+    restored_->freeze.reset();
+    changed(kChangedFreeze);
+  }
   if (!freeze_) return;
   freeze_.reset();
   changed(kChangedFreeze);
@@ -340,16 +401,17 @@ double Tournament::historyTime() const { return wall_ > 0 ? wall_ : s_.startedAt
 // ---- the tick -------------------------------------------------------------------
 
 void Tournament::tick(double now) {
-  if (lastReal_ == 0) lastReal_ = now;
-  const double delta = std::max(0.0, std::min(1000.0, now - lastReal_));
+  if (!ticked_) resumeAt(now);
+  const double gap = now - lastReal_;
+  const double delta = std::max(0.0, std::min(kMaxTickMs, gap));
   lastReal_ = now;
+  // Beyond the second a tick may consume, the gap does not count: every
+  // timer moves with it, so none runs out during it.
+  if (gap != delta) shiftTimers(gap - delta);
   if (s_.phase != Phase::Playing) return;
   if (paused_ || freeze_) {
     // No delay runs out while play stands still.
-    if (pending_) pending_->due += delta;
-    if (handEndAt_ != 0) handEndAt_ += delta;
-    if (heroDeadline_ != 0) heroDeadline_ += delta;
-    if (handStartAt_ != 0) handStartAt_ += delta;
+    shiftTimers(delta);
     return;
   }
   s_.clockMs += delta * pace().clock;
@@ -400,7 +462,6 @@ void Tournament::decideBot(int seat, double now) {
   ranges.resize(h.n);
   Action action{ActionType::Fold, std::nullopt};
   double think = 0;
-  rngBeforePending_ = rng_.state();
   auto d = botDecision(h, seat, rec.persona, ctx, ranges, rng_);
   if (d) {
     action = d->action;
@@ -421,7 +482,8 @@ void Tournament::decideBot(int seat, double now) {
 // ---- the hero -------------------------------------------------------------------
 
 void Tournament::heroAct(const Action& action, bool timedOut) {
-  if (!s_.hand || s_.hand->done || !heroToAct() || freeze_) return;
+  // A loaded game takes the hero's action once its timers run on a clock.
+  if (restored_ || !s_.hand || s_.hand->done || !heroToAct() || freeze_) return;
   const double t = lastReal_;
   if (heroDeadline_ != 0 && t > heroDeadline_ && !timedOut)
     s_.timebankMs = std::max(0.0, s_.timebankMs - (t - heroDeadline_));

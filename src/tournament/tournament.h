@@ -57,18 +57,38 @@ struct PendingBot {
   double due = 0;
 };
 
+// The runtime timers a save carries, so that a loaded game continues the
+// same sequence: every time is in milliseconds after the last tick before
+// the save (negative when already past), to be laid on whatever display
+// clock the loaded game runs on. Absent means not running (0 at runtime).
+struct SavedTimers {
+  std::optional<double> handEndAt, handStartAt, heroDeadline, heroTurnStart;
+  std::optional<PendingBot> pending;  // `due` after the last tick too
+  std::optional<VerdictRecord> freeze;
+};
+
 class Tournament {
  public:
   // A new tournament; `nowWall` (ms since 1970) only fills `startedAt`.
   static Result<Tournament> create(const TournamentConfig& cfg, const std::string& heroName,
                                    const SettingsPatch& settings, double nowWall);
-  // A tournament continuing a saved state; the state is checked first.
-  static Result<Tournament> restore(TournamentState state);
+  // A tournament continuing a saved state and its timers; both are checked
+  // first. Without timers (older saves) the runtime starts empty: the hero's
+  // window restarts, a pending bot action is decided again, a finished hand
+  // is followed at once by the next deal.
+  static Result<Tournament> restore(TournamentState state, std::optional<SavedTimers> timers = std::nullopt);
 
   const TournamentState& state() const { return s_; }
 
   // ---- driving
+  // One display frame. A frame consumes at most one second of the game's
+  // time: the clock, the bots' delays, the pauses and the hero's window and
+  // time bank; the rest of a longer gap (a hidden window, a sleeping
+  // machine, a slow frame) passes for nothing, as a pause would.
   void tick(double now);
+  // Lays the saved timers on the display clock, `now` standing for the
+  // instant of the save; the first tick does it when nobody did.
+  void resumeAt(double now);
   // Ignored when no hand runs, it is over, it is not the hero's turn or play is frozen.
   void heroAct(const Action& action, bool timedOut = false);
   void dismissFreeze();
@@ -76,10 +96,10 @@ class Tournament {
   bool paused() const { return paused_; }
   // Refreshes `s.rng` and calls onSave.
   void save();
-  // Refreshes `s.rng` only (the save text is being built). While a bot action
-  // is pending, the generator as it was before that decision: a loaded save
-  // decides it again, and the same way.
-  void syncRng() { s_.rng = pending_ ? rngBeforePending_ : rng_.state(); }
+  // Refreshes `s.rng` only (the save text is being built).
+  void syncRng() { s_.rng = rng_.state(); }
+  // The runtime timers relative to the last tick, for the save text.
+  SavedTimers savedTimers() const;
   Status setSettings(const SettingsPatch& patch);
   void setFelt(int tableNo, const std::string& felt);
   void markResultSaved();
@@ -145,6 +165,7 @@ class Tournament {
   explicit Tournament(TournamentState s);
 
   void changed(uint32_t flags);
+  void shiftTimers(double ms);
   void dealNextHand(double now);
   void balance(bool forced);
   void applySeatAction(int seat, const Action& action, double t);
@@ -168,10 +189,11 @@ class Tournament {
 
   TournamentState s_;
   Rng rng_;
-  // Runtime, never saved.
+  // Runtime: the timers are saved relative to the last tick (SavedTimers).
   std::optional<PendingBot> pending_;
-  RngState rngBeforePending_;
   double handEndAt_ = 0, handStartAt_ = 0, heroDeadline_ = 0, heroTurnStart_ = 0, lastReal_ = 0, wall_ = 0;
+  bool ticked_ = false;                  // lastReal_ holds a tick's time
+  std::optional<SavedTimers> restored_;  // timers of a loaded save, until resumeAt
   std::optional<VerdictRecord> freeze_;
   bool paused_ = false;
   uint32_t changes_ = 0;

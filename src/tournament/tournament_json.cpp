@@ -105,6 +105,66 @@ bool readHandFlags(Reader& r, const Json& j, std::vector<HandFlags>& out) {
   return true;
 }
 
+// ---- the runtime timers ----------------------------------------------------------
+
+Json timersToJson(const SavedTimers& t) {
+  Json j = Json::object();
+  auto put = [&](const char* key, const std::optional<double>& v) {
+    if (v) j[key] = *v;
+  };
+  put("handEndAt", t.handEndAt);
+  put("handStartAt", t.handStartAt);
+  put("heroDeadline", t.heroDeadline);
+  put("heroTurnStart", t.heroTurnStart);
+  if (t.pending) {
+    Json action{{"type", actionName(t.pending->action.type)}};
+    if (t.pending->action.to) action["to"] = *t.pending->action.to;
+    j["pending"] = Json{{"seat", t.pending->seat}, {"action", std::move(action)}, {"due", t.pending->due}};
+  }
+  if (t.freeze) j["freeze"] = verdictToJson(*t.freeze);
+  return j;
+}
+
+bool readTimers(Reader& r, const Json& j, SavedTimers& t) {
+  const std::string p = "runtime.";
+  if (!r.object(j, "runtime")) return false;
+  auto opt = [&](const char* key, std::optional<double>& out) {
+    if (!r.find(j, key)) return true;
+    double v = 0;
+    if (!r.number(j, key, p, v)) return false;
+    out = v;
+    return true;
+  };
+  if (!opt("handEndAt", t.handEndAt) || !opt("handStartAt", t.handStartAt) || !opt("heroDeadline", t.heroDeadline) ||
+      !opt("heroTurnStart", t.heroTurnStart))
+    return false;
+  if (const Json* pj = r.find(j, "pending")) {
+    PendingBot b;
+    const std::string pp = p + "pending.";
+    if (!r.object(*pj, "runtime.pending") || !r.integer(*pj, "seat", pp, 0, kMaxChairs - 1, b.seat) ||
+        !r.number(*pj, "due", pp, b.due))
+      return false;
+    const Json* a = r.need(*pj, "action", pp);
+    std::string type;
+    if (!a || !r.object(*a, pp + "action") || !r.string(*a, "type", pp + "action.", type)) return false;
+    auto kind = actionFromName(type);
+    if (!kind) return r.fail(pp + "action.type", "action inconnue", "unknown action");
+    b.action.type = *kind;
+    if (r.find(*a, "to")) {
+      double to = 0;
+      if (!r.number(*a, "to", pp + "action.", to)) return false;
+      b.action.to = to;
+    }
+    t.pending = b;
+  }
+  if (const Json* f = r.find(j, "freeze")) {
+    auto v = verdictFromJson(*f);
+    if (!v) return r.fail("runtime.freeze", v.error());
+    t.freeze = std::move(*v);
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- the state ----------------------------------------------------------------
@@ -415,7 +475,9 @@ std::string serialize(Tournament& tournament) {
   auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
   // The records are most of the text and never change once written: their
   // texts are kept and spliced in as the last field of the object.
-  std::string text = dump(stateHeadJson(s));
+  Json head = stateHeadJson(s);
+  if (Json timers = timersToJson(tournament.savedTimers()); !timers.empty()) head["runtime"] = std::move(timers);
+  std::string text = dump(head);
   text.pop_back();  // the closing brace
   text += ",\"records\":[";
   auto& cache = tournament.recordTextCache();
@@ -438,7 +500,12 @@ Result<Tournament> deserialize(std::string_view text) {
   if (j.is_discarded()) return makeError("partie illisible : JSON invalide", "unreadable game: invalid JSON");
   auto s = stateFromJson(j);
   if (!s) return s.error();
-  return Tournament::restore(std::move(*s));
+  std::optional<SavedTimers> timers;
+  if (j.contains("runtime")) {
+    Reader r;
+    if (!readTimers(r, j["runtime"], timers.emplace())) return r.error("partie illisible", "unreadable game");
+  }
+  return Tournament::restore(std::move(*s), std::move(timers));
 }
 
 }  // namespace vaskel

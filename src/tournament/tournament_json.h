@@ -16,10 +16,14 @@ nlohmann::json stateToJson(const TournamentState& s);
 // or that breaks an invariant of validateState; nothing is half-loaded.
 Result<TournamentState> stateFromJson(const nlohmann::json& j);
 
-// The save text: the state with its generator refreshed.
+// The save text: the state with its generator refreshed, and under
+// "runtime" the timers that are running (SavedTimers: the end-of-hand pause,
+// the first bot's wait, the hero's window, the pending bot action, each in ms
+// after the last tick; the coach's interruption).
 std::string serialize(Tournament& tournament);
-// A tournament continuing the saved text; the runtime (pending bot action,
-// pauses, the hero's window) starts empty.
+// A tournament continuing the saved text. Its timers run again from the
+// first tick (or Tournament::resumeAt); a text without "runtime" starts them
+// empty.
 Result<Tournament> deserialize(std::string_view text);
 
 }  // namespace vaskel

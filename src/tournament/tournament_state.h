@@ -33,6 +33,8 @@ inline constexpr size_t kMaxChat = 60;
 inline constexpr size_t kMaxHistories = 300;
 inline constexpr double kTimebankMs = 30000;
 inline constexpr double kHeroWindowMs = 15000;
+// The most of the game's time (clock, delays, the hero's window) one tick moves.
+inline constexpr double kMaxTickMs = 1000;
 
 struct SeatRecord {
   Persona persona;

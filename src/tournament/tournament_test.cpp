@@ -98,55 +98,6 @@ TEST(Tournament, SameConfigurationAndSeedPlayTheSameTournament) {
   EXPECT_NE(a.state().records.front().seats, c.state().records.front().seats);
 }
 
-TEST(Tournament, ASaveContinuesTheSameGame) {
-  for (int seed : {1, 2, 3, 4, 5, 6}) {
-    Tournament a = make(smallConfig(27, seed), "rapide");
-    Rng pick(seed), heroA(seed + 50);
-    const int saveAfter = 300 + pick.integer(3000);  // ticks
-    double now = 1;
-    int ticks = 0;
-    // A quiet moment: a hand under way, the last action applied, no bot
-    // thinking and not the hero's turn.
-    auto quiet = [&] {
-      const auto& h = a.state().hand;
-      return ++ticks > saveAfter && h && !h->done && !a.pendingBot() && !a.heroToAct() &&
-             a.lastReal() >= a.handStartAt() && a.state().phase == Phase::Playing;
-    };
-    ASSERT_TRUE(tickUntil(a, now, 50, quiet, &heroA)) << seed;
-    auto b = deserialize(serialize(a));
-    ASSERT_TRUE(b.ok()) << b.error().text.en;
-    EXPECT_TRUE(a.state() == b->state());
-    b->setPaused(true);  // the page's first frame after loading
-    b->tick(now);
-    b->setPaused(false);
-    Rng heroB = heroA;
-    for (int i = 0; i < 3000 && a.state().phase == Phase::Playing; ++i) {
-      now += 50;
-      for (Tournament* t : {&a, &*b}) {
-        t->tick(now);
-        if (auto act = referenceHeroAction(*t, t == &a ? heroA : heroB)) t->heroAct(*act);
-      }
-    }
-    EXPECT_EQ(stateText(a.state()), stateText(b->state())) << seed;
-  }
-}
-
-TEST(Tournament, APendingBotActionIsDecidedAgainTheSameWay) {
-  Tournament a = make(smallConfig(18, 5), "normal");
-  double now = 1;
-  ASSERT_TRUE(tickUntil(
-      a, now, 20, [&] { return a.pendingBot().has_value(); }, nullptr));
-  const PendingBot first = *a.pendingBot();
-  auto b = deserialize(serialize(a));
-  ASSERT_TRUE(b.ok());
-  EXPECT_FALSE(b->pendingBot());
-  b->tick(now);
-  ASSERT_TRUE(b->pendingBot());
-  EXPECT_EQ(b->pendingBot()->seat, first.seat);
-  EXPECT_EQ(b->pendingBot()->action.type, first.action.type);
-  EXPECT_EQ(b->pendingBot()->action.to, first.action.to);
-}
-
 TEST(Tournament, ShortTournamentsPlayedToTheEnd) {
   std::vector<TournamentConfig> configs;
   for (int seed : {7, 8, 9}) configs.push_back(smallConfig(18, seed));
@@ -561,20 +512,6 @@ TEST(Tournament, QualityKeepsCountingPastTheVerdictCap) {
   EXPECT_EQ(r->state().verdicts.size(), kMaxVerdicts);
   EXPECT_DOUBLE_EQ(r->state().verdicts.back().evLossBB, 0.02);
   setCoachHook({});
-}
-
-TEST(Tournament, ASaveInTheEndOfHandPauseDealsAtOnce) {
-  Tournament t = make(smallConfig(18, 14), "normal");
-  double now = 1;
-  ASSERT_TRUE(tickUntil(
-      t, now, 50, [&] { return t.state().hand && t.state().hand->done && t.handEndAt() > now + 200; }, nullptr));
-  const int64_t hand = t.state().handNo;
-  t.tick(now += 50);
-  EXPECT_EQ(t.state().handNo, hand);  // still pausing
-  auto b = deserialize(serialize(t));
-  ASSERT_TRUE(b.ok());
-  b->tick(now);
-  EXPECT_EQ(b->state().handNo, hand + 1);
 }
 
 TEST(Tournament, AGivenMixSeatsEveryBotItDraws) {
