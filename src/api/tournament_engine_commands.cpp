@@ -329,10 +329,19 @@ void registerTournamentEngineCommands(Registry& r) {
     return Json{{"text", serialize(*tour)}};
   });
 
+  // {text, now (optional: the display-clock time that stands for the
+  // instant of the save; else the first tick's)} → {handle, view}.
   r.add("tournament.deserialize", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(text, argString(args, "text"));
     VASKEL_TRY(tour, deserialize(text));
-    Json view = viewJson(tour, 0);
+    double now = 0;
+    if (args.contains("now")) {
+      VASKEL_TRY(at, argNumber(args, "now"));
+      if (!std::isfinite(at) || at < 0) return argError("now", "temps positif attendu", "expected a positive time");
+      tour.resumeAt(at);
+      now = at;
+    }
+    Json view = viewJson(tour, now);
     VASKEL_TRY(handle, addHandle(std::move(tour)));
     return Json{{"handle", handle}, {"view", std::move(view)}};
   });

@@ -351,7 +351,8 @@ export function engineFactory(core: Core): TournamentFactory {
       return new EngineTournament(core, r.handle, r.view);
     },
     deserialize(text: string) {
-      const r = core.call<{ handle: number; view: TableView }>('tournament.deserialize', { text });
+      // The saved timers go on from this instant of the display clock.
+      const r = core.call<{ handle: number; view: TableView }>('tournament.deserialize', { text, now: performance.now() });
       return new EngineTournament(core, r.handle, r.view);
     },
   };

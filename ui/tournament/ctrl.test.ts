@@ -99,6 +99,23 @@ describe('the hero at the table', () => {
     expect(ctrl.hud).toBe(false);
   });
 
+  it('a hidden page pauses the tournament and showing it resumes; a pause of the player\'s own stays', () => {
+    const { ctrl, run, game } = table(32);
+    expect(run(() => ctrl.canAct() && ctrl.view.heroClock !== null)).toBe(true);
+    const window = ctrl.heroClock()!.windowMs;
+    ctrl.pageVisible(false);
+    expect(game.view.paused).toBe(true);
+    run(() => false, 60000); // a minute away: the hero's window does not run
+    ctrl.pageVisible(true);
+    expect(game.view.paused).toBe(false);
+    expect(ctrl.canAct()).toBe(true);
+    expect(ctrl.heroClock()!.windowMs).toBe(window);
+    ctrl.togglePause();
+    ctrl.pageVisible(false);
+    ctrl.pageVisible(true);
+    expect(game.view.paused).toBe(true);
+  });
+
   it('the felt swatch sets this table\'s felt, kept in the save; the pace selector sets the pace', () => {
     const { ctrl, game, run } = table(41);
     run(() => !!ctrl.view.hand);

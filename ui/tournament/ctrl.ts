@@ -53,6 +53,7 @@ export class TableCtrl {
   private raf = 0;
   private timer: ReturnType<typeof setInterval> | null = null;
   private running = false;
+  private hiddenPause = false; // paused because the page was hidden
 
   constructor(
     readonly game: EngineTournament,
@@ -87,6 +88,7 @@ export class TableCtrl {
     this.raf = requestAnimationFrame(frame);
     this.timer = setInterval(() => this.redraw(), CLOCK_REFRESH_MS);
     addEventListener('keydown', this.onKey);
+    document.addEventListener('visibilitychange', this.onVisibility);
   }
 
   stop(): void {
@@ -96,6 +98,26 @@ export class TableCtrl {
     if (this.timer) clearInterval(this.timer);
     this.timer = null;
     removeEventListener('keydown', this.onKey);
+    document.removeEventListener('visibilitychange', this.onVisibility);
+  }
+
+  private onVisibility = (): void => this.pageVisible(document.visibilityState !== 'hidden');
+
+  // A hidden page (another tab, the window minimised, the machine asleep)
+  // pauses the tournament, and showing it again resumes play, unless the
+  // player had paused it himself.
+  pageVisible(visible: boolean): void {
+    if (!visible) {
+      if (this.view.phase !== 'playing' || this.game.paused) return;
+      this.game.paused = true;
+      this.hiddenPause = true;
+    } else {
+      if (!this.hiddenPause) return;
+      this.hiddenPause = false;
+      this.game.paused = false;
+    }
+    this.game.refresh(this.now());
+    this.redraw();
   }
 
   frame(now: number): void {
