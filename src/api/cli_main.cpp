@@ -1,17 +1,22 @@
 // vaskel-core CMD 'JSON': runs one command of the registry and prints its
 // result (pretty JSON). Exit status 1 with the error on stderr on failure.
+// vaskel-core --session (or -): one request per line on standard input, one
+// answer per line (api/session.h), handles kept until the input ends.
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "api/registry.h"
+#include "api/session.h"
 #include "core/text.h"
 
 int main(int argc, char** argv) {
   using vaskel::api::Json;
   if (argc < 2 || !std::strcmp(argv[1], "--help")) {
-    std::fprintf(stderr, "usage: vaskel-core [--lang fr|en] COMMAND ['JSON arguments']\n"
+    std::fprintf(stderr, "usage: vaskel-core [--lang fr|en] COMMAND ['JSON arguments' | -]\n"
+                         "       vaskel-core [--lang fr|en] --session   one {\"cmd\":…,\"args\":…} per line on\n"
+                         "                                 standard input, one answer per line\n"
                          "       vaskel-core commands   lists every command\n");
     return argc < 2 ? 2 : 0;
   }
@@ -21,6 +26,11 @@ int main(int argc, char** argv) {
     i += 2;
   }
   if (i >= argc) return 2;
+  if (!std::strcmp(argv[i], "--session") || !std::strcmp(argv[i], "-")) {
+    std::ios::sync_with_stdio(false);
+    vaskel::api::runSession(std::cin, std::cout);
+    return 0;
+  }
   std::string cmd = argv[i];
   std::string args = i + 1 < argc ? argv[i + 1] : "{}";
   if (args == "-") args.assign(std::istreambuf_iterator<char>(std::cin), {});

@@ -388,7 +388,9 @@ void registerTournamentEngineCommands(Registry& r) {
 
   // A whole tournament on a simulated clock, the hero following the
   // reference strategy: {cfg, seed (overrides cfg.seed), hero: "reference",
-  // frameMs, maxHands} → finish, hands played, time taken.
+  // frameMs, maxHands, records} → finish, hands played, time taken; with
+  // records true, every finished hand of the hero's table, oldest first (each
+  // record's `text` is its hand history).
   r.add("tournament.simulate", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(cfg, argConfig(args));
     if (args.contains("seed")) {
@@ -406,7 +408,10 @@ void registerTournamentEngineCommands(Registry& r) {
       VASKEL_TRY(given, argSettings(args));
       settings = given;
     }
+    VASKEL_TRY(withRecords, argBool(args, "records", false));
     VASKEL_TRY(tour, Tournament::create(cfg, t("Héros", "Hero"), settings, 0));
+    Json records = Json::array();
+    if (withRecords) tour.onHandDone = [&](const HandRecord& rec) { records.push_back(handRecordToJson(rec)); };
     Rng heroRng(static_cast<double>(cfg.seed) + 1);
     const auto start = std::chrono::steady_clock::now();
     AutoplayResult res = autoplay(tour, heroRng, 1, frameMs, maxHands);
@@ -430,6 +435,7 @@ void registerTournamentEngineCommands(Registry& r) {
              {"saveBytes", serialize(tour).size()}};
     if (s.finishPlace) out["finishPlace"] = *s.finishPlace;
     if (s.prize) out["prize"] = *s.prize;
+    if (withRecords) out["records"] = std::move(records);
     return out;
   });
 }
