@@ -93,8 +93,20 @@ TEST(TournamentEngineCommands, HeadlessSimulation) {
   EXPECT_GE(r["finishPlace"].get<int>(), 1);
   EXPECT_LE(r["finishPlace"].get<int>(), 18);
   EXPECT_GT(r["hands"].get<int>(), 0);
-  EXPECT_EQ(ok("tournament.simulate", {{"cfg", {{"fieldSize", 18}, {"structure", "hyper"}}}, {"seed", 3}})["hands"],
-            r["hands"]);
+  // The same game again, with every finished hand's record and history.
+  Json again = ok("tournament.simulate",
+                  {{"cfg", {{"fieldSize", 18}, {"structure", "hyper"}}}, {"seed", 3}, {"records", true}});
+  EXPECT_EQ(again["hands"], r["hands"]);
+  EXPECT_FALSE(r.contains("records"));
+  const Json& recs = again["records"];
+  ASSERT_EQ(recs.size(), r["hands"].get<size_t>());
+  for (size_t i = 0; i < recs.size(); ++i) {
+    if (i) {
+      EXPECT_EQ(recs[i]["id"].get<int64_t>(), recs[i - 1]["id"].get<int64_t>() + 1);
+    }
+    const std::string text = recs[i]["text"];
+    EXPECT_EQ(text.find("Hand #" + std::to_string(recs[i]["id"].get<int64_t>()) + ":"), 13u) << text.substr(0, 60);
+  }
 }
 
 }  // namespace
