@@ -99,6 +99,19 @@ describe('the hero at the table', () => {
     expect(ctrl.hud).toBe(false);
   });
 
+  it('a stalled frame costs the hero one second of his window, on the engine and on the countdown', () => {
+    const { ctrl, run } = table(33);
+    expect(run(() => ctrl.canAct() && ctrl.view.heroClock !== null)).toBe(true);
+    const now = (ctrl as unknown as { now: () => number }).now();
+    ctrl.frame(now);
+    const window = ctrl.game.refresh(now).heroClock!.windowMs;
+    const at = ctrl.view.hand!.events.length;
+    ctrl.frame(now + 60000);
+    expect(ctrl.canAct()).toBe(true);
+    expect(ctrl.view.hand!.events.length).toBe(at);
+    expect(ctrl.view.heroClock!.windowMs).toBe(window - 1000);
+  });
+
   it('a hidden page pauses the tournament and showing it resumes; a pause of the player\'s own stays', () => {
     const { ctrl, run, game } = table(32);
     expect(run(() => ctrl.canAct() && ctrl.view.heroClock !== null)).toBe(true);

@@ -11,6 +11,9 @@ export type Dialog = 'history' | 'settings' | 'bilan' | null;
 
 export const END_COUNTDOWN_MS = 6000;
 export const CLOCK_REFRESH_MS = 200;
+// The most of the game's time (clock, delays, the hero's window) the engine
+// lets one frame move.
+const MAX_TICK_MS = 1000;
 
 // Frame work (tick + view + redraw), kept for the measurements.
 export class FrameStats {
@@ -54,6 +57,7 @@ export class TableCtrl {
   private timer: ReturnType<typeof setInterval> | null = null;
   private running = false;
   private hiddenPause = false; // paused because the page was hidden
+  private lastFrameAt = 0; // display-clock time of the last frame
 
   constructor(
     readonly game: EngineTournament,
@@ -123,7 +127,11 @@ export class TableCtrl {
   frame(now: number): void {
     const t0 = performance.now();
     const r = this.game.tick(now);
-    const changed = r.changed.length > 0 || r.handDone.length > 0;
+    // After a stalled frame the engine's clocks moved one second at most: the
+    // countdowns, counted from the last view, are taken again.
+    const stalled = this.lastFrameAt > 0 && now - this.lastFrameAt > MAX_TICK_MS;
+    this.lastFrameAt = now;
+    const changed = r.changed.length > 0 || r.handDone.length > 0 || stalled;
     if (changed) {
       this.game.refresh(now);
       this.noteView();
