@@ -165,10 +165,17 @@ Result<Tournament> Tournament::restore(TournamentState state, std::optional<Save
         return makeError("partie illisible : minuteur hors limites", "unreadable game: timer out of bounds");
     if (const auto& p = timers->pending) {
       const auto& h = state.hand;
-      if (!(std::fabs(p->due) <= kMaxMs) || !h || h->done || p->seat != h->toAct || !state.seats[p->seat] ||
-          state.seats[p->seat]->hero)
+      if (!(std::fabs(p->due) <= kMaxMs) || !h || h->done || p->seat != h->toAct ||
+          p->seat >= static_cast<int>(state.seats.size()) || !state.seats[p->seat] || state.seats[p->seat]->hero)
         return makeError("partie illisible : l’action en attente n’est pas celle du joueur qui doit parler",
                          "unreadable game: the pending action is not that of the player to act");
+    }
+    if (timers->heroDeadline) {
+      const auto& h = state.hand;
+      const int c = h && !h->done ? h->toAct : -1;
+      if (c < 0 || c >= static_cast<int>(state.seats.size()) || !state.seats[c] || !state.seats[c]->hero)
+        return makeError("partie illisible : fenêtre de décision du héros hors de son tour",
+                         "unreadable game: the hero's decision window outside his turn");
     }
   }
   Tournament t(std::move(state));
@@ -193,6 +200,7 @@ SavedTimers Tournament::savedTimers() const {
 }
 
 void Tournament::resumeAt(double now) {
+  if (ticked_) return;  // already on a clock
   lastReal_ = now;
   ticked_ = true;
   if (!restored_) return;

@@ -86,8 +86,9 @@ class Tournament {
   // time bank; the rest of a longer gap (a hidden window, a sleeping
   // machine, a slow frame) passes for nothing, as a pause would.
   void tick(double now);
-  // Lays the saved timers on the display clock, `now` standing for the
-  // instant of the save; the first tick does it when nobody did.
+  // Before the first tick: lays the saved timers on the display clock, `now`
+  // standing for the instant of the save; the first tick does it when nobody
+  // did. Later calls change nothing.
   void resumeAt(double now);
   // Ignored when no hand runs, it is over, it is not the hero's turn or play is frozen.
   void heroAct(const Action& action, bool timedOut = false);

@@ -276,6 +276,7 @@ TEST(TournamentSave, BrokenTimersAreRefused) {
            {"/runtime/pending/action/type", "shove"},
            {"/runtime/pending/due", "soon"},
            {"/runtime/handStartAt", 1e12},
+           {"/runtime/heroDeadline", 2000},  // while a bot is to act
            {"/runtime", Json::array()},
        }) {
     Json bad = good;
