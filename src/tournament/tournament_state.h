@@ -1,5 +1,6 @@
 // The whole state of a running tournament as one plain record: everything
-// here is saved (its JSON text is the saved game), nothing else is.
+// here is saved (its JSON text is the saved game), and beside it only the
+// timers that are running (SavedTimers, tournament.h).
 //
 // Seats are numbered 0..seatsPerTable-1 like the chairs of a hand. Chip
 // amounts are integer chips; luck figures are in big blinds; times are
