@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "coach/verdict_record.h"
 #include "tournament/autoplay.h"
 #include "tournament/tournament.h"
 #include "tournament/tournament_json.h"
