@@ -1,3 +1,8 @@
+// strategy/icm/: the ICM game trees and their terminal values, the
+// three-way finishing-order table, the ICM solver, and the ICM solution
+// files and library. Includes core/, icm/ (the valuation itself) and
+// strategy/preflop/ (tree shapes, the CFR+ engine, playability).
+//
 // IcmSolver: CFR+ (strategy/preflop/cfr.h) over the tree of buildIcmTree, per
 // hand class, maximising chips or ICM equity.
 //

@@ -1,3 +1,10 @@
+// strategy/preflop/: the preflop trees (the full multiway tree with its side
+// pots, the small solver tree), the CFR+ engine (cfr.h) and the preflop and
+// multiway solvers, the coach data, the six library (names, spots, solution
+// files), the exploit profiles, and the multiway valuation with its three-
+// and four-way equity tables. Includes core/ only; strategy/icm/ and
+// strategy/postflop/ build on it, never the reverse.
+//
 // PreflopSolver: CFR+ (cfr.h) over the tree of buildSolverTree, per hand
 // class.
 //
