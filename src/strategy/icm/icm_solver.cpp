@@ -91,7 +91,7 @@ IcmSolver::IcmSolver(IcmTree tree, ValueMode mode, std::vector<double> payouts,
     }
   }
 
-  cfr_ = ClassCfr(*this);
+  prepareCfr();
   acc_.assign(kOrderCount * kThreeWayBuckets, 0.0f);
   wq_.assign(kClassCount, 0.0);
   wr_.assign(kClassCount, 0.0);

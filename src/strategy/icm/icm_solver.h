@@ -30,7 +30,7 @@
 
 namespace vaskel {
 
-class IcmSolver : private CfrGame {
+class IcmSolver : public ClassCfr {
  public:
   // `payouts` are used in ICM mode (the first n); `three` may be null for a
   // tree without three-way terminals.
@@ -38,27 +38,6 @@ class IcmSolver : private CfrGame {
 
   const IcmTree& tree() const { return tree_; }
   ValueMode mode() const { return mode_; }
-  int iter() const { return cfr_.iter(); }
-
-  // Per class, action-major (q x 169): current and normalised average strategy.
-  void strategy(int node, double* out) const { cfr_.strategy(node, out); }
-  void avgStrategy(int node, double* out) const { cfr_.avgStrategy(node, out); }
-
-  void run(int k) { cfr_.run(*this, k); }
-  // Each seat's value under the average strategies per hand (mode units);
-  // also fills evs(), reach() and gaps().
-  std::vector<double> evaluate() { return cfr_.evaluate(*this); }
-  // Per seat: best-response value minus evaluate() value, mode units per hand.
-  std::vector<double> exploitability() { return cfr_.exploitability(*this); }
-
-  // After evaluate(): q x 169 action EVs given the node is reached.
-  const std::vector<float>& evs(int node) const { return cfr_.evs(node); }
-  // After evaluate(): chance that a deal reaches the node.
-  double reach(int node) const { return cfr_.reach(node); }
-  // After evaluate(): mean (weighted by the actor's reach) and largest gap
-  // between the best action and the mix, over classes the actor holds here.
-  double gapMean(int node) const { return cfr_.gapMean(node); }
-  double gapMax(int node) const { return cfr_.gapMax(node); }
 
  private:
   static constexpr int kStride = 176;
@@ -75,7 +54,6 @@ class IcmSolver : private CfrGame {
   std::vector<double> payouts_;
   std::shared_ptr<const ThreeWayOrderTable> three_;
   std::vector<Term> terms_;
-  ClassCfr cfr_;
   // Scratch of the three-way terminals.
   std::vector<float> acc_;  // 6 x kThreeWayBuckets
   std::vector<double> wq_, wr_;

@@ -86,10 +86,11 @@ bool ClassRegrets::takeRegrets(const ClassRegrets& from) {
   return true;
 }
 
-ClassCfr::ClassCfr(const CfrGame& game, bool prepare) : regrets_(game.cfrNodes(), prepare) {
+void ClassCfr::prepareCfr(bool prepare) {
+  const std::vector<DecisionNode>& nodes = cfrNodes();
+  regrets_ = ClassRegrets(nodes, prepare);
+  prepared_ = prepare;
   if (!prepare) return;
-  prepared_ = true;
-  const std::vector<DecisionNode>& nodes = game.cfrNodes();
   int qmax = 2;  // a terminal may use two rows of act as scratch
   for (const DecisionNode& d : nodes) qmax = std::max(qmax, static_cast<int>(d.actions.size()));
   evs_.resize(nodes.size());
@@ -97,9 +98,9 @@ ClassCfr::ClassCfr(const CfrGame& game, bool prepare) : regrets_(game.cfrNodes()
   reach_.assign(nodes.size(), 0.0);
   gapMean_.assign(nodes.size(), 0.0);
   gapMax_.assign(nodes.size(), 0.0);
-  frames_.resize(treeDepth(nodes, game.cfrRoot()) + 1);
+  frames_.resize(treeDepth(nodes, cfrRoot()) + 1);
   for (CfrFrame& f : frames_) {
-    f.val.assign(game.cfrSeats() * C, 0.0);
+    f.val.assign(cfrSeats() * C, 0.0);
     f.act.assign(qmax * C, 0.0);
     f.sigma.assign(qmax * C, 0.0);
     f.row.assign(C, 0.0);
@@ -107,10 +108,10 @@ ClassCfr::ClassCfr(const CfrGame& game, bool prepare) : regrets_(game.cfrNodes()
   ones_.assign(C, 1.0);
 }
 
-void ClassCfr::run(CfrGame& game, int k) {
+void ClassCfr::run(int k) {
   for (int i = 0; i < k; ++i) {
     regrets_.nextIteration();
-    walk(game, CfrPass::Update, -1);
+    walk(CfrPass::Update, -1);
   }
 }
 
@@ -122,45 +123,43 @@ double ClassCfr::rootValue(int seat) const {
   return out;
 }
 
-std::vector<double> ClassCfr::evaluate(CfrGame& game) {
-  const int n = game.cfrSeats();
+std::vector<double> ClassCfr::evaluate() {
+  const int n = cfrSeats();
   std::vector<double> out(n, 0.0);
   if (!prepared_) return out;
-  walk(game, CfrPass::Evaluate, -1);
+  walk(CfrPass::Evaluate, -1);
   for (int s = 0; s < n; ++s) out[s] = rootValue(s);
   return out;
 }
 
-std::vector<double> ClassCfr::exploitability(CfrGame& game) {
-  std::vector<double> ev = evaluate(game);
+std::vector<double> ClassCfr::exploitability() {
+  std::vector<double> ev = evaluate();
   if (!prepared_) return ev;
-  for (int s = 0; s < game.cfrSeats(); ++s) {
-    walk(game, CfrPass::BestResponse, s);
+  for (int s = 0; s < cfrSeats(); ++s) {
+    walk(CfrPass::BestResponse, s);
     ev[s] = rootValue(s) - ev[s];
   }
   return ev;
 }
 
-void ClassCfr::walk(CfrGame& game, CfrPass pass, int br) {
+void ClassCfr::walk(CfrPass pass, int br) {
   if (!prepared_) return;
-  nodes_ = &game.cfrNodes();
   CfrFrame& f = frames_[0];
-  for (int s = 0; s < game.cfrSeats(); ++s) {
+  for (int s = 0; s < cfrSeats(); ++s) {
     f.reach[s] = ones_.data();
     f.mass[s] = 1;
   }
-  walkNode(game, game.cfrRoot(), 0, pass, br);
-  nodes_ = nullptr;
+  walkNode(cfrNodes(), cfrRoot(), 0, pass, br);
 }
 
-void ClassCfr::walkNode(CfrGame& game, NodeRef ref, int depth, CfrPass pass, int br) {
+void ClassCfr::walkNode(const std::vector<DecisionNode>& nodes, NodeRef ref, int depth, CfrPass pass, int br) {
   CfrFrame& f = frames_[depth];
   if (ref.terminal) {
-    game.terminalValues(ref.index, f, pass, br);
+    terminalValues(ref.index, f, pass, br);
     return;
   }
-  const DecisionNode& node = (*nodes_)[ref.index];
-  const int n = game.cfrSeats();
+  const DecisionNode& node = nodes[ref.index];
+  const int n = cfrSeats();
   const int u = node.p;
   const int q = static_cast<int>(node.actions.size());
   double* sigma = f.sigma.data();
@@ -184,7 +183,7 @@ void ClassCfr::walkNode(CfrGame& game, NodeRef ref, int depth, CfrPass pass, int
       child.reach[u] = f.row.data();
       child.mass[u] = rangeMass(f.row.data());
     }
-    walkNode(game, node.children[a], depth + 1, pass, br);
+    walkNode(nodes, node.children[a], depth + 1, pass, br);
     if (pass != CfrPass::BestResponse || responder)
       std::memcpy(f.act.data() + a * C, child.val.data() + u * C, C * sizeof(double));
     for (int s = 0; s < n; ++s) {

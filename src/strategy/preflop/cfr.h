@@ -81,42 +81,27 @@ struct CfrFrame {
   std::vector<double> row;    // 169: the actor's reach for the child being walked
 };
 
-// A game the engine walks: its tree and its terminal valuation.
-class CfrGame {
- public:
-  virtual ~CfrGame() = default;
-  virtual const std::vector<DecisionNode>& cfrNodes() const = 0;
-  virtual NodeRef cfrRoot() const = 0;
-  virtual int cfrSeats() const = 0;
-  // Fills f.val at terminal t from f.reach and f.mass: every seat's value per
-  // class, or only the best responder's in BestResponse.
-  virtual void terminalValues(int t, CfrFrame& f, CfrPass pass, int bestResponder) = 0;
-
- protected:
-  CfrGame() = default;
-  CfrGame(const CfrGame&) = default;
-  CfrGame& operator=(const CfrGame&) = default;
-};
-
-// The depth-first CFR+ walk, all seats updated in the same pass.
+// The depth-first CFR+ walk, all seats updated in the same pass. A solver
+// derives from it, supplies its tree and its terminal valuation, and calls
+// prepareCfr() once its tree is built.
 class ClassCfr {
  public:
-  ClassCfr() = default;
-  // `prepare` false keeps the layout only: walks then do nothing.
-  ClassCfr(const CfrGame& game, bool prepare = true);
+  virtual ~ClassCfr() = default;
 
   int iter() const { return regrets_.iter(); }
   const ClassRegrets& regrets() const { return regrets_; }
+  // Per class, action-major (q x 169): the current strategy (regret
+  // matching+) and the normalised average; uniform where nothing is known.
   void strategy(int node, double* out) const { regrets_.strategy(node, out); }
   void avgStrategy(int node, double* out) const { regrets_.average(node, out); }
 
   // k iterations.
-  void run(CfrGame& game, int k);
+  void run(int k);
   // Each seat's value under the average strategies, per hand; also fills
   // evs(), reach() and the gaps.
-  std::vector<double> evaluate(CfrGame& game);
+  std::vector<double> evaluate();
   // Per seat: best-response value minus evaluate(), per hand.
-  std::vector<double> exploitability(CfrGame& game);
+  std::vector<double> exploitability();
 
   // After evaluate(): q x 169 action values given the node is reached.
   const std::vector<float>& evs(int node) const { return evs_[node]; }
@@ -127,6 +112,23 @@ class ClassCfr {
   double gapMean(int node) const { return gapMean_[node]; }
   double gapMax(int node) const { return gapMax_[node]; }
 
+ protected:
+  ClassCfr() = default;
+  ClassCfr(const ClassCfr&) = default;
+  ClassCfr& operator=(const ClassCfr&) = default;
+
+  // Lays the tables out for the tree; `prepare` false keeps the layout only,
+  // and walks then do nothing.
+  void prepareCfr(bool prepare = true);
+
+  // The tree: decision nodes by id (parents first), the root, the seats.
+  virtual const std::vector<DecisionNode>& cfrNodes() const = 0;
+  virtual NodeRef cfrRoot() const = 0;
+  virtual int cfrSeats() const = 0;
+  // Fills f.val at terminal t from f.reach and f.mass: every seat's value per
+  // class, or only the best responder's in BestResponse.
+  virtual void terminalValues(int t, CfrFrame& f, CfrPass pass, int bestResponder) = 0;
+
  private:
   bool prepared_ = false;
   ClassRegrets regrets_;
@@ -134,11 +136,9 @@ class ClassCfr {
   std::vector<double> reach_, gapMean_, gapMax_;
   std::vector<CfrFrame> frames_;
   std::vector<double> ones_;
-  // The game's tree during a walk.
-  const std::vector<DecisionNode>* nodes_ = nullptr;
 
-  void walk(CfrGame& game, CfrPass pass, int bestResponder);
-  void walkNode(CfrGame& game, NodeRef ref, int depth, CfrPass pass, int bestResponder);
+  void walk(CfrPass pass, int bestResponder);
+  void walkNode(const std::vector<DecisionNode>& nodes, NodeRef ref, int depth, CfrPass pass, int bestResponder);
   double rootValue(int seat) const;
 };
 

@@ -10,7 +10,7 @@ namespace {
 // A toy shove-or-fold game the engine knows nothing about: seat 0 folds
 // (losing 0.5) or shoves 10; seat 1 folds (losing 1) or calls. Class index
 // is strength, cards are independent, a tie splits.
-class ShoveGame : public CfrGame {
+class ShoveGame : public ClassCfr {
  public:
   ShoveGame() {
     DecisionNode shove;
@@ -24,7 +24,11 @@ class ShoveGame : public CfrGame {
     call.actions = {Action::Fold, Action::Call};
     call.children = {{true, 1}, {true, 2}};
     nodes_ = {shove, call};
+    prepareCfr();
   }
+  const std::vector<DecisionNode>& nodes() const { return nodes_; }
+
+ protected:
   const std::vector<DecisionNode>& cfrNodes() const override { return nodes_; }
   NodeRef cfrRoot() const override { return {false, 0}; }
   int cfrSeats() const override { return 2; }
@@ -54,17 +58,16 @@ class ShoveGame : public CfrGame {
 double worst(const std::vector<double>& x) { return *std::max_element(x.begin(), x.end()); }
 
 TEST(ClassCfr, ConvergesOnAGameItIsGiven) {
-  ShoveGame game;
-  ClassCfr cfr(game);
-  cfr.run(game, 10);
-  const double early = worst(cfr.exploitability(game));
-  cfr.run(game, 290);
+  ShoveGame cfr;
+  cfr.run(10);
+  const double early = worst(cfr.exploitability());
+  cfr.run(290);
   EXPECT_EQ(cfr.iter(), 300);
-  const std::vector<double> x = cfr.exploitability(game);
+  const std::vector<double> x = cfr.exploitability();
   EXPECT_GT(early, 0.01);
   EXPECT_LT(worst(x), 0.002) << "after 10 iterations: " << early;
 
-  const std::vector<double> v = cfr.evaluate(game);
+  const std::vector<double> v = cfr.evaluate();
   EXPECT_NEAR(v[0] + v[1], 0, 1e-9);  // every terminal is zero-sum
   std::vector<double> shove(2 * kClassCount), call(2 * kClassCount);
   cfr.avgStrategy(0, shove.data());
@@ -78,7 +81,8 @@ TEST(ClassCfr, ConvergesOnAGameItIsGiven) {
   EXPECT_NEAR(cfr.reach(0), 1, 1e-9);
 
   // Regrets move only between tables of the same tree.
-  ClassRegrets same(game.cfrNodes()), other(std::vector<DecisionNode>(game.cfrNodes().begin(), game.cfrNodes().begin() + 1));
+  const std::vector<DecisionNode>& nodes = cfr.nodes();
+  ClassRegrets same(nodes), other(std::vector<DecisionNode>(nodes.begin(), nodes.begin() + 1));
   EXPECT_TRUE(same.takeRegrets(cfr.regrets()));
   EXPECT_FALSE(other.takeRegrets(cfr.regrets()));
 }

@@ -45,7 +45,7 @@ Result<PreflopSolver> PreflopSolver::create(const SolverConfig& cfg, bool prepar
 
 PreflopSolver::PreflopSolver(SolverTree tree, bool prepare) : tree_(std::move(tree)) {
   cfg_ = SolverConfig{tree_.n, tree_.S, tree_.ante};
-  cfr_ = ClassCfr(*this, prepare);
+  prepareCfr(prepare);
   if (!prepare) return;
   duels_.resize(tree_.terms.size());
   for (size_t t = 0; t < tree_.terms.size(); ++t) prepTerminal(static_cast<int>(t));

@@ -39,7 +39,7 @@ struct SolverConfig {
 // gap of two or more.
 double classPlayability(int cls);
 
-class PreflopSolver : private CfrGame {
+class PreflopSolver : public ClassCfr {
  public:
   // Iterating needs `prepare`; without it only the tree is available.
   static Result<PreflopSolver> create(const SolverConfig& cfg, bool prepare = true);
@@ -53,26 +53,9 @@ class PreflopSolver : private CfrGame {
   NodeRef root() const { return tree_.root; }
   const DecisionNode& dnode(int id) const { return tree_.nodes[id]; }
   const SolverTerminal& term(int id) const { return tree_.terms[id]; }
-  int iter() const { return cfr_.iter(); }
 
   // Whether seat a is in position against seat b (heads-up, seat 0 always is).
   bool isIP(int a, int b) const { return inPositionSeat(cfg_.n, a, b) == a; }
-
-  // Per class, action-major (q x 169): the current strategy (regret matching+)
-  // and the normalised average; uniform where nothing is known.
-  void strategy(int node, double* out) const { cfr_.strategy(node, out); }
-  void avgStrategy(int node, double* out) const { cfr_.avgStrategy(node, out); }
-
-  // CFR+ iterations.
-  void run(int k) { cfr_.run(*this, k); }
-  // Each seat's value under the average strategies, BB per hand; also stores
-  // every node's per-class action EVs (evs()).
-  std::vector<double> evaluate() { return cfr_.evaluate(*this); }
-  // Per seat: best-response value minus evaluate(), BB per hand.
-  std::vector<double> exploitability() { return cfr_.exploitability(*this); }
-  // After evaluate(): node -> q x 169 EVs in BB from the start of the hand, the
-  // value of each action for each class given the node is reached.
-  const std::vector<float>& evs(int node) const { return cfr_.evs(node); }
 
  private:
   static constexpr int kStride = 176;  // padded class stride of the terminal matrices
@@ -87,7 +70,6 @@ class PreflopSolver : private CfrGame {
   SolverConfig cfg_;
   SolverTree tree_;
   std::vector<Duel> duels_;  // by terminal id; empty for folds
-  ClassCfr cfr_;
 
   const std::vector<DecisionNode>& cfrNodes() const override { return tree_.nodes; }
   NodeRef cfrRoot() const override { return tree_.root; }
