@@ -15,14 +15,14 @@ namespace {
 // padded stride: N = pairCount / (combos(f) x 1225), E = N x equity of f.
 struct DuelMatrices {
   std::vector<float> n, e;
-  DuelMatrices() : n(kClassCount * 176, 0.0f), e(kClassCount * 176, 0.0f) {
+  DuelMatrices() : n(kClassCount * kClassStride, 0.0f), e(kClassCount * kClassStride, 0.0f) {
     for (int f = 0; f < kClassCount; ++f) {
       const float* pc = pairCountRow(f);
       const double cf = handClass(f).comboCount() * 1225.0;
       for (int g = 0; g < kClassCount; ++g) {
         if (pc[g] <= 0) continue;
-        n[g * 176 + f] = static_cast<float>(pc[g] / cf);
-        e[g * 176 + f] = static_cast<float>(pc[g] / cf * matrixEquity(f, g));
+        n[g * kClassStride + f] = static_cast<float>(pc[g] / cf);
+        e[g * kClassStride + f] = static_cast<float>(pc[g] / cf * matrixEquity(f, g));
       }
     }
   }
@@ -31,18 +31,6 @@ struct DuelMatrices {
 const DuelMatrices& duelMatrices() {
   static const DuelMatrices m;
   return m;
-}
-
-// out[f] = scale x Σ over g of m[g][f] x r[g]; rows with no reach skipped.
-void matVec(const float* m, const double* r, double scale, double* out) {
-  alignas(64) float acc[176] = {};
-  for (int g = 0; g < kClassCount; ++g) {
-    const float w = static_cast<float>(r[g]);
-    if (w == 0.0f) continue;
-    const float* row = m + g * 176;
-    for (int f = 0; f < 176; ++f) acc[f] += row[f] * w;
-  }
-  for (int f = 0; f < kClassCount; ++f) out[f] = acc[f] * scale;
 }
 
 double dotCombos(const double* r, const double* x) {
@@ -130,8 +118,8 @@ void IcmSolver::twoWay(int t, CfrFrame& f, CfrPass pass, int br) {
   double* x0 = f.act.data();  // scratch: act is rewritten by the parent after each child
   double* x1 = x0 + kClassCount;
   if (all || br == a || foldedWanted) {
-    matVec(dm.n.data(), f.reach[b], 1, x0);
-    matVec(ea, f.reach[b], 1, x1);
+    classMatVec(dm.n.data(), f.reach[b], 1, x0);
+    classMatVec(ea, f.reach[b], 1, x1);
     if (all || br == a) {
       double* out = f.val.data() + a * kClassCount;
       for (int c = 0; c < kClassCount; ++c) out[c] = rest * (d1[a] * x0[c] + (d0[a] - d1[a]) * x1[c]);
@@ -149,8 +137,8 @@ void IcmSolver::twoWay(int t, CfrFrame& f, CfrPass pass, int br) {
     }
   }
   if (all || br == b) {
-    matVec(dm.n.data(), f.reach[a], 1, x0);
-    matVec(eb, f.reach[a], 1, x1);
+    classMatVec(dm.n.data(), f.reach[a], 1, x0);
+    classMatVec(eb, f.reach[a], 1, x1);
     double* out = f.val.data() + b * kClassCount;
     for (int c = 0; c < kClassCount; ++c) out[c] = rest * (d0[b] * x0[c] + (d1[b] - d0[b]) * x1[c]);
   }

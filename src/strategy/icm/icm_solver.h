@@ -40,7 +40,7 @@ class IcmSolver : public ClassCfr {
   ValueMode mode() const { return mode_; }
 
  private:
-  static constexpr int kStride = 176;
+  static constexpr int kStride = kClassStride;
 
   // Precomputed per terminal: payoffs per outcome and seat, and for a
   // two-way flop the realised-share matrices.

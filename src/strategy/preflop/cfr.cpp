@@ -47,6 +47,17 @@ void normalisedAverage(const double* s, int q, double* out) {
   }
 }
 
+void classMatVec(const float* m, const double* r, double scale, double* out) {
+  alignas(64) float acc[kClassStride] = {};
+  for (int g = 0; g < C; ++g) {
+    const float w = static_cast<float>(r[g]);
+    if (w == 0.0f) continue;
+    const float* row = m + g * kClassStride;
+    for (int f = 0; f < kClassStride; ++f) acc[f] += row[f] * w;
+  }
+  for (int f = 0; f < C; ++f) out[f] = acc[f] * scale;
+}
+
 ClassRegrets::ClassRegrets(const std::vector<DecisionNode>& nodes, bool allocate) {
   size_t off = 0;
   for (const DecisionNode& d : nodes) {

@@ -34,6 +34,13 @@ void regretMatchingPlus(const double* regret, int q, double* out);
 // The average strategy: sums normalised per class, uniform where empty.
 void normalisedAverage(const double* sums, int q, double* out);
 
+// Padded class stride of the 169 x 169 float matrices that terminals read.
+constexpr int kClassStride = 176;
+
+// out[f] = scale x the sum over g of m[g][f] x r[g], for m held [g][f] with
+// the padded stride; rows with no reach are skipped. Sums run in floats.
+void classMatVec(const float* m, const double* r, double scale, double* out);
+
 // Update: play the current strategies and learn. Evaluate: play the
 // averages. BestResponse: the others play their averages, one seat its best.
 enum class CfrPass : uint8_t { Update, Evaluate, BestResponse };

@@ -7,22 +7,6 @@
 
 namespace vaskel {
 
-namespace {
-
-// out[f] = scale * sum over g of m[g][f] * r[g]; rows with no reach are skipped.
-void matVec(const float* m, int stride, const double* r, double scale, double* out) {
-  alignas(64) float acc[176] = {};
-  for (int g = 0; g < kClassCount; ++g) {
-    const float w = static_cast<float>(r[g]);
-    if (w == 0.0f) continue;
-    const float* row = m + g * stride;
-    for (int f = 0; f < 176; ++f) acc[f] += row[f] * w;
-  }
-  for (int f = 0; f < kClassCount; ++f) out[f] = acc[f] * scale;
-}
-
-}  // namespace
-
 double classPlayability(int cls) {
   const HandClass& h = handClass(cls);
   if (h.pair) return 1;
@@ -108,7 +92,7 @@ void PreflopSolver::terminalValues(int t, CfrFrame& f, CfrPass pass, int br) {
       const Duel& duel = duels_[t];
       const bool isA = u == term.a;
       const int opp = isA ? term.b : term.a;
-      matVec(isA ? duel.ma.data() : duel.mb.data(), kStride, f.reach[opp], othersMass(u, opp), out);
+      classMatVec(isA ? duel.ma.data() : duel.mb.data(), f.reach[opp], othersMass(u, opp), out);
       continue;
     }
     double pay = -term.bet[u];

@@ -58,7 +58,7 @@ class PreflopSolver : public ClassCfr {
   bool isIP(int a, int b) const { return inPositionSeat(cfg_.n, a, b) == a; }
 
  private:
-  static constexpr int kStride = 176;  // padded class stride of the terminal matrices
+  static constexpr int kStride = kClassStride;
 
   // Two-player terminal: ma[g][f] for the caller a holding f against g, mb[f][g]
   // for the raiser b holding g against f; each already weighted by the chance
