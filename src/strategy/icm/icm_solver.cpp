@@ -2,38 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "core/equity.h"
 #include "strategy/icm/icm_terminal.h"
-#include "strategy/class_strategy.h"
 #include "strategy/preflop/preflop_solver.h"
 
 namespace vaskel {
 
 namespace {
 
-constexpr double kTiny = 1e-12;  // masses at or below this count as unreached
-
-int treeDepth(const IcmTree& t, NodeRef ref) {
-  if (ref.terminal) return 1;
-  int d = 0;
-  for (const NodeRef& c : t.nodes[ref.index].children) d = std::max(d, treeDepth(t, c));
-  return d + 1;
-}
-
 // Two-player chance and showdown matrices, [opponent g][holder f] with a
 // padded stride: N = pairCount / (combos(f) x 1225), E = N x equity of f.
 struct DuelMatrices {
   std::vector<float> n, e;
-  DuelMatrices() : n(kClassCount * 176, 0.0f), e(kClassCount * 176, 0.0f) {
+  DuelMatrices() : n(kClassCount * kClassStride, 0.0f), e(kClassCount * kClassStride, 0.0f) {
     for (int f = 0; f < kClassCount; ++f) {
       const float* pc = pairCountRow(f);
       const double cf = handClass(f).comboCount() * 1225.0;
       for (int g = 0; g < kClassCount; ++g) {
         if (pc[g] <= 0) continue;
-        n[g * 176 + f] = static_cast<float>(pc[g] / cf);
-        e[g * 176 + f] = static_cast<float>(pc[g] / cf * matrixEquity(f, g));
+        n[g * kClassStride + f] = static_cast<float>(pc[g] / cf);
+        e[g * kClassStride + f] = static_cast<float>(pc[g] / cf * matrixEquity(f, g));
       }
     }
   }
@@ -42,18 +31,6 @@ struct DuelMatrices {
 const DuelMatrices& duelMatrices() {
   static const DuelMatrices m;
   return m;
-}
-
-// out[f] = scale x Σ over g of m[g][f] x r[g]; rows with no reach skipped.
-void matVec(const float* m, const double* r, double scale, double* out) {
-  alignas(64) float acc[176] = {};
-  for (int g = 0; g < kClassCount; ++g) {
-    const float w = static_cast<float>(r[g]);
-    if (w == 0.0f) continue;
-    const float* row = m + g * 176;
-    for (int f = 0; f < 176; ++f) acc[f] += row[f] * w;
-  }
-  for (int f = 0; f < kClassCount; ++f) out[f] = acc[f] * scale;
 }
 
 double dotCombos(const double* r, const double* x) {
@@ -68,22 +45,6 @@ double dotCombos(const double* r, const double* x) {
 IcmSolver::IcmSolver(IcmTree tree, ValueMode mode, std::vector<double> payouts,
                      std::shared_ptr<const ThreeWayOrderTable> three)
     : tree_(std::move(tree)), mode_(mode), payouts_(std::move(payouts)), three_(std::move(three)) {
-  size_t off = 0;
-  int qmax = 1;
-  for (const DecisionNode& d : tree_.nodes) {
-    offset_.push_back(off);
-    off += d.actions.size() * kClassCount;
-    qmax = std::max(qmax, static_cast<int>(d.actions.size()));
-  }
-  offset_.push_back(off);
-  regret_.assign(off, 0.0);
-  avg_.assign(off, 0.0);
-  evs_.resize(tree_.nodes.size());
-  for (const DecisionNode& d : tree_.nodes) evs_[d.id].assign(d.actions.size() * kClassCount, 0.0f);
-  reach_.assign(tree_.nodes.size(), 0.0);
-  gapMean_.assign(tree_.nodes.size(), 0.0);
-  gapMax_.assign(tree_.nodes.size(), 0.0);
-
   const DuelMatrices& dm = duelMatrices();
   terms_.resize(tree_.terms.size());
   for (const IcmTerminal& t : tree_.terms) {
@@ -118,75 +79,19 @@ IcmSolver::IcmSolver(IcmTree tree, ValueMode mode, std::vector<double> payouts,
     }
   }
 
-  frames_.resize(treeDepth(tree_, tree_.root) + 1);
-  for (Frame& f : frames_) {
-    f.val.assign(tree_.n * kClassCount, 0.0);
-    f.act.assign(std::max(qmax, 2) * kClassCount, 0.0);
-    f.sigma.assign(qmax * kClassCount, 0.0);
-    f.row.assign(kClassCount, 0.0);
-  }
-  ones_.assign(kClassCount, 1.0);
+  prepareCfr();
   acc_.assign(kOrderCount * kThreeWayBuckets, 0.0f);
   wq_.assign(kClassCount, 0.0);
   wr_.assign(kClassCount, 0.0);
 }
 
-void IcmSolver::strategy(int node, double* out) const {
-  regretMatchingPlus(regret_.data() + offset_[node], static_cast<int>(tree_.nodes[node].actions.size()), out);
-}
-
-void IcmSolver::avgStrategy(int node, double* out) const {
-  const int q = static_cast<int>(tree_.nodes[node].actions.size());
-  normalisedAverage(avg_.data() + offset_[node], q, out);
-}
-
-void IcmSolver::run(int k) {
-  for (int i = 0; i < k; ++i) {
-    ++iter_;
-    walk(Mode::Update, -1);
-  }
-}
-
-void IcmSolver::walk(Mode mode, int br) {
-  Frame& f = frames_[0];
-  for (int s = 0; s < tree_.n; ++s) {
-    f.reach[s] = ones_.data();
-    f.mass[s] = 1;
-  }
-  walkNode(tree_.root, 0, mode, br);
-}
-
-std::vector<double> IcmSolver::rootValues() const {
-  std::vector<double> out(tree_.n, 0.0);
-  const auto& w = comboShares();
-  for (int s = 0; s < tree_.n; ++s) {
-    const double* v = frames_[0].val.data() + s * kClassCount;
-    for (int c = 0; c < kClassCount; ++c) out[s] += w[c] * v[c];
-  }
-  return out;
-}
-
-std::vector<double> IcmSolver::evaluate() {
-  walk(Mode::Evaluate, -1);
-  return rootValues();
-}
-
-std::vector<double> IcmSolver::exploitability() {
-  std::vector<double> ev = evaluate();
-  for (int s = 0; s < tree_.n; ++s) {
-    walk(Mode::BestResponse, s);
-    ev[s] = rootValues()[s] - ev[s];
-  }
-  return ev;
-}
-
-void IcmSolver::terminalValues(int t, Frame& f, Mode mode, int br) {
+void IcmSolver::terminalValues(int t, CfrFrame& f, CfrPass pass, int br) {
   const IcmTerminal& term = tree_.terms[t];
-  if (term.players.size() == 3) return threeWay(t, f, mode, br);
-  if (term.players.size() == 2) return twoWay(t, f, mode, br);
+  if (term.players.size() == 3) return threeWay(t, f, pass, br);
+  if (term.players.size() == 2) return twoWay(t, f, pass, br);
   const auto& d = terms_[t].delta[0];
   for (int u = 0; u < tree_.n; ++u) {
-    if (mode == Mode::BestResponse && u != br) continue;
+    if (pass == CfrPass::BestResponse && u != br) continue;
     double others = 1;
     for (int s = 0; s < tree_.n; ++s)
       if (s != u) others *= f.mass[s];
@@ -194,7 +99,7 @@ void IcmSolver::terminalValues(int t, Frame& f, Mode mode, int br) {
   }
 }
 
-void IcmSolver::twoWay(int t, Frame& f, Mode mode, int br) {
+void IcmSolver::twoWay(int t, CfrFrame& f, CfrPass pass, int br) {
   const IcmTerminal& term = tree_.terms[t];
   const Term& pre = terms_[t];
   const int n = tree_.n;
@@ -208,13 +113,13 @@ void IcmSolver::twoWay(int t, Frame& f, Mode mode, int br) {
   double rest = 1;  // masses of the folded seats
   for (int s = 0; s < n; ++s)
     if (s != a && s != b) rest *= f.mass[s];
-  const bool all = mode != Mode::BestResponse;
+  const bool all = pass != CfrPass::BestResponse;
   const bool foldedWanted = all || (br != a && br != b);
   double* x0 = f.act.data();  // scratch: act is rewritten by the parent after each child
   double* x1 = x0 + kClassCount;
   if (all || br == a || foldedWanted) {
-    matVec(dm.n.data(), f.reach[b], 1, x0);
-    matVec(ea, f.reach[b], 1, x1);
+    classMatVec(dm.n.data(), f.reach[b], 1, x0);
+    classMatVec(ea, f.reach[b], 1, x1);
     if (all || br == a) {
       double* out = f.val.data() + a * kClassCount;
       for (int c = 0; c < kClassCount; ++c) out[c] = rest * (d1[a] * x0[c] + (d0[a] - d1[a]) * x1[c]);
@@ -232,14 +137,14 @@ void IcmSolver::twoWay(int t, Frame& f, Mode mode, int br) {
     }
   }
   if (all || br == b) {
-    matVec(dm.n.data(), f.reach[a], 1, x0);
-    matVec(eb, f.reach[a], 1, x1);
+    classMatVec(dm.n.data(), f.reach[a], 1, x0);
+    classMatVec(eb, f.reach[a], 1, x1);
     double* out = f.val.data() + b * kClassCount;
     for (int c = 0; c < kClassCount; ++c) out[c] = rest * (d0[b] * x0[c] + (d1[b] - d0[b]) * x1[c]);
   }
 }
 
-void IcmSolver::threeWay(int t, Frame& f, Mode mode, int br) {
+void IcmSolver::threeWay(int t, CfrFrame& f, CfrPass pass, int br) {
   const IcmTerminal& term = tree_.terms[t];
   const Term& pre = terms_[t];
   const int n = tree_.n;
@@ -249,7 +154,7 @@ void IcmSolver::threeWay(int t, Frame& f, Mode mode, int br) {
   for (int s : term.players) in[s] = true;
   for (int s = 0; s < n; ++s)
     if (!in[s]) rest *= f.mass[s];
-  const bool all = mode != Mode::BestResponse;
+  const bool all = pass != CfrPass::BestResponse;
   int brPos = -1;
   for (int p = 0; p < 3; ++p)
     if (term.players[p] == br) brPos = p;
@@ -317,106 +222,6 @@ void IcmSolver::threeWay(int t, Frame& f, Mode mode, int br) {
       }
     }
   }
-}
-
-void IcmSolver::walkNode(NodeRef ref, int depth, Mode mode, int br) {
-  Frame& f = frames_[depth];
-  if (ref.terminal) {
-    terminalValues(ref.index, f, mode, br);
-    return;
-  }
-  const DecisionNode& node = tree_.nodes[ref.index];
-  const int n = tree_.n;
-  const int u = node.p;
-  const int q = static_cast<int>(node.actions.size());
-  double* sigma = f.sigma.data();
-  if (mode == Mode::Update) strategy(node.id, sigma);
-  else avgStrategy(node.id, sigma);
-  if (mode == Mode::Evaluate) {
-    double r = 1;
-    for (int s = 0; s < n; ++s) r *= f.mass[s];
-    reach_[node.id] = r;
-  }
-
-  const bool responder = mode == Mode::BestResponse && u == br;
-  Frame& child = frames_[depth + 1];
-  const double* reachU = f.reach[u];
-  for (int a = 0; a < q; ++a) {
-    child.reach = f.reach;
-    child.mass = f.mass;
-    if (!responder) {
-      const double* sa = sigma + a * kClassCount;
-      for (int c = 0; c < kClassCount; ++c) f.row[c] = reachU[c] * sa[c];
-      child.reach[u] = f.row.data();
-      child.mass[u] = rangeMass(f.row.data());
-    }
-    walkNode(node.children[a], depth + 1, mode, br);
-    if (mode != Mode::BestResponse || responder)
-      std::memcpy(f.act.data() + a * kClassCount, child.val.data() + u * kClassCount, kClassCount * sizeof(double));
-    for (int s = 0; s < n; ++s) {
-      if (s == u || (mode == Mode::BestResponse && s != br)) continue;
-      double* dst = f.val.data() + s * kClassCount;
-      const double* src = child.val.data() + s * kClassCount;
-      if (a == 0) std::memcpy(dst, src, kClassCount * sizeof(double));
-      else
-        for (int c = 0; c < kClassCount; ++c) dst[c] += src[c];
-    }
-  }
-
-  if (mode == Mode::BestResponse && !responder) return;
-  double* vu = f.val.data() + u * kClassCount;
-  if (responder) {
-    for (int c = 0; c < kClassCount; ++c) {
-      double best = f.act[c];
-      for (int a = 1; a < q; ++a) best = std::max(best, f.act[a * kClassCount + c]);
-      vu[c] = best;
-    }
-    return;
-  }
-  for (int c = 0; c < kClassCount; ++c) {
-    double v = 0;
-    for (int a = 0; a < q; ++a) v += sigma[a * kClassCount + c] * f.act[a * kClassCount + c];
-    vu[c] = v;
-  }
-  if (mode == Mode::Update) {
-    double* r = regret_.data() + offset_[node.id];
-    double* s = avg_.data() + offset_[node.id];
-    const double w = iter_;
-    for (int a = 0; a < q; ++a) {
-      const double* act = f.act.data() + a * kClassCount;
-      const double* sa = sigma + a * kClassCount;
-      double* ra = r + a * kClassCount;
-      double* pa = s + a * kClassCount;
-      for (int c = 0; c < kClassCount; ++c) {
-        ra[c] = std::max(0.0, ra[c] + act[c] - vu[c]);
-        pa[c] += w * reachU[c] * sa[c];
-      }
-    }
-    return;
-  }
-  // Evaluate: per-class EVs given the node is reached, and the gaps.
-  double others = 1;
-  for (int s = 0; s < n; ++s)
-    if (s != u) others *= f.mass[s];
-  std::vector<float>& ev = evs_[node.id];
-  const double scale = others > kTiny ? 1 / others : 0;
-  for (int i = 0; i < q * kClassCount; ++i) ev[i] = static_cast<float>(f.act[i] * scale);
-  const auto& w = comboShares();
-  double sum = 0, weight = 0, mx = 0;
-  for (int c = 0; c < kClassCount; ++c) {
-    if (reachU[c] <= 0) continue;
-    double best = f.act[c], mix = 0;
-    for (int a = 0; a < q; ++a) {
-      best = std::max(best, f.act[a * kClassCount + c]);
-      mix += sigma[a * kClassCount + c] * f.act[a * kClassCount + c];
-    }
-    const double gap = (best - mix) * scale;
-    sum += w[c] * reachU[c] * gap;
-    weight += w[c] * reachU[c];
-    mx = std::max(mx, gap);
-  }
-  gapMean_[node.id] = weight > 0 ? sum / weight : 0;
-  gapMax_[node.id] = mx;
 }
 
 }  // namespace vaskel

@@ -1,6 +1,10 @@
-// IcmSolver: CFR+ (Tammelin 2014: regret matching+, regrets floored at 0 after
-// every update, the average strategy weighted by the iteration number) over
-// the tree of buildIcmTree, per hand class, maximising chips or ICM equity.
+// strategy/icm/: the ICM game trees and their terminal values, the
+// three-way finishing-order table, the ICM solver, and the ICM solution
+// files and library. Includes core/, icm/ (the valuation itself) and
+// strategy/preflop/ (tree shapes, the CFR+ engine, playability).
+//
+// IcmSolver: CFR+ (strategy/preflop/cfr.h) over the tree of buildIcmTree, per
+// hand class, maximising chips or ICM equity.
 //
 // Every seat holds one of the 169 classes; reaches are per seat and class.
 // Cards of seats still in at a terminal are dealt without overlap (pair
@@ -20,12 +24,13 @@
 
 #include "core/cards.h"
 #include "icm/icm.h"
+#include "strategy/preflop/cfr.h"
 #include "strategy/icm/icm_tree.h"
 #include "strategy/icm/three_way_orders.h"
 
 namespace vaskel {
 
-class IcmSolver {
+class IcmSolver : public ClassCfr {
  public:
   // `payouts` are used in ICM mode (the first n); `three` may be null for a
   // tree without three-way terminals.
@@ -33,41 +38,10 @@ class IcmSolver {
 
   const IcmTree& tree() const { return tree_; }
   ValueMode mode() const { return mode_; }
-  int iter() const { return iter_; }
-
-  // Per class, action-major (q x 169): current and normalised average strategy.
-  void strategy(int node, double* out) const;
-  void avgStrategy(int node, double* out) const;
-
-  void run(int k);
-  // Each seat's value under the average strategies per hand (mode units);
-  // also fills evs(), reach() and gaps().
-  std::vector<double> evaluate();
-  // Per seat: best-response value minus evaluate() value, mode units per hand.
-  std::vector<double> exploitability();
-
-  // After evaluate(): q x 169 action EVs given the node is reached.
-  const std::vector<float>& evs(int node) const { return evs_[node]; }
-  // After evaluate(): chance that a deal reaches the node.
-  double reach(int node) const { return reach_[node]; }
-  // After evaluate(): mean (weighted by the actor's reach) and largest gap
-  // between the best action and the mix, over classes the actor holds here.
-  double gapMean(int node) const { return gapMean_[node]; }
-  double gapMax(int node) const { return gapMax_[node]; }
-
-  enum class Mode : uint8_t { Update, Evaluate, BestResponse };
 
  private:
-  static constexpr int kStride = 176;
+  static constexpr int kStride = kClassStride;
 
-  struct Frame {
-    std::array<const double*, kMaxSeats> reach{};
-    std::array<double, kMaxSeats> mass{};
-    std::vector<double> val;    // n x 169
-    std::vector<double> act;    // qmax x 169
-    std::vector<double> sigma;  // qmax x 169
-    std::vector<double> row;    // 169
-  };
   // Precomputed per terminal: payoffs per outcome and seat, and for a
   // two-way flop the realised-share matrices.
   struct Term {
@@ -79,24 +53,17 @@ class IcmSolver {
   ValueMode mode_;
   std::vector<double> payouts_;
   std::shared_ptr<const ThreeWayOrderTable> three_;
-  int iter_ = 0;
-  std::vector<size_t> offset_;
-  std::vector<double> regret_, avg_;
-  std::vector<std::vector<float>> evs_;
-  std::vector<double> reach_, gapMean_, gapMax_;
   std::vector<Term> terms_;
-  std::vector<Frame> frames_;
-  std::vector<double> ones_;
   // Scratch of the three-way terminals.
   std::vector<float> acc_;  // 6 x kThreeWayBuckets
   std::vector<double> wq_, wr_;
 
-  void walk(Mode mode, int br);
-  void walkNode(NodeRef ref, int depth, Mode mode, int br);
-  void terminalValues(int t, Frame& f, Mode mode, int br);
-  void twoWay(int t, Frame& f, Mode mode, int br);
-  void threeWay(int t, Frame& f, Mode mode, int br);
-  std::vector<double> rootValues() const;
+  const std::vector<DecisionNode>& cfrNodes() const override { return tree_.nodes; }
+  NodeRef cfrRoot() const override { return tree_.root; }
+  int cfrSeats() const override { return tree_.n; }
+  void terminalValues(int t, CfrFrame& f, CfrPass pass, int br) override;
+  void twoWay(int t, CfrFrame& f, CfrPass pass, int br);
+  void threeWay(int t, CfrFrame& f, CfrPass pass, int br);
 };
 
 }  // namespace vaskel

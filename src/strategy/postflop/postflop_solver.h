@@ -1,3 +1,9 @@
+// strategy/postflop/: the heads-up postflop spot and tree, this solver with
+// its showdown sweeps and suit isomorphism, the flop build, the solution
+// file format and its JSON, the postflop library, and the line state of a
+// hand being played through a solution. Includes core/ and
+// strategy/preflop/ (its ranges come from the six library) only.
+//
 // Heads-up postflop solver: Discounted CFR (Brown & Sandholm, "Solving
 // Imperfect-Information Games via Discounted Regret Minimization", AAAI 2019)
 // with alpha 3, beta 0, gamma 4 and alternating updates, over every turn and

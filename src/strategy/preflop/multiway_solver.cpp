@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "strategy/class_strategy.h"
 #include "strategy/preflop/four_way_flop.h"
 #include "strategy/preflop/multiway_valuation.h"
 #include "core/stream_rng.h"
@@ -70,15 +69,8 @@ Result<std::unique_ptr<MultiwaySolver>> MultiwaySolver::create(PreflopTree tree,
 }
 
 Status MultiwaySolver::prepare() {
-  size_t off = 0;
-  for (const DecisionNode& d : tree_.nodes) {
-    offset_.push_back(off);
-    off += d.actions.size() * C;
-  }
-  offset_.push_back(off);
-  regret_.assign(off, 0.0);
-  avg_.assign(off, 0.0);
-  sigma_.assign(off, 0.0);
+  regrets_ = ClassRegrets(tree_.nodes);
+  sigma_.assign(regrets_.offset(static_cast<int>(tree_.nodes.size())), 0.0);
   const size_t row = static_cast<size_t>(n_) * C;
   reach_.assign(tree_.nodes.size() * row, 0.0);
   val_.assign(tree_.nodes.size() * row, 0.0);
@@ -220,16 +212,9 @@ std::vector<int> MultiwaySolver::terminalCounts() const {
   return out;
 }
 
-bool MultiwaySolver::warmStart(const MultiwaySolver& from) {
-  // Regrets line up only on the same tree: the same nodes at the same offsets.
-  if (from.offset_ != offset_ || from.regret_.size() != regret_.size()) return false;
-  regret_ = from.regret_;
-  return true;
-}
+bool MultiwaySolver::warmStart(const MultiwaySolver& from) { return regrets_.takeRegrets(from.regrets_); }
 
-void MultiwaySolver::strategy(int node, double* out) const {
-  regretMatchingPlus(regret_.data() + offset_[node], static_cast<int>(tree_.nodes[node].actions.size()), out);
-}
+void MultiwaySolver::strategy(int node, double* out) const { regrets_.strategy(node, out); }
 
 void MultiwaySolver::fixStrategy(int node, std::vector<double> sigma) {
   if (sigma.size() == tree_.nodes[node].actions.size() * C) fixed_[node] = std::move(sigma);
@@ -241,12 +226,11 @@ void MultiwaySolver::setQuadSamples(int solve, int evaluate) {
 }
 
 void MultiwaySolver::avgStrategy(int node, double* out) const {
-  const int q = static_cast<int>(tree_.nodes[node].actions.size());
   if (!fixed_[node].empty()) {
     std::copy(fixed_[node].begin(), fixed_[node].end(), out);
     return;
   }
-  normalisedAverage(avg_.data() + offset_[node], q, out);
+  regrets_.average(node, out);
 }
 
 void MultiwaySolver::terminalValues(int t, bool) {
@@ -379,7 +363,7 @@ void MultiwaySolver::quadValues(const QuadJob& job, bool update) {
     seat.oppIp[j] = o == x.ip;
   }
   double* out = tval_.data() + job.term * row + u * C;
-  const uint64_t seed = streamSeed(update ? 1 : 2, static_cast<uint64_t>(iter_), static_cast<uint64_t>(job.term),
+  const uint64_t seed = streamSeed(update ? 1 : 2, static_cast<uint64_t>(regrets_.iter()), static_cast<uint64_t>(job.term),
                                    static_cast<uint64_t>(u));
   sampleQuadFlop(*quadTable_, *x.quad, seat, update ? quadSolveSamples_ : quadEvaluateSamples_, seed, out);
   double others = 1;
@@ -392,9 +376,9 @@ void MultiwaySolver::pass(bool update) {
   const size_t row = static_cast<size_t>(n_) * C;
   const int nodes = static_cast<int>(tree_.nodes.size());
   for (int id = 0; id < nodes; ++id) {
-    if (!fixed_[id].empty()) std::copy(fixed_[id].begin(), fixed_[id].end(), sigma_.begin() + offset_[id]);
-    else if (update) strategy(id, sigma_.data() + offset_[id]);
-    else avgStrategy(id, sigma_.data() + offset_[id]);
+    if (!fixed_[id].empty()) std::copy(fixed_[id].begin(), fixed_[id].end(), sigma_.begin() + regrets_.offset(id));
+    else if (update) strategy(id, sigma_.data() + regrets_.offset(id));
+    else avgStrategy(id, sigma_.data() + regrets_.offset(id));
   }
   // Reaches, parents first (a node's id is below its children's).
   double* rootReach = reach_.data() + static_cast<size_t>(tree_.root.index) * row;
@@ -402,7 +386,7 @@ void MultiwaySolver::pass(bool update) {
   for (int id = 0; id < nodes; ++id) {
     const DecisionNode& d = tree_.nodes[id];
     const double* from = reach_.data() + id * row;
-    const double* sigma = sigma_.data() + offset_[id];
+    const double* sigma = sigma_.data() + regrets_.offset(id);
     for (size_t a = 0; a < d.actions.size(); ++a) {
       const NodeRef ch = d.children[a];
       double* to = (ch.terminal ? treach_.data() : reach_.data()) + ch.index * row;
@@ -429,13 +413,12 @@ void MultiwaySolver::pass(bool update) {
     pool_->run(static_cast<int>(tripleTerms_.size()), [&](int i) { finishTriple(tripleTerms_[i]); });
 
   // Values, children first.
-  const double w = iter_;
   const auto& cw = comboShares();
   for (int id = nodes - 1; id >= 0; --id) {
     const DecisionNode& d = tree_.nodes[id];
     const int u = d.p;
     const int q = static_cast<int>(d.actions.size());
-    const double* sigma = sigma_.data() + offset_[id];
+    const double* sigma = sigma_.data() + regrets_.offset(id);
     double* v = val_.data() + id * row;
     double* b = br_.data() + id * row;
     std::fill(v, v + row, 0.0);
@@ -461,18 +444,10 @@ void MultiwaySolver::pass(bool update) {
     const double* reachU = reach_.data() + id * row + u * C;
     if (update && !fixed_[id].empty()) continue;
     if (update) {
-      double* r = regret_.data() + offset_[id];
-      double* s = avg_.data() + offset_[id];
       for (int a = 0; a < q; ++a) {
         const NodeRef ch = d.children[a];
         const double* act = (ch.terminal ? tval_.data() : val_.data()) + ch.index * row + u * C;
-        const double* sa = sigma + a * C;
-        double* ra = r + a * C;
-        double* pa = s + a * C;
-        for (int c = 0; c < C; ++c) {
-          ra[c] = std::max(0.0, ra[c] + act[c] - vu[c]);
-          pa[c] += w * reachU[c] * sa[c];
-        }
+        regrets_.update(id, a, act, vu, reachU, sigma);
       }
       continue;
     }
@@ -510,7 +485,7 @@ void MultiwaySolver::pass(bool update) {
 
 void MultiwaySolver::run(int k) {
   for (int i = 0; i < k; ++i) {
-    ++iter_;
+    regrets_.nextIteration();
     pass(true);
   }
 }
@@ -540,7 +515,7 @@ PreflopSolution MultiwaySolver::solution(const SolutionConfig& cfg, const Multiw
   sol.cfg = cfg;
   sol.id = configName(cfg);
   sol.tree = tree_;
-  sol.iters = static_cast<uint32_t>(iter_);
+  sol.iters = static_cast<uint32_t>(regrets_.iter());
   for (int s = 0; s < n_; ++s) {
     sol.exploit.push_back(static_cast<float>((e.best[s] - e.values[s]) * 1000));
     sol.values.push_back(static_cast<float>(e.values[s]));

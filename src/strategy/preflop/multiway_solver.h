@@ -1,7 +1,6 @@
-// MultiwaySolver: CFR+ (Tammelin 2014: regret matching+, regrets floored at
-// 0 after every update, the average strategy weighted by the iteration
-// number) over the multiway trees of buildPreflopTree, per hand class, all
-// seats updated in the same pass.
+// MultiwaySolver: CFR+ (the regrets and updates of cfr.h) over the multiway
+// trees of buildPreflopTree, per hand class, all seats updated in the same
+// pass.
 //
 // Valuation (chip EV, BB from the start of the hand; the ante is dead money
 // charged to nobody): folds pay the pot to the last player; two-player pots
@@ -27,6 +26,7 @@
 
 #include "core/cards.h"
 #include "core/result.h"
+#include "strategy/preflop/cfr.h"
 #include "strategy/preflop/preflop_tree.h"
 #include "strategy/preflop/six_solution.h"
 
@@ -53,7 +53,7 @@ class MultiwaySolver {
   ~MultiwaySolver();
 
   const PreflopTree& tree() const { return tree_; }
-  int iter() const { return iter_; }
+  int iter() const { return regrets_.iter(); }
   void run(int k);
   // Also stores every node's per-class action EVs, gaps and reach.
   MultiwayEvaluation evaluate();
@@ -100,9 +100,7 @@ class MultiwaySolver {
 
   PreflopTree tree_;
   int n_ = 0;
-  int iter_ = 0;
-  std::vector<size_t> offset_;            // node -> first index in regret_/avg_
-  std::vector<double> regret_, avg_;
+  ClassRegrets regrets_;
   std::vector<double> sigma_;             // per node, q x 169, this pass's strategy
   std::vector<double> reach_, val_, br_;  // per node, n x 169
   std::vector<double> treach_, tval_;     // per terminal, n x 169

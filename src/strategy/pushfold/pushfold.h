@@ -1,3 +1,8 @@
+// strategy/pushfold/: the chip-EV push/fold spots and equilibrium, the
+// push/fold chart, and the table view of a live hand that the push/fold
+// and ICM valuations read. Includes core/ and engine/ (the hand a table
+// view is taken from) only; icm/ builds on it.
+//
 // Chip-EV push/fold: the first player in either shoves all-in or folds, every
 // player behind either calls or folds, and the first call ends the hand (no
 // overcalls). EVs of shoving and calling, best-response calling ranges, and a
