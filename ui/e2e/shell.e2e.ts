@@ -33,6 +33,30 @@ describe('a language change', () => {
   });
 });
 
+describe('the language of an English system', () => {
+  it('stays English after a preferences write and a reload, and in a new profile', async () => {
+    const page = await browser.newPage({ locale: 'en-US' });
+    await page.goto(srv.url);
+    await rootShown(page);
+    await page.locator('.settings-button').click();
+    await page.locator('.settings-dialog').getByRole('button', { name: 'Turbo' }).click();
+    await page.keyboard.press('Escape');
+    expect(await page.evaluate(() => JSON.parse(localStorage.getItem('vaskel.prefs.v1') ?? '{}').pace)).toBe('turbo');
+    await page.reload();
+    await rootShown(page);
+    expect(await page.locator('[data-tab="home"]').innerText()).toBe('Home');
+    await page.getByTitle('Switch profile').click();
+    await page.getByLabel('New profile name').fill('Maud');
+    const restarted = page.waitForEvent('load');
+    await page.getByLabel('New profile name').press('Enter');
+    await restarted;
+    await rootShown(page);
+    expect(await page.locator('.profile-button .profile-name').innerText()).toBe('Maud');
+    expect([await page.locator('html').getAttribute('lang'), await page.locator('[data-tab="home"]').innerText()]).toEqual(['en', 'Home']);
+    await page.close();
+  });
+});
+
 describe('the profile menu', () => {
   it('creates a profile, switches to it with its own data, and back', async () => {
     const page = await browser.newPage({ locale: 'fr-FR' });
