@@ -162,11 +162,17 @@ describe('a quick game played as a person would', () => {
     const box = page.locator('.size-box');
     await box.fill('99999999');
     await box.press('Enter');
-    const legal = await page.evaluate(() => (globalThis as any).__vaskelTable.view.legal);
-    expect(Number(await box.inputValue())).toBe(legal.maxTo);
-    await box.fill('1');
+    // The box speaks big blinds, the default unit, like the buttons.
+    const { legal, bb } = await page.evaluate(() => {
+      const v = (globalThis as any).__vaskelTable.view;
+      return { legal: v.legal, bb: v.hand.bb };
+    });
+    const inBB = (chips: number) => Math.round((chips / bb) * 10) / 10;
+    expect(Number(await box.inputValue())).toBe(inBB(legal.maxTo));
+    await box.fill('0.1');
     await box.press('Enter');
-    expect(Number(await box.inputValue())).toBe(legal.minTo);
+    expect(Number(await box.inputValue())).toBe(inBB(legal.minTo));
+    expect(await page.locator('.size-unit').innerText()).toBe('bb');
     expect(await page.locator('button[data-act="raise"]').innerText()).toMatch(/^(Bet|Raise to)/);
     await page.close();
   });

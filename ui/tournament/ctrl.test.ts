@@ -24,7 +24,7 @@ function table(seed: number) {
     for (const end = now + maxMs; now < end && !until(); now += 16) ctrl.frame(now);
     return until();
   };
-  return { game, ctrl, run, events: () => game.view.hand?.events.length ?? 0 };
+  return { game, ctrl, run, now: () => now, events: () => game.view.hand?.events.length ?? 0 };
 }
 
 const key = (k: string) => ({ key: k, target: null, ctrlKey: false, metaKey: false, altKey: false, preventDefault() {} }) as unknown as KeyboardEvent;
@@ -97,6 +97,34 @@ describe('the hero at the table', () => {
     expect(game.view.paused).toBe(false);
     ctrl.onKey(key('h'));
     expect(ctrl.hud).toBe(false);
+  });
+
+  it('a dialog opened while the game runs stops the clocks; closing resumes, a pause of the player\'s own stays', () => {
+    const { ctrl, run, game, now } = table(51);
+    expect(run(() => ctrl.canAct())).toBe(true);
+    const clock = () => (game.view as unknown as { clockMs: number }).clockMs;
+    for (const d of ['bilan', 'history', 'settings'] as const) {
+      ctrl.open(d);
+      expect(game.view.paused).toBe(true);
+      const before = clock();
+      run(() => false, 20000);
+      game.refresh(now());
+      expect(clock()).toBe(before);
+      ctrl.open(d === 'bilan' ? 'history' : null); // from the review straight to the hands: still paused
+      if (d === 'bilan') {
+        expect(game.view.paused).toBe(true);
+        ctrl.open(null);
+      }
+      expect(game.view.paused).toBe(false);
+    }
+    const running = clock();
+    run(() => false, 1000);
+    game.refresh(now());
+    expect(clock()).toBeGreaterThan(running);
+    ctrl.togglePause();
+    ctrl.open('settings');
+    ctrl.open(null);
+    expect(game.view.paused).toBe(true);
   });
 
   it('the felt swatch sets this table\'s felt, kept in the save; the pace selector sets the pace', () => {
