@@ -117,7 +117,8 @@ function layoutProblems(page: Page, scope: string, cutScope = ''): Promise<Probl
         }
       }
       if (cutScope) {
-        for (const el of document.querySelectorAll(`${cutScope}, ${cutScope} *`)) {
+        const inside = cutScope.split(',').map((x) => `${x}, ${x} *`).join(', ');
+        for (const el of document.querySelectorAll(inside)) {
           if (!shown(el) || !(el instanceof HTMLElement)) continue;
           const s = getComputedStyle(el);
           const clips = s.overflowX !== 'visible' || s.overflowY !== 'visible' || s.textOverflow === 'ellipsis';
