@@ -42,3 +42,24 @@ export function collectConsole(page: Page): { messages: ConsoleMessage[]; appErr
 export async function rootShown(page: Page): Promise<void> {
   await page.waitForSelector('#root[data-ready="1"]', { timeout: 15000 });
 }
+
+// The fixed heads-up that ends quickly: a quick game takes its seed from the
+// clock, so the click happens at one fixed clock instant (a seed of the
+// moment could draw one that outlasts the test); then the hero shoves or
+// calls every hand, past any gray screen, until the tournament is over.
+export const HEADS_UP_START = Date.UTC(2026, 11, 1, 12);
+
+export async function shoveHeadsUpToTheEnd(page: Page): Promise<void> {
+  await page.clock.pauseAt(HEADS_UP_START + 64000);
+  await page.locator('[data-preset="hu"]').click();
+  await page.clock.resume();
+  const end = Date.now() + 60000;
+  while (Date.now() < end && (await page.locator('[data-phase="playing"]').count()) > 0) {
+    if ((await page.locator('[data-overlay="freeze"]').count()) > 0) await page.keyboard.press(' ');
+    if ((await page.locator('[data-hero-turn="1"]').count()) > 0) {
+      await page.keyboard.press('5'); // the all-in preset
+      await page.keyboard.press((await page.locator('button[data-act="raise"]').count()) > 0 ? 'r' : 'c');
+    }
+    await page.waitForTimeout(40);
+  }
+}

@@ -8,7 +8,7 @@ import { mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launch, rootShown, serve, type Served } from './browser';
+import { HEADS_UP_START, launch, rootShown, serve, shoveHeadsUpToTheEnd, type Served } from './browser';
 
 const SHOTS = fileURLToPath(new URL('../../build/screens/', import.meta.url));
 mkdirSync(SHOTS, { recursive: true });
@@ -55,24 +55,10 @@ async function turbo(page: Page): Promise<void> {
   await rootShown(page);
 }
 
-// The seed of a quick game comes from the clock: a fixed instant for the click
-// plays the same short heads-up every run (the one the end-of-game test plays).
 async function playHeadsUpToTheEnd(): Promise<string> {
-  const start = Date.UTC(2026, 11, 1, 12);
-  const page = await openPage('fr-FR', SIZES[1], start);
+  const page = await openPage('fr-FR', SIZES[1], HEADS_UP_START);
   await turbo(page);
-  await page.clock.pauseAt(start + 64000);
-  await page.locator('[data-preset="hu"]').click();
-  await page.clock.resume();
-  const end = Date.now() + 60000;
-  while (Date.now() < end && (await page.locator('[data-phase="playing"]').count()) > 0) {
-    if ((await page.locator('[data-overlay="freeze"]').count()) > 0) await page.keyboard.press(' ');
-    if ((await page.locator('[data-hero-turn="1"]').count()) > 0) {
-      await page.keyboard.press('5');
-      await page.keyboard.press((await page.locator('button[data-act="raise"]').count()) > 0 ? 'r' : 'c');
-    }
-    await page.waitForTimeout(40);
-  }
+  await shoveHeadsUpToTheEnd(page);
   const text = await page.evaluate(() => (globalThis as any).__vaskelTable.game.serialize() as string);
   await page.close();
   return text;

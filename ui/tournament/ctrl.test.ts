@@ -103,13 +103,16 @@ describe('the hero at the table', () => {
     const { ctrl, run, game, now } = table(51);
     expect(run(() => ctrl.canAct())).toBe(true);
     const clock = () => (game.view as unknown as { clockMs: number }).clockMs;
+    const clockMoves = (ms: number) => {
+      const before = clock();
+      run(() => false, ms);
+      game.refresh(now());
+      return clock() !== before;
+    };
     for (const d of ['bilan', 'history', 'settings'] as const) {
       ctrl.open(d);
       expect(game.view.paused).toBe(true);
-      const before = clock();
-      run(() => false, 20000);
-      game.refresh(now());
-      expect(clock()).toBe(before);
+      expect(clockMoves(20000)).toBe(false);
       ctrl.open(d === 'bilan' ? 'history' : null); // from the review straight to the hands: still paused
       if (d === 'bilan') {
         expect(game.view.paused).toBe(true);
@@ -117,10 +120,7 @@ describe('the hero at the table', () => {
       }
       expect(game.view.paused).toBe(false);
     }
-    const running = clock();
-    run(() => false, 1000);
-    game.refresh(now());
-    expect(clock()).toBeGreaterThan(running);
+    expect(clockMoves(1000)).toBe(true);
     ctrl.togglePause();
     ctrl.open('settings');
     ctrl.open(null);
