@@ -188,7 +188,7 @@ function MiniTable({ r, step, botCards }: { r: HandRecord; step: ReplayStep; bot
                   <div class="seat-name">{s.name}</div>
                   <div class="seat-stack">{oneDecimal(step.stacks[seat] / bb)} bb</div>
                 </div>
-                <div class="seat-action">{step.labels[seat] ?? ''}</div>
+                {step.labels[seat] && <div class="seat-action">{step.labels[seat]}</div>}
               </div>
             </div>
           );
