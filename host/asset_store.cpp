@@ -16,7 +16,9 @@ namespace vaskel::host {
 
 namespace {
 
-constexpr char kMagic[8] = {'V', 'S', 'K', 'S', 'T', 'O', 'R', '1'};
+constexpr char kMagic[8] = {'V', 'S', 'K', 'S', 'T', 'O', 'R', '2'};
+constexpr size_t kBlobRecord = 17;  // u64 offset, u32 stored, u32 raw, u8 method
+constexpr uint8_t kAsItIs = 0, kBrotli = 1;
 
 void put(std::vector<uint8_t>& out, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -51,6 +53,7 @@ std::vector<uint8_t> packStore(const std::vector<StoreFile>& files, int quality,
   // Identical contents share one blob.
   std::unordered_map<std::string, uint32_t> blobOf;  // content → blob
   std::vector<const std::vector<uint8_t>*> blobs;
+  std::vector<uint8_t> method;  // per blob
   std::vector<uint32_t> entryBlob;
   PackStats s;
   for (const StoreFile* f : sorted) {
@@ -59,7 +62,9 @@ std::vector<uint8_t> packStore(const std::vector<StoreFile>& files, int quality,
     auto [it, fresh] = blobOf.emplace(std::string(f->bytes.begin(), f->bytes.end()), static_cast<uint32_t>(blobs.size()));
     if (fresh) {
       blobs.push_back(&f->bytes);
+      method.push_back(f->compressed ? kAsItIs : kBrotli);
       s.uniqueBytes += f->bytes.size();
+      if (f->compressed) ++s.plainBlobs;
     }
     entryBlob.push_back(it->second);
     s.rawBytes += f->bytes.size();
@@ -81,7 +86,7 @@ std::vector<uint8_t> packStore(const std::vector<StoreFile>& files, int quality,
   auto work = [&] {
     for (size_t i; (i = next++) < blobs.size();) {
       try {
-        packed[i] = compress(*blobs[i], quality);
+        if (method[i] == kBrotli) packed[i] = compress(*blobs[i], quality);
       } catch (...) {
         std::lock_guard<std::mutex> lock(failureLock);
         failure = std::current_exception();
@@ -94,14 +99,16 @@ std::vector<uint8_t> packStore(const std::vector<StoreFile>& files, int quality,
   work();
   for (auto& w : workers) w.join();
   if (failure) std::rethrow_exception(failure);
-  uint64_t offset = out.size() + blobs.size() * 16;
+  auto stored = [&](size_t i) -> const std::vector<uint8_t>& { return method[i] == kBrotli ? packed[i] : *blobs[i]; };
+  uint64_t offset = out.size() + blobs.size() * kBlobRecord;
   for (size_t i = 0; i < blobs.size(); ++i) {
     put(out, offset, 8);
-    put(out, packed[i].size(), 4);
+    put(out, stored(i).size(), 4);
     put(out, blobs[i]->size(), 4);
-    offset += packed[i].size();
+    put(out, method[i], 1);
+    offset += stored(i).size();
   }
-  for (const auto& p : packed) out.insert(out.end(), p.begin(), p.end());
+  for (size_t i = 0; i < blobs.size(); ++i) out.insert(out.end(), stored(i).begin(), stored(i).end());
   s.entries = sorted.size();
   s.blobs = blobs.size();
   s.storeBytes = out.size();
@@ -127,13 +134,15 @@ std::optional<AssetStore> AssetStore::open(const uint8_t* data, size_t size, std
     blobOfEntry.push_back(static_cast<uint32_t>(get(data + at + 2 + len, 4)));
     at += 2 + len + 4;
   }
-  if (at + blobs * 16 > size) return fail("truncated blob table");
+  if (at + blobs * kBlobRecord > size) return fail("truncated blob table");
   std::vector<Entry> blobEntries;
   for (uint64_t i = 0; i < blobs; ++i) {
-    const uint8_t* p = data + at + i * 16;
-    uint64_t offset = get(p, 8), stored = get(p + 8, 4), raw = get(p + 12, 4);
+    const uint8_t* p = data + at + i * kBlobRecord;
+    uint64_t offset = get(p, 8), stored = get(p + 8, 4), raw = get(p + 12, 4), method = get(p + 16, 1);
     if (offset > size || stored > size - offset) return fail("blob outside the store");
-    blobEntries.push_back({data + offset, static_cast<uint32_t>(stored), static_cast<uint32_t>(raw)});
+    if (method != kAsItIs && method != kBrotli) return fail("unknown blob method");
+    if (method == kAsItIs && stored != raw) return fail("stored blob of the wrong size");
+    blobEntries.push_back({data + offset, static_cast<uint32_t>(stored), static_cast<uint32_t>(raw), method == kBrotli});
   }
   for (size_t i = 0; i < blobOfEntry.size(); ++i) {
     if (blobOfEntry[i] >= blobEntries.size()) return fail("entry names a missing blob");
@@ -150,6 +159,7 @@ std::optional<AssetStore::Entry> AssetStore::find(std::string_view path) const {
 }
 
 std::optional<std::vector<uint8_t>> AssetStore::read(const Entry& e) {
+  if (!e.brotli) return std::vector<uint8_t>(e.data, e.data + e.rawSize);
   std::vector<uint8_t> out(e.rawSize);
   size_t size = out.size();
   if (BrotliDecoderDecompress(e.storedSize, e.data, &size, out.data()) != BROTLI_DECODER_RESULT_SUCCESS ||

@@ -1,12 +1,15 @@
 // The asset store compiled into the host: an immutable table from asset path
 // ("/six/index.json") to a file's bytes, each distinct content stored once,
-// Brotli-compressed (RFC 7932).
+// Brotli-compressed (RFC 7932), or kept as it is when it is already a
+// compressed stream (the data files are raw DEFLATE: Brotli gains ~4 % on
+// them at a cost of minutes).
 //
 // Layout (all integers little-endian):
-//   "VSKSTOR1"                          8-byte magic
+//   "VSKSTOR2"                          8-byte magic
 //   u32 entryCount, u32 blobCount
 //   entryCount × { u16 pathLength, path bytes, u32 blob }   sorted by path
-//   blobCount  × { u64 offset, u32 storedSize, u32 rawSize } offset from the start
+//   blobCount  × { u64 offset, u32 storedSize, u32 rawSize, u8 method }
+//                offset from the start; method 0 = as it is, 1 = Brotli
 //   blob bytes
 #pragma once
 #include <cstdint>
@@ -20,6 +23,7 @@ namespace vaskel::host {
 struct StoreFile {
   std::string path;  // begins with "/"
   std::vector<uint8_t> bytes;
+  bool compressed = false;  // already a compressed stream: stored as it is
 };
 
 struct PackStats {
@@ -28,6 +32,7 @@ struct PackStats {
   uint64_t rawBytes = 0;     // every entry's size, duplicates counted
   uint64_t uniqueBytes = 0;  // distinct contents
   uint64_t storeBytes = 0;   // the whole store
+  size_t plainBlobs = 0;     // contents stored as they are
 };
 
 // Packs the files (paths must be unique); quality is Brotli's 0..11.
@@ -40,6 +45,7 @@ class AssetStore {
     const uint8_t* data;
     uint32_t storedSize;
     uint32_t rawSize;
+    bool brotli;  // else the bytes are the file itself
   };
 
   // Checks the whole layout; an empty optional with `error` set when broken.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "allow_list.h"
@@ -12,18 +13,22 @@ std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; 
 
 TEST(AssetStore, ServesEveryPathAndStoresSharedContentOnce) {
   std::string big(100000, 'x');
+  std::string deflated(30000, 'z');  // stands for a compressed stream: kept byte for byte
   std::vector<StoreFile> files = {
       {"/index.html", bytes("<!doctype html>")},
       {"/icm/6_10_eq_a.bin", bytes(big)},
       {"/icm/6_10_eq_b.bin", bytes(big)},
       {"/six/index.json", bytes("[\"4_20_1\"]")},
       {"/empty.json", {}},
+      {"/postflop/x.bin", bytes(deflated), true},
   };
   PackStats stats;
   auto packed = packStore(files, 5, &stats);
-  EXPECT_EQ(stats.entries, 5u);
-  EXPECT_EQ(stats.blobs, 4u);
-  EXPECT_LT(stats.storeBytes, stats.rawBytes / 50);
+  EXPECT_EQ(stats.entries, 6u);
+  EXPECT_EQ(stats.blobs, 5u);
+  EXPECT_EQ(stats.plainBlobs, 1u);
+  EXPECT_LT(stats.storeBytes, (stats.rawBytes - deflated.size()) / 50 + deflated.size());
+  EXPECT_NE(std::search(packed.begin(), packed.end(), deflated.begin(), deflated.end()), packed.end());
 
   std::string error;
   auto store = AssetStore::open(packed.data(), packed.size(), &error);

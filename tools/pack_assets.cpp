@@ -4,7 +4,9 @@
 // Every file under --page is served at "/" + its path; under --data only the
 // named files and folders are (the rest of data/ is for the core's build).
 // The depfile lists every file read and every folder searched, so the build
-// packs again when a file changes, appears or disappears.
+// packs again when a file changes, appears or disappears. The ".bin" data
+// files are raw DEFLATE streams already: they are stored as they are, and
+// only the page and the JSON files are Brotli-packed.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -49,12 +51,12 @@ struct Collector {
     if (!p.empty()) deps.insert(fs::absolute(p).string());
   }
 
-  void add(const fs::path& file, const std::string& assetPath) {
-    files.push_back({assetPath, readAll(file)});
+  void add(const fs::path& file, const std::string& assetPath, bool data = false) {
+    files.push_back({assetPath, readAll(file), data && file.extension() == ".bin"});
     deps.insert(fs::absolute(file).string());
   }
 
-  void addTree(const fs::path& dir, const std::string& prefix) {
+  void addTree(const fs::path& dir, const std::string& prefix, bool data = false) {
     if (!fs::is_directory(dir)) return watchMissing(dir);
     deps.insert(fs::absolute(dir).string());
     std::vector<fs::path> entries;
@@ -62,7 +64,7 @@ struct Collector {
       if (e.is_directory()) deps.insert(fs::absolute(e.path()).string());
       else if (e.is_regular_file()) entries.push_back(e.path());
     }
-    for (const auto& f : entries) add(f, prefix + fs::relative(f, dir).generic_string());
+    for (const auto& f : entries) add(f, prefix + fs::relative(f, dir).generic_string(), data);
   }
 };
 
@@ -104,8 +106,8 @@ int main(int argc, char** argv) {
       for (std::string name; std::getline(names, name, ',');) {
         if (name.empty()) continue;
         fs::path p = fs::path(data) / name;
-        if (fs::is_directory(p)) c.addTree(p, "/" + name + "/");
-        else if (fs::is_regular_file(p)) c.add(p, "/" + name);
+        if (fs::is_directory(p)) c.addTree(p, "/" + name + "/", true);
+        else if (fs::is_regular_file(p)) c.add(p, "/" + name, true);
         else c.watchMissing(p);
       }
     }
@@ -125,8 +127,8 @@ int main(int argc, char** argv) {
       d << "\n";
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("asset store: %zu entries, %zu distinct contents, %.1f KiB raw (%.1f KiB distinct) -> %.1f KiB packed (%.1f%%), %.2fs\n",
-                stats.entries, stats.blobs, stats.rawBytes / 1024.0, stats.uniqueBytes / 1024.0,
+    std::printf("asset store: %zu entries, %zu distinct contents (%zu kept as they are), %.1f KiB raw (%.1f KiB distinct) -> %.1f KiB packed (%.1f%%), %.2fs\n",
+                stats.entries, stats.blobs, stats.plainBlobs, stats.rawBytes / 1024.0, stats.uniqueBytes / 1024.0,
                 stats.storeBytes / 1024.0, stats.rawBytes ? 100.0 * stats.storeBytes / stats.rawBytes : 0.0, secs);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vaskel-pack-assets: %s\n", e.what());

@@ -85,6 +85,15 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
     const i = process.argv.indexOf(name);
     return i > 0 ? process.argv[i + 1] : fallback;
   };
-  const { url } = await startServer({ port: Number(arg('--port', 8765)), pageDir: arg('--page', join(ROOT, 'ui/dist')) });
-  console.log(`Vaskel Poker: ${url}`);
+  const port = Number(arg('--port', 8765));
+  try {
+    const { url } = await startServer({ port, pageDir: arg('--page', join(ROOT, 'ui/dist')) });
+    console.log(`Vaskel Poker: ${url}`);
+  } catch (e) {
+    // One clear line, not a stack trace: the usual cause is a second copy already serving.
+    if (e?.code === 'EADDRINUSE') console.error(`port ${port} is already in use on 127.0.0.1 (another Vaskel Poker, or another server): choose another one with ./vaskel run --browser --port N`);
+    else if (e?.code === 'EACCES') console.error(`port ${port} needs more rights than this user has: choose one above 1023 with ./vaskel run --browser --port N`);
+    else console.error(`cannot serve on 127.0.0.1:${port}: ${e?.message ?? e}`);
+    process.exit(1);
+  }
 }

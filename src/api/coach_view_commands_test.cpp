@@ -48,6 +48,22 @@ TEST(CoachViewCommands, TheReviewFollowsAShortStackedFolder) {
   EXPECT_EQ(review["mistakes"][0]["badge"]["text"]["en"].get<std::string>().rfind("✗ −", 0), 0u);
   EXPECT_GE(review["exact"].get<int>(), 1);
 
+  // Once the hand is over, its record carries the same pill on that verdict.
+  const int kept = ok("tournament.view", {{"handle", h}, {"now", now}})["records"];
+  ok("tournament.dismissFreeze", {{"handle", h}});
+  for (int i = 0; i < 40000 && ok("tournament.view", {{"handle", h}, {"now", now}})["records"] == kept; ++i) {
+    ok("tournament.tick", {{"handle", h}, {"now", now += 50}});
+    Json view = ok("tournament.view", {{"handle", h}, {"now", now}});
+    if (!view["freeze"].is_null()) ok("tournament.dismissFreeze", {{"handle", h}});
+    else if (!view["legal"].is_null()) ok("tournament.heroAct", {{"handle", h}, {"action", {{"type", "fold"}}}});
+  }
+  const Json newest = ok("tournament.records", {{"handle", h}, {"last", 1}})["records"][0];
+  Json shown;
+  for (const Json& hv : newest["verdicts"])
+    if (hv["v"]["taken"] == f["taken"] && hv["v"]["evLossBB"] == f["evLossBB"]) shown = hv["v"];
+  ASSERT_FALSE(shown.is_null()) << "the frozen decision is not in its hand's record";
+  EXPECT_EQ(shown["badge"], f["badge"]);
+
   Json bad = Json::parse(dispatch("coach.review", R"({"handle": 999999})"));
   EXPECT_FALSE(bad["ok"].get<bool>());
 }

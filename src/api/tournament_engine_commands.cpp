@@ -6,6 +6,8 @@
 
 #include "api/args.h"
 #include "api/tournament_handles.h"
+#include "coach/review.h"
+#include "coach/verdict_json.h"
 #include "engine/hand_json.h"
 #include "tournament/autoplay.h"
 #include "tournament/config_json.h"
@@ -309,8 +311,15 @@ void registerTournamentEngineCommands(Registry& r) {
     VASKEL_TRY(last, argInt(args, "last", 1, static_cast<int>(kMaxRecords), static_cast<int>(kMaxRecords)));
     const auto& recs = tour->state().records;
     Json list = Json::array();
-    for (size_t i = recs.size() > static_cast<size_t>(last) ? recs.size() - last : 0; i < recs.size(); ++i)
-      list.push_back(handRecordToJson(recs[i]));
+    for (size_t i = recs.size() > static_cast<size_t>(last) ? recs.size() - last : 0; i < recs.size(); ++i) {
+      Json rec = handRecordToJson(recs[i]);
+      // Each verdict with the coach's pill, as the history shows it.
+      for (size_t k = 0; k < recs[i].verdicts.size(); ++k) {
+        const Badge b = verdictBadge(recs[i].verdicts[k].v);
+        rec["verdicts"][k]["v"]["badge"] = Json{{"text", textToJson(b.text)}, {"colour", b.colour}};
+      }
+      list.push_back(std::move(rec));
+    }
     Json verdicts = Json::array();
     for (const VerdictRecord& v : tour->state().verdicts) verdicts.push_back(verdictToJson(v));
     return Json{{"records", std::move(list)}, {"verdicts", std::move(verdicts)}};

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { consumeResumeFlag, lang, onReload, setLanguage, startLanguage, t, useLanguage } from './i18n';
+import { consumeResumeFlag, initLanguage, lang, onReload, setLanguage, startLanguage, t, useLanguage } from './i18n';
 import { KEY, useStores } from './storage';
 import { BrokenStore, MemoryStore } from './test_store';
 
@@ -25,6 +25,28 @@ describe('start language', () => {
   it('is French without a store or when reading fails', () => {
     expect(startLanguage(null, 'en-US')).toBe('fr');
     expect(startLanguage(new BrokenStore(), 'en-US')).toBe('fr');
+  });
+});
+
+describe('the language of a first start', () => {
+  it('is stored, so later preferences and saves do not turn the next start French', () => {
+    const local = new MemoryStore();
+    useStores(local, new MemoryStore());
+    vi.stubGlobal('navigator', { language: 'en-GB' });
+    try {
+      expect(initLanguage()).toBe('en');
+      expect(local.getItem(KEY.lang)).toBe('en');
+      local.setItem(KEY.prefs, '{"pace":"turbo"}');
+      local.setItem(KEY.save, 'x');
+      expect(initLanguage()).toBe('en');
+      // A player from before the choice keeps French, now stored too.
+      const old = new MemoryStore({ [KEY.prefs]: '{}' });
+      useStores(old, null);
+      expect([initLanguage(), old.getItem(KEY.lang)]).toEqual(['fr', 'fr']);
+    } finally {
+      vi.unstubAllGlobals();
+      useLanguage('fr');
+    }
   });
 });
 

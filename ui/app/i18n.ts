@@ -45,8 +45,12 @@ function systemLanguage(): string {
   }
 }
 
+// The start language, stored when the store holds none yet: the first
+// preferences or save written later must not turn the next start French.
 export function initLanguage(): Lang {
-  current = startLanguage(localStore(), systemLanguage());
+  const store = localStore();
+  current = startLanguage(store, systemLanguage());
+  if (store && readText(KEY.lang, store) !== current) writeText(KEY.lang, current, store);
   if (typeof document !== 'undefined') document.documentElement.lang = current;
   return current;
 }

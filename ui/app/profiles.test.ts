@@ -260,14 +260,16 @@ describe('switching', () => {
 });
 
 describe('creating, renaming, deleting', () => {
-  it('creates a profile holding only its name, trimmed and cut to 18 characters', async () => {
+  it('creates a profile holding its name, trimmed and cut to 18 characters, and the current language', async () => {
     const s = new MemoryStore();
     useStores(s);
+    useLanguage('en');
     const entry = await createProfile('   ' + 'abcdefghijklmnopqrstuvwxyz0123' + '  ');
+    useLanguage('fr');
     expect(entry).not.toBeNull();
     expect(entry!.name).toBe('abcdefghijklmnopqr');
     expect(entry!.id).toMatch(/^p[0-9a-z]+$/);
-    expect(await unpackProfileData(s.getItem(dataKey(entry!.id))!)).toEqual({ [KEY.prefs]: JSON.stringify({ name: 'abcdefghijklmnopqr' }) });
+    expect(await unpackProfileData(s.getItem(dataKey(entry!.id))!)).toEqual({ [KEY.prefs]: JSON.stringify({ name: 'abcdefghijklmnopqr' }), [KEY.lang]: 'en' });
     expect(loadProfileRegistry().profiles.map((p) => p.id)).toEqual(['p1', entry!.id]);
     expect(await createProfile('     ')).toBeNull();
     expect(cleanName(' 🂡🂡🂡🂡🂡🂡🂡🂡🂡🂡🂡🂡🂡🂡🂡🂡🂡🂡🂡🂡 ')).toHaveLength(36); // 18 code points

@@ -10,7 +10,7 @@
 // the store itself is only touched in synchronous stretches. A switch packs
 // and unpacks first, then checks that the live keys did not change meanwhile
 // and does every write of steps 5 to 8 without yielding.
-import { t } from './i18n';
+import { lang, t } from './i18n';
 import { packProfileData, unpackProfileData } from './pack';
 import {
   KEY,
@@ -267,14 +267,15 @@ export async function switchProfile(targetId: string): Promise<string | null> {
   return null;
 }
 
-// A new, inactive profile whose data holds only its preferences' name.
+// A new, inactive profile whose data holds its preferences' name and the
+// language of the page that created it (so switching to it keeps the language).
 export async function createProfile(name: string): Promise<ProfileEntry | null> {
   const clean = cleanName(name);
   if (!storeAvailable() || clean === '') return null;
   const entry: ProfileEntry = { id: newProfileId(), name: clean, created: Date.now() };
   let packed: string;
   try {
-    packed = await packProfileData({ [KEY.prefs]: JSON.stringify({ name: clean }) });
+    packed = await packProfileData({ [KEY.prefs]: JSON.stringify({ name: clean }), [KEY.lang]: lang() });
   } catch {
     return null;
   }

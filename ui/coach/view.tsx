@@ -364,6 +364,7 @@ export function ResultScreen({ ctrl }: { ctrl: TableCtrl }) {
         <p class="rs-sentence">{resultSentence(facts)}</p>
         <div class="row">
           <button onClick={() => ctrl.open('history')}>{t('Revoir les mains', 'Review the hands')}</button>
+          <button data-review="result" onClick={() => ctrl.open('bilan')}>{t('Bilan détaillé', 'Detailed review')}</button>
           <button class="primary" onClick={ctrl.quit}>{t('Retour au menu', 'Back to the menu')}</button>
         </div>
       </div>

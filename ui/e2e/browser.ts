@@ -83,3 +83,16 @@ export async function shoveToTheEnd(page: Page, ms = 60000): Promise<void> {
     await page.waitForTimeout(40);
   }
 }
+
+// The fixed heads-up that ends quickly: a quick game takes its seed from the
+// clock, so the click happens at one fixed clock instant (a seed of the
+// moment could draw one that outlasts the test); then the hero shoves every
+// hand to the end.
+export const HEADS_UP_START = Date.UTC(2026, 11, 1, 12);
+
+export async function shoveHeadsUpToTheEnd(page: Page): Promise<void> {
+  await page.clock.pauseAt(HEADS_UP_START + 64000);
+  await page.locator('[data-preset="hu"]').click();
+  await page.clock.resume();
+  await shoveToTheEnd(page);
+}

@@ -87,8 +87,18 @@ describe('the coach at the table', () => {
     expect(await mistake.first().innerText()).toContain(`main #${String(f.handId).slice(-4)}`);
     expect(await mistake.first().innerText()).toContain(`Joué : ${f.taken}`);
     await page.screenshot({ path: SHOTS + 'coach-review-fr.png' });
-    await page.getByRole('button', { name: 'Fermer' }).click();
+
+    // From the review to the hands: the timeline shows the coach's own pill.
+    await review.getByRole('button', { name: 'Voir les mains' }).click();
     expect(await review.count()).toBe(0);
+    const history = page.locator('.history-dialog');
+    await history.locator(`li[data-hand="${f.handId}"]`).click();
+    const pill = history.locator('.timeline .pill', { hasText: '✗ −' });
+    expect(await pill.count()).toBeGreaterThan(0);
+    expect(await pill.first().innerText()).toMatch(/^✗ −\d+,\d bb$/);
+    await page.screenshot({ path: SHOTS + 'coach-timeline-fr.png' });
+    await history.getByRole('button', { name: 'Fermer' }).click();
+    expect(await page.evaluate(() => (globalThis as any).__vaskelTable.view.paused)).toBe(false);
 
     // Folding on to the end (Space past every gray screen), then Space shows the result at once.
     const ended = () => page.evaluate(() => (globalThis as any).__vaskelTable.view.phase !== 'playing');
@@ -108,6 +118,11 @@ describe('the coach at the table', () => {
     expect(text).toMatch(/Sorti \d+e/);
     await page.waitForTimeout(1500); // the prize counts up over 1.4 s
     await page.screenshot({ path: SHOTS + 'coach-result-fr.png' });
+    // After the elimination the detailed review is still one click away.
+    await result.getByRole('button', { name: 'Bilan détaillé' }).click();
+    await page.locator('.review-dialog').waitFor();
+    await page.keyboard.press('Escape');
+    expect(await page.locator('.review-dialog').count()).toBe(0);
     expect(log.appErrors().filter((e) => !/introuvable/.test(e))).toEqual([]);
     await page.close();
   }, 240000);

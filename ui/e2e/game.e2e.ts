@@ -4,7 +4,7 @@
 // lobby and the table in both languages go to build/screens/.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { SHOTS, chooseTurbo, collectConsole, rootShown, shoveToTheEnd, useBrowser } from './browser';
+import { HEADS_UP_START, SHOTS, chooseTurbo, collectConsole, rootShown, shoveHeadsUpToTheEnd, useBrowser } from './browser';
 
 const env = useBrowser();
 
@@ -140,11 +140,17 @@ describe('a quick game played as a person would', () => {
     const box = page.locator('.size-box');
     await box.fill('99999999');
     await box.press('Enter');
-    const legal = await page.evaluate(() => (globalThis as any).__vaskelTable.view.legal);
-    expect(Number(await box.inputValue())).toBe(legal.maxTo);
-    await box.fill('1');
+    // The box speaks big blinds, the default unit, like the buttons.
+    const { legal, bb } = await page.evaluate(() => {
+      const v = (globalThis as any).__vaskelTable.view;
+      return { legal: v.legal, bb: v.hand.bb };
+    });
+    const inBB = (chips: number) => Math.round((chips / bb) * 10) / 10;
+    expect(Number(await box.inputValue())).toBe(inBB(legal.maxTo));
+    await box.fill('0.1');
     await box.press('Enter');
-    expect(Number(await box.inputValue())).toBe(legal.minTo);
+    expect(Number(await box.inputValue())).toBe(inBB(legal.minTo));
+    expect(await page.locator('.size-unit').innerText()).toBe('bb');
     expect(await page.locator('button[data-act="raise"]').innerText()).toMatch(/^(Bet|Raise to)/);
     await page.close();
   });
@@ -152,16 +158,9 @@ describe('a quick game played as a person would', () => {
 
 describe('the end of a tournament', () => {
   it('shoving every hand of a heads-up ends it: banner with countdown, the result, one result record', async () => {
-    // A quick game takes its seed from the clock. Stopping the clock at a fixed
-    // instant for the click plays the same short heads-up on every run, where
-    // a seed of the moment could draw one that outlasts the test.
-    const start = Date.UTC(2026, 11, 1, 12);
-    const page = await openLobby('fr-FR', start);
+    const page = await openLobby('fr-FR', HEADS_UP_START);
     await chooseTurbo(page);
-    await page.clock.pauseAt(start + 64000);
-    await page.locator('[data-preset="hu"]').click();
-    await page.clock.resume();
-    await shoveToTheEnd(page);
+    await shoveHeadsUpToTheEnd(page);
     await page.waitForSelector('[data-overlay="end"]', { timeout: 5000 });
     expect(await page.locator('.seat').count()).toBeGreaterThan(1); // the last layout stays
     expect(await page.locator('[data-overlay="end"]').innerText()).toMatch(/résultat dans [1-6] s/);

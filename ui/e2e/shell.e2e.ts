@@ -8,11 +8,25 @@ const env = useBrowser();
 
 const screen = (page: Page) => page.locator('[data-screen]').first().getAttribute('data-screen');
 
+async function lobby(locale: string): Promise<Page> {
+  const page = await env.browser.newPage({ locale });
+  await page.goto(env.srv.url);
+  await rootShown(page);
+  return page;
+}
+
+// From the open profile menu: a new profile by Enter, and the restart into it.
+async function createAndSwitch(page: Page, field: string, name: string): Promise<void> {
+  await page.getByLabel(field).fill(name);
+  const restarted = page.waitForEvent('load');
+  await page.getByLabel(field).press('Enter');
+  await restarted;
+  await rootShown(page);
+}
+
 describe('a language change', () => {
   it('from the lobby comes back to the lobby', async () => {
-    const page = await env.browser.newPage({ locale: 'fr-FR' });
-    await page.goto(env.srv.url);
-    await rootShown(page);
+    const page = await lobby('fr-FR');
     await page.locator('.settings-button').click();
     const reloaded = page.waitForEvent('load');
     await page.locator('.settings-dialog').getByRole('button', { name: 'EN' }).click();
@@ -22,21 +36,31 @@ describe('a language change', () => {
     expect(await page.locator('[data-tab="home"]').innerText()).toBe('Home');
     await page.close();
   });
+
+  it('on an English system stays English after a preferences write and a reload, and in a new profile', async () => {
+    const page = await lobby('en-US');
+    await page.locator('.settings-button').click();
+    await page.locator('.settings-dialog').getByRole('button', { name: 'Turbo' }).click();
+    await page.keyboard.press('Escape');
+    expect(await page.evaluate(() => JSON.parse(localStorage.getItem('vaskel.prefs.v1') ?? '{}').pace)).toBe('turbo');
+    await page.reload();
+    await rootShown(page);
+    expect(await page.locator('[data-tab="home"]').innerText()).toBe('Home');
+    await page.getByTitle('Switch profile').click();
+    await createAndSwitch(page, 'New profile name', 'Maud');
+    expect(await page.locator('.profile-button .profile-name').innerText()).toBe('Maud');
+    expect([await page.locator('html').getAttribute('lang'), await page.locator('[data-tab="home"]').innerText()]).toEqual(['en', 'Home']);
+    await page.close();
+  });
 });
 
 describe('the profile menu', () => {
   it('creates a profile, switches to it with its own data, and back', async () => {
-    const page = await env.browser.newPage({ locale: 'fr-FR' });
-    await page.goto(env.srv.url);
-    await rootShown(page);
+    const page = await lobby('fr-FR');
     await page.evaluate(() => localStorage.setItem('vaskel.mode.v1', 'serious'));
     await page.getByTitle('Changer de profil').click();
     expect(await page.locator('.profile-panel h4', { hasText: 'Changer de profil' }).count()).toBe(0); // one profile only
-    await page.getByLabel('Nom du nouveau profil').fill('Bérénice');
-    const restarted = page.waitForEvent('load');
-    await page.getByLabel('Nom du nouveau profil').press('Enter');
-    await restarted;
-    await rootShown(page);
+    await createAndSwitch(page, 'Nom du nouveau profil', 'Bérénice');
     expect(await page.locator('.profile-button .profile-name').innerText()).toBe('Bérénice');
     expect(await page.evaluate(() => localStorage.getItem('vaskel.mode.v1'))).toBeNull();
 

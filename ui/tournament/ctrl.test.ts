@@ -24,7 +24,7 @@ function table(seed: number) {
     for (const end = now + maxMs; now < end && !until(); now += 16) ctrl.frame(now);
     return until();
   };
-  return { game, ctrl, run, events: () => game.view.hand?.events.length ?? 0 };
+  return { game, ctrl, run, now: () => now, events: () => game.view.hand?.events.length ?? 0 };
 }
 
 const key = (k: string) => ({ key: k, target: null, ctrlKey: false, metaKey: false, altKey: false, preventDefault() {} }) as unknown as KeyboardEvent;
@@ -126,6 +126,34 @@ describe('the hero at the table', () => {
     ctrl.togglePause();
     ctrl.pageVisible(false);
     ctrl.pageVisible(true);
+    expect(game.view.paused).toBe(true);
+  });
+
+  it('a dialog opened while the game runs stops the clocks; closing resumes, a pause of the player\'s own stays', () => {
+    const { ctrl, run, game, now } = table(51);
+    expect(run(() => ctrl.canAct())).toBe(true);
+    const clock = () => (game.view as unknown as { clockMs: number }).clockMs;
+    const clockMoves = (ms: number) => {
+      const before = clock();
+      run(() => false, ms);
+      game.refresh(now());
+      return clock() !== before;
+    };
+    for (const d of ['bilan', 'history', 'settings'] as const) {
+      ctrl.open(d);
+      expect(game.view.paused).toBe(true);
+      expect(clockMoves(20000)).toBe(false);
+      ctrl.open(d === 'bilan' ? 'history' : null); // from the review straight to the hands: still paused
+      if (d === 'bilan') {
+        expect(game.view.paused).toBe(true);
+        ctrl.open(null);
+      }
+      expect(game.view.paused).toBe(false);
+    }
+    expect(clockMoves(1000)).toBe(true);
+    ctrl.togglePause();
+    ctrl.open('settings');
+    ctrl.open(null);
     expect(game.view.paused).toBe(true);
   });
 

@@ -4,7 +4,7 @@
 import type { Prefs } from '../app/prefs';
 import type { EngineTournament, FiguresView, HandView, HeroAction, Legal, TableView, ViewSeat } from './api';
 import { feltOf, nextFelt } from './geometry';
-import { defaultSize, legalSize, presets, sliderStep, type Preset, type SizingSpot } from './sizing';
+import { defaultSize, legalSize, pressedPreset, presets, sizeFromUnit, sizeInUnit, sliderStep, type Preset, type SizingSpot } from './sizing';
 
 export type Preselect = 'checkFold' | 'check' | 'callAny' | null;
 export type Dialog = 'history' | 'settings' | 'bilan' | null;
@@ -176,6 +176,7 @@ export class TableCtrl {
       if (key !== this.turnKey) {
         this.turnKey = key;
         this.selected = defaultSize(this.spot()!);
+        this.picked = null;
         this.playPreselect();
       }
     }
@@ -240,12 +241,29 @@ export class TableCtrl {
   // 200 ms with the clock) until it is committed or the box loses focus.
   sizeDraft: string | null = null;
 
-  setSize = (x: number): void => {
+  // The preset the player last chose (its index), until the size moves.
+  picked: number | null = null;
+
+  setSize = (x: number, preset: number | null = null): void => {
     this.sizeDraft = null;
     const s = this.spot();
     if (!s || !this.canAct()) return;
     this.selected = legalSize(x, s);
+    this.picked = preset;
     this.redraw();
+  };
+
+  pressedPreset(): number {
+    return pressedPreset(this.presets(), this.selected, this.picked);
+  }
+
+  // The amount box in the player's unit (big blinds or chips), and back.
+  sizeShown(): number {
+    return sizeInUnit(this.selected, this.spot()?.bb ?? 0, this.prefs.units);
+  }
+
+  setSizeInUnit = (value: number): void => {
+    this.setSize(sizeFromUnit(value, this.spot()?.bb ?? 0, this.prefs.units));
   };
 
   dropSizeDraft = (): void => {
@@ -260,7 +278,7 @@ export class TableCtrl {
 
   selectPreset(rank: number): void {
     const p = this.presets()[rank - 1];
-    if (p) this.setSize(p.to);
+    if (p) this.setSize(p.to, rank - 1);
   }
 
   fold = (): void => this.act(this.view.legal?.canCheck ? { type: 'check' } : { type: 'fold' });
@@ -318,8 +336,23 @@ export class TableCtrl {
     this.redraw();
   };
 
+  // Reading never costs a hand: a dialog opened while the game runs pauses
+  // it (the hero's clock and time bank stand still, as with Pause), and
+  // closing the last dialog resumes it, unless the player had paused first.
+  private pausedByDialog = false;
+
   open = (d: Dialog): void => {
-    this.dialog = this.dialog === d ? null : d;
+    const next = this.dialog === d ? null : d;
+    if (next && !this.dialog && this.view.phase === 'playing' && !this.game.paused) {
+      this.game.paused = true;
+      this.pausedByDialog = true;
+      this.game.refresh(this.now());
+    } else if (!next && this.pausedByDialog) {
+      this.pausedByDialog = false;
+      if (this.view.phase === 'playing') this.game.paused = false;
+      this.game.refresh(this.now());
+    }
+    this.dialog = next;
     this.redraw();
   };
 

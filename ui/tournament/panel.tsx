@@ -1,6 +1,6 @@
 // The action panel: pre-selected actions while others act; on the hero's
 // turn, the size presets, the slider and the three buttons.
-import { oneDecimal, potOdds } from '../app/format';
+import { potOdds } from '../app/format';
 import { t } from '../app/i18n';
 import type { TableCtrl } from './ctrl';
 import { potOf } from './ctrl';
@@ -58,13 +58,14 @@ export function ActionPanel({ ctrl }: { ctrl: TableCtrl }) {
   const callAllIn = l.toCall >= me.stack;
   const raiseLabel = size >= l.maxTo ? t('Tapis', 'All-in') : l.isBet ? t('Mise', 'Bet') : t('Relance à', 'Raise to');
   const pot = potOf(v.hand);
+  const pressed = ctrl.pressedPreset();
   return (
     <div class="action-panel turn">
       {l.canRaise && (
         <>
           <div class="presets">
             {ctrl.presets().map((p, i) => (
-              <button key={p.label} title={t(`Touche ${i + 1}`, `Key ${i + 1}`)} class={p.to === size ? 'pressed' : ''} onClick={() => ctrl.setSize(p.to)}>
+              <button key={p.label} title={t(`Touche ${i + 1}`, `Key ${i + 1}`)} class={i === pressed ? 'pressed' : ''} aria-pressed={i === pressed} onClick={() => ctrl.setSize(p.to, i)}>
                 {p.label}
               </button>
             ))}
@@ -83,13 +84,15 @@ export function ActionPanel({ ctrl }: { ctrl: TableCtrl }) {
               class="size-box"
               aria-label={t('Montant', 'Amount')}
               type="number"
-              value={ctrl.sizeDraft ?? size}
+              step={u === 'bb' ? 0.1 : 1}
+              value={ctrl.sizeDraft ?? ctrl.sizeShown()}
               onInput={(e) => {
                 ctrl.sizeDraft = (e.target as HTMLInputElement).value;
               }}
-              onChange={(e) => ctrl.setSize(Number((e.target as HTMLInputElement).value))}
+              onChange={(e) => ctrl.setSizeInUnit(Number((e.target as HTMLInputElement).value))}
               onBlur={ctrl.dropSizeDraft}
             />
+            <span class="size-unit">{u === 'bb' ? 'bb' : t('jetons', 'chips')}</span>
           </div>
         </>
       )}
@@ -111,7 +114,7 @@ export function ActionPanel({ ctrl }: { ctrl: TableCtrl }) {
           </button>
         )}
       </div>
-      <div class="keys muted">{s.street === 0 ? 'F · C · R · 1–5 · ↑↓' : 'F · C · R · 1–6 · ↑↓'} · {oneDecimal(s.bb > 0 ? size / s.bb : 0)} bb</div>
+      <div class="keys muted">{s.street === 0 ? 'F · C · R · 1–5 · ↑↓' : 'F · C · R · 1–6 · ↑↓'}</div>
     </div>
   );
 }

@@ -36,6 +36,7 @@ export interface VerdictView {
   best?: string;
   bestFreqs?: string;
   reason?: string;
+  badge?: { text: { fr: string; en: string }; colour: string }; // the coach's pill
   [field: string]: unknown;
 }
 

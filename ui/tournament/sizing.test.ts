@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { useLanguage } from '../app/i18n';
-import { defaultSize, legalSize, presets, sliderStep, type SizingSpot } from './sizing';
+import { defaultSize, legalSize, pressedPreset, presets, sizeFromUnit, sizeInUnit, sliderStep, type SizingSpot } from './sizing';
 
 const preflop = (over: Partial<SizingSpot> = {}): SizingSpot => ({
   street: 0, bb: 150, currentBet: 150, toCall: 150, pot: 225, minTo: 300, maxTo: 15000, ...over,
@@ -72,5 +72,33 @@ describe('units of the amounts', () => {
   ])('units %s with stackBB %s: stacks in %s', async (units, stackBB, expected) => {
     const { stackUnits } = await import('./amounts');
     expect(stackUnits(units as string, stackBB as boolean)).toBe(expected);
+  });
+});
+
+describe('the pressed preset', () => {
+  const short = preflop({ minTo: 900, maxTo: 900 }); // every preset clamps to the all-in
+  const deep = preflop();
+  it.each([
+    ['short stack, default size: only All-in', short, 900, null, 4],
+    ['short stack, the player picked "2,5": that one', short, 900, 2, 2],
+    ['deep, 2.2 bb: its own preset', deep, 330, null, 1],
+    ['deep, picked "3 bb" then the slider moved away: none', deep, 500, 3, -1],
+    ['deep, all-in: All-in', deep, 15000, null, 4],
+  ] as const)('%s', (_name, spot, size, picked, want) => {
+    expect(pressedPreset(presets(spot), size, picked)).toBe(want);
+  });
+});
+
+describe('the amount box unit', () => {
+  it.each([
+    [330, 150, 'bb', 2.2],
+    [1000, 150, 'bb', 6.7],
+    [330, 150, 'chips', 330],
+  ] as const)('%i chips at bb %i in %s shows %d', (size, bb, units, shown) => {
+    expect(sizeInUnit(size, bb, units)).toBe(shown);
+    if (units === 'chips') expect(sizeFromUnit(shown, bb, units)).toBe(size);
+  });
+  it('a typed number of big blinds becomes chips', () => {
+    expect(sizeFromUnit(2.5, 150, 'bb')).toBe(375);
   });
 });

@@ -38,6 +38,9 @@ export function sliderStep(s: SizingSpot): number {
 
 const dec = (fr: string, en: string) => t(fr, en);
 
+// "Tapis" / "All-in", the maximum, is the fifth preset of every list.
+export const ALL_IN = 4;
+
 // Keys 1.. select the presets in this order; "Tapis" / "All-in" is always the maximum.
 export function presets(s: SizingSpot): Preset[] {
   const allIn: Preset = { label: t('Tapis', 'All-in'), to: s.maxTo };
@@ -68,4 +71,23 @@ export function presets(s: SizingSpot): Preset[] {
     allIn,
     { label: '2/3', to: frac(2 / 3) },
   ];
+}
+
+// The one preset shown pressed for the selected size: the one the player
+// picked while it still gives that size; else "All-in" at the maximum; else
+// the first preset of that size; -1 when none gives it. Several presets can
+// give the same size (a short stack clamps them all to the all-in).
+export function pressedPreset(list: Preset[], size: number, picked: number | null): number {
+  if (picked !== null && list[picked]?.to === size) return picked;
+  if (list[ALL_IN]?.to === size) return ALL_IN;
+  return list.findIndex((p) => p.to === size);
+}
+
+// The amount box speaks the player's unit: big blinds to one decimal, or chips.
+export function sizeInUnit(size: number, bb: number, units: string): number {
+  return units === 'bb' && bb > 0 ? Math.round((size / bb) * 10) / 10 : size;
+}
+
+export function sizeFromUnit(value: number, bb: number, units: string): number {
+  return units === 'bb' && bb > 0 ? value * bb : value;
 }

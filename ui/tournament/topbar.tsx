@@ -1,5 +1,6 @@
 // The table's top bar: back to the menu, the tournament's figures, the felt,
-// the pace and the controls.
+// the pace and the controls. Each figure stands as a caption over its value,
+// so the bar keeps its whole width for readable type in both languages.
 import { clock, money, oneDecimal, ordinalSuffix, whole } from '../app/format';
 import { t } from '../app/i18n';
 import type { TableCtrl } from './ctrl';
@@ -9,7 +10,8 @@ import { PACES, tx } from '../app/lobby/content';
 function Fig({ label, value, title, cls }: { label: string; value: string; title?: string; cls?: string }) {
   return (
     <span class={`fig ${cls ?? ''}`} title={title}>
-      <span class="fig-label">{label}</span> <span class="fig-value">{value}</span>
+      <span class="fig-label">{label}</span>
+      <span class="fig-value">{value}</span>
     </span>
   );
 }
@@ -29,9 +31,12 @@ export function TopBar({ ctrl }: { ctrl: TableCtrl }) {
       <button class="menu-btn" title={t('Retour au menu : le tournoi est sauvegardé, tu pourras le reprendre', 'Back to the menu: the tournament is saved, you can resume it')} onClick={ctrl.quit}>
         {t('← Menu', '← Menu')}
       </button>
-      <span class="title">
+      <span class="title" title={`${v.name} · Table ${v.tableNo}`}>
         <svg viewBox="0 0 16 16" width="12" height="12" aria-hidden="true"><path d="M8 1 L15 8 L8 15 L1 8 Z" fill="#D9B26A" /></svg>
-        {v.name} · Table {v.tableNo}
+        <span class="title-text">
+          <span class="title-name">{v.name}</span>
+          <span class="fig-label">Table {v.tableNo}</span>
+        </span>
       </span>
       <Fig label={t('Niveau', 'Level')} value={String(lv.n)} />
       <Fig label={t('Blindes', 'Blinds')} value={`${whole(lv.sb)} / ${whole(lv.bb)}`} />
@@ -40,8 +45,8 @@ export function TopBar({ ctrl }: { ctrl: TableCtrl }) {
       <Fig label={t('Joueurs', 'Players')} value={`${whole(v.remaining)} / ${whole(v.fieldSize)}`} />
       <Fig label={t('Moy.', 'Avg.')} value={`${oneDecimal(avgBB)} bb`} title={t('Tapis moyen', 'Average stack')} />
       <Fig label={t('Ta place', 'Your rank')} value={`${whole(place)}${ordinalSuffix(place)}`} />
-      {showBubble && <span class="fig bubble">{t(`Bulle : ${bubble} avant l’argent`, `Bubble: ${bubble} from the money`)}</span>}
-      {inMoney && <span class="fig paid">{t(`Payé : ${money(v.payouts[v.remaining - 1] ?? 0)} min.`, `Paid: ${money(v.payouts[v.remaining - 1] ?? 0)} minimum.`)}</span>}
+      {showBubble && <Fig cls="bubble" label={t('Bulle :', 'Bubble:')} value={t(`${bubble} avant l’argent`, `${bubble} from the money`)} />}
+      {inMoney && <Fig cls="paid" label={t('Payé :', 'Paid:')} value={t(`${money(v.payouts[v.remaining - 1] ?? 0)} min.`, `${money(v.payouts[v.remaining - 1] ?? 0)} minimum.`)} />}
       <span class="grow" />
       <button
         class="felt-swatch"

@@ -244,15 +244,19 @@ function Chat({ ctrl }: { ctrl: TableCtrl }) {
   return (
     <div class="chat">
       <div class="panel-title">Chat</div>
-      {lines.map((c, i) => (
-        <div key={i} class={c.who === 'Croupier' ? 'chat-line dealer-line' : 'chat-line'}>
-          {c.who === 'Croupier' ? c.text : t(`${c.who} : ${c.text}`, `${c.who}: ${c.text}`)}
+      <div class="chat-lines">
+        <div>
+          {lines.map((c, i) => (
+            <div key={i} class={c.who === 'Croupier' ? 'chat-line dealer-line' : 'chat-line'}>
+              {c.who === 'Croupier' ? c.text : t(`${c.who} : ${c.text}`, `${c.who}: ${c.text}`)}
+            </div>
+          ))}
+          {v.lastMove && v.hand && v.hand.events.length < 8 && <div class="chat-line gold">{v.lastMove}</div>}
+          {ctrl.canAct() && (
+            <div class="chat-line gold">{t(`Croupier : ${v.heroName}, à toi de jouer`, `Dealer: ${v.heroName}, your turn to act`)}</div>
+          )}
         </div>
-      ))}
-      {v.lastMove && v.hand && v.hand.events.length < 8 && <div class="chat-line gold">{v.lastMove}</div>}
-      {ctrl.canAct() && (
-        <div class="chat-line gold">{t(`Croupier : ${v.heroName}, à toi de jouer`, `Dealer: ${v.heroName}, your turn to act`)}</div>
-      )}
+      </div>
     </div>
   );
 }
@@ -281,7 +285,7 @@ export function TableScreen({ game, prefs, setPrefs, quit, redraw }: { game: Eng
   const v = ctrl.view;
   return (
     <div class="table-screen" data-screen="table" data-phase={v.phase} data-hero-turn={ctrl.canAct() ? '1' : '0'} style={{ background: roomGradient(room) }}>
-      <div class="stage" style={{ width: `${STAGE_W}px`, height: `${STAGE_H}px`, transform: `translate(-50%, -50%) scale(${scale})` }}>
+      <div class={v.paused && !v.freeze ? 'stage paused' : 'stage'} style={{ width: `${STAGE_W}px`, height: `${STAGE_H}px`, transform: `translate(-50%, -50%) scale(${scale})`, '--scale': String(scale) } as never}>
         <TopBar ctrl={ctrl} />
         <Table ctrl={ctrl} />
         <Chat ctrl={ctrl} />

@@ -31,9 +31,9 @@ function Gear() {
 function NavBar({ ctrl, menu }: { ctrl: LobbyCtrl; menu: ProfileMenuCtrl }) {
   return (
     <header class="lobby-nav">
-      <button class="logo" onClick={() => ctrl.select('home')}>
+      <button class="logo" aria-label="Vaskel Poker" onClick={() => ctrl.select('home')}>
         <Diamond />
-        <span>Vaskel Poker</span>
+        <span class="logo-text">Vaskel Poker</span>
       </button>
       <nav class="tabs" role="tablist">
         {TABS.map((tab) => (

@@ -8,6 +8,7 @@ import type { EngineTournament } from '../api';
 import { CardFace, EmptySlot } from '../card_view';
 import { feltGradient, feltOf, positionOf, seatBox, betPoint, buttonPoint } from '../geometry';
 import { handBadge, heroNetBB, heroSeatOf, isMistake, positionLabels, type HandRecord, type VerdictView } from '../record';
+import { VerdictPill } from '../../coach/view';
 import { nextStreetStep, replaySteps, type ReplayStep } from './replay';
 import { NO_ACTION_TEXT, timeline } from './timeline';
 import './history.css';
@@ -38,11 +39,11 @@ function VerdictNote({ v }: { v: VerdictView }) {
   return <div class="verdict-note">{close ? t('Spot serré, pas une vraie erreur. ', 'Close spot, not a real mistake. ') : ''}{v.reason}</div>;
 }
 
+// The coach's pill of the verdict ("✓ bien joué", "✗ −0,5 bb", "≈ serré −0,2",
+// "hors couverture"), its reason as the tooltip.
 function VerdictBadge({ v }: { v: VerdictView }) {
-  if (v.evaluated === false) return null;
-  const loss = v.evLossBB ?? 0;
-  const grade = loss >= 2 ? 'grave' : loss >= 0.5 ? 'moyenne' : loss >= 0.05 ? 'petite' : 'ok';
-  return <span class={`badge ${v.close ? 'ok' : grade}`} title={v.reason}>{loss >= 0.05 && !v.close ? `−${oneDecimal(loss)} bb` : 'OK'}</span>;
+  if (!v.badge) return null;
+  return <VerdictPill badge={v.badge} title={v.reason} />;
 }
 
 function Timeline({ r, describe }: { r: HandRecord; describe: (seat: number) => string }) {
@@ -122,15 +123,46 @@ function Timeline({ r, describe }: { r: HandRecord; describe: (seat: number) => 
   );
 }
 
+// What the replayer's table occupies on the 1440 × 900 stage: the seats'
+// boxes with the cards above the top ones and the labels under the bottom one.
+const MINI_BOX = { left: 110, top: 52, width: 1220, height: 700 };
+
+// The table drawn at 66% when there is room, smaller when the frame is, and
+// centred in the frame.
+export function miniFit(width: number, height: number): { scale: number; x: number; y: number } {
+  const scale = width > 0 && height > 0 ? Math.min(0.66, width / MINI_BOX.width, height / MINI_BOX.height) : 0.66;
+  return {
+    scale,
+    x: (width - MINI_BOX.width * scale) / 2 - MINI_BOX.left * scale,
+    y: Math.max(0, (height - MINI_BOX.height * scale) / 2) - MINI_BOX.top * scale,
+  };
+}
+
+function useFrameSize(): [{ width: number; height: number }, (el: HTMLDivElement | null) => void] {
+  const [size, setSize] = useState({ width: 0, height: 0 });
+  const [el, setEl] = useState<HTMLDivElement | null>(null);
+  useEffect(() => {
+    if (!el) return;
+    const measure = () => setSize({ width: el.clientWidth, height: el.clientHeight });
+    measure();
+    const ro = new ResizeObserver(measure);
+    ro.observe(el);
+    return () => ro.disconnect();
+  }, [el]);
+  return [size, setEl];
+}
+
 function MiniTable({ r, step, botCards }: { r: HandRecord; step: ReplayStep; botCards: boolean }) {
   const hero = heroSeatOf(r);
   const felt = feltOf(null);
   const n = r.n;
   const bb = r.bb || 1;
   const potAll = step.pot + step.bets.reduce((a, b) => a + b, 0);
+  const [frame, ref] = useFrameSize();
+  const fit = miniFit(frame.width, frame.height);
   return (
-    <div class="mini-stage">
-      <div class="mini-inner">
+    <div class="mini-stage" ref={ref}>
+      <div class="mini-inner" style={{ transform: `translate(${fit.x}px, ${fit.y}px) scale(${fit.scale})`, '--scale': String(fit.scale) } as never}>
         <div class="rim" />
         <div class="felt" style={{ background: feltGradient(felt) }} />
         <div class="felt-line" />
@@ -156,7 +188,7 @@ function MiniTable({ r, step, botCards }: { r: HandRecord; step: ReplayStep; bot
                   <div class="seat-name">{s.name}</div>
                   <div class="seat-stack">{oneDecimal(step.stacks[seat] / bb)} bb</div>
                 </div>
-                <div class="seat-action">{step.labels[seat] ?? ''}</div>
+                {step.labels[seat] && <div class="seat-action">{step.labels[seat]}</div>}
               </div>
             </div>
           );
@@ -196,12 +228,14 @@ function Replayer({ r, describe, copy }: { r: HandRecord; describe: (seat: numbe
         <label class="toggle"><input type="checkbox" checked={botCards} onChange={(e) => setBotCards((e.target as HTMLInputElement).checked)} /> {t('Cartes des bots', 'Bots’ cards')}</label>
         <button onClick={copy}>{t('Copier la main', 'Copy the hand')}</button>
       </div>
-      <div class="step-desc">{step.desc}</div>
-      {(r.verdicts ?? []).map((x, i) => (
-        <div key={i} class="verdict-line">
-          <VerdictBadge v={x.v} /> <strong>{x.v.label}</strong> {t('Joué :', 'Played:')} {x.v.taken} {t('· Référence :', '· Reference:')} {x.v.best} {x.v.bestFreqs ? `(${x.v.bestFreqs})` : ''} <span class="muted">{x.v.reason}</span>
-        </div>
-      ))}
+      <div class="replayer-notes">
+        <div class="step-desc">{step.desc}</div>
+        {(r.verdicts ?? []).map((x, i) => (
+          <div key={i} class="verdict-line">
+            <VerdictBadge v={x.v} /> <strong>{x.v.label}</strong> {t('Joué :', 'Played:')} {x.v.taken} {t('· Référence :', '· Reference:')} {x.v.best} {x.v.bestFreqs ? `(${x.v.bestFreqs})` : ''} <span class="muted">{x.v.reason}</span>
+          </div>
+        ))}
+      </div>
     </div>
   );
 }
