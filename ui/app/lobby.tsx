@@ -17,7 +17,11 @@ export function Lobby({ root, menu }: { root: RootCtrl; menu: ProfileMenuCtrl })
           },
           setPrefs: root.setPrefs,
           start: (cfg, name, pace, mode) => root.start(cfg, name, pace, mode),
-          resume: (text) => root.resume(text),
+          resume: (text) => {
+            if (!root.resume(text)) return false;
+            root.pageHide(); // the imported game becomes the save at once
+            return true;
+          },
           resumeMulti: () => root.resumeMulti(),
           restart: () => location.reload(),
           get canPlay() {

@@ -60,7 +60,7 @@ export function kindsOf(verdicts: Verdict[], summary?: (v: Verdict[]) => KindLin
 export function resultRecord(t: Tournament, serious: boolean, now: number, summary?: (v: Verdict[]) => KindLine[]) {
   const s = t.s;
   const cfg = s.cfg;
-  const stage = cfg.stage ?? 'debut';
+  const stage = cfg.stage?.id ?? 'debut';
   const record: Record<string, unknown> = {
     serious,
     key: tournamentKey(t),
@@ -82,7 +82,7 @@ export function resultRecord(t: Tournament, serious: boolean, now: number, summa
     startPlayers: s.startRemaining ?? cfg.fieldSize,
     kinds: kindsOf(s.verdicts, summary),
   };
-  if (cfg.objective && typeof s.objectiveDone === 'boolean') record.objective = { id: cfg.objective.id, done: s.objectiveDone };
+  if (s.goal && typeof s.goal.done === 'boolean') record.objective = { id: s.goal.def.id, done: s.goal.done };
   return record;
 }
 
@@ -150,17 +150,19 @@ export class RootCtrl {
     else this.startMulti(created);
   }
 
-  resume(text: string): void {
+  // False, and nothing changes, when the text is not a save that can be rebuilt.
+  resume(text: string): boolean {
     const f = this.factory();
-    if (!f) return;
+    if (!f) return false;
     let t: Tournament;
     try {
       t = f.deserialize(text);
     } catch {
-      return; // a save that cannot be rebuilt is ignored
+      return false;
     }
     t.paused = false;
     this.startSingle(t);
+    return true;
   }
 
   resumeMulti(): void {

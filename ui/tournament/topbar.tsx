@@ -4,6 +4,7 @@ import { clock, money, oneDecimal, ordinalSuffix, whole } from '../app/format';
 import { t } from '../app/i18n';
 import type { TableCtrl } from './ctrl';
 import { feltGradient, feltOf, nextFelt } from './geometry';
+import { GoalPill } from './goal';
 import { PACES, tx } from '../app/lobby/content';
 
 function Fig({ label, value, title, cls }: { label: string; value: string; title?: string; cls?: string }) {
@@ -41,6 +42,7 @@ export function TopBar({ ctrl }: { ctrl: TableCtrl }) {
       <Fig label={t('Moy.', 'Avg.')} value={`${oneDecimal(avgBB)} bb`} title={t('Tapis moyen', 'Average stack')} />
       <Fig label={t('Ta place', 'Your rank')} value={`${whole(place)}${ordinalSuffix(place)}`} />
       {showBubble && <span class="fig bubble">{t(`Bulle : ${bubble} avant l’argent`, `Bubble: ${bubble} from the money`)}</span>}
+      {v.goal && <GoalPill goal={v.goal} />}
       {inMoney && <span class="fig paid">{t(`Payé : ${money(v.payouts[v.remaining - 1] ?? 0)} min.`, `Paid: ${money(v.payouts[v.remaining - 1] ?? 0)} minimum.`)}</span>}
       <span class="grow" />
       <button

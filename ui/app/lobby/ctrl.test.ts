@@ -19,7 +19,7 @@ function lobby(prefs: Partial<Prefs> = {}, now = 1_234_567_890_123) {
     },
     setPrefs: (p) => (state.prefs = p),
     start: (cfg, name, pace) => started.push({ cfg, name, pace }),
-    resume: () => {},
+    resume: () => true,
     resumeMulti: () => {},
     restart: () => restarts++,
     canPlay: true,
@@ -28,7 +28,7 @@ function lobby(prefs: Partial<Prefs> = {}, now = 1_234_567_890_123) {
 }
 
 const save = (over: Record<string, unknown> = {}) =>
-  JSON.stringify({ cfg: { name: 'Daily', fieldSize: 300 }, phase: 'playing', seats: [{}, null, {}], field: { stacks: [1, 2, 3] }, levelIdx: 2, records: [{}, {}], quality: { decisions: 4, correct: 3 }, ...over });
+  JSON.stringify({ tournamentId: 100042, cfg: { name: 'Daily', fieldSize: 300, seed: 7 }, phase: 'playing', seats: [{}, null, {}], field: { stacks: [1, 2, 3] }, levelIdx: 2, records: [{}, {}], quality: { decisions: 4, correct: 3 }, ...over });
 
 beforeEach(() => {
   local = new MemoryStore();
@@ -59,7 +59,7 @@ describe('the home tab', () => {
 
 describe('saved games', () => {
   it('reads a save for its card; an unreadable one counts as no game', () => {
-    expect(summarizeSave(save())).toEqual({ name: 'Daily', phase: 'playing', remaining: 5, field: 300, level: 3, hands: 2, correctPct: 75, stage: undefined });
+    expect(summarizeSave(save())).toEqual({ key: '100042:7', name: 'Daily', phase: 'playing', remaining: 5, field: 300, level: 3, hands: 2, correctPct: 75, stage: undefined });
     expect(summarizeSave('{not json')).toBeNull();
     expect(summarizeSave(JSON.stringify({ phase: 'playing' }))).toBeNull();
     expect(summarizeSave(save({ quality: { decisions: 0, correct: 0 } }))!.correctPct).toBe(100);

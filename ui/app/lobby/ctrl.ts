@@ -3,14 +3,19 @@
 import { t } from '../i18n';
 import type { Prefs } from '../prefs';
 import { renameProfile, activeProfile, cleanName, NAME_MAX } from '../profiles';
-import { KEY, readJson, readText, removeKey, writeText } from '../storage';
+import { KEY, readJson, readText, removeKey, writeJson, writeText } from '../storage';
 import type { TournamentConfig } from '../tournament';
+import { BankrollCtrl } from '../../tournament/bankroll/ctrl';
+import { hasBuyin, payPrize, readBankroll, readMode, writeBankroll, writeMode, type Bankroll, type Mode } from '../../tournament/bankroll/ledger';
+import { setupAvailable } from '../../tournament/setup/api';
+import { SetupCtrl } from '../../tournament/setup/ctrl';
 import { TABS, TRAINING, type QuickPreset } from './content';
 
 export const ARM_MS = 4000;
 
 // What the lobby reads off a saved game's text; null when it is unreadable.
 export interface SavedSummary {
+  key: string; // the tournament key "{id}:{seed}"
   name: string;
   phase: string;
   remaining: number;
@@ -31,6 +36,7 @@ export function summarizeSave(text: string | null): SavedSummary | null {
     const q = s.quality ?? {};
     const stage = s.cfg.stage && typeof s.cfg.stage === 'object' && s.cfg.stage.id !== 'debut' ? String(s.cfg.stage.id) : undefined;
     return {
+      key: `${s.tournamentId}:${s.cfg.seed}`,
       name: String(s.cfg.name ?? ''),
       phase: s.phase,
       remaining: seats + fieldPlayers,
@@ -59,8 +65,8 @@ export interface ResultEntry {
 export interface LobbyActions {
   prefs: Prefs;
   setPrefs(p: Prefs): void;
-  start(cfg: TournamentConfig, heroName: string, pace: string, mode: 'learn' | 'serious'): void;
-  resume(text: string): void;
+  start(cfg: TournamentConfig, heroName: string, pace: string, mode: Mode): void;
+  resume(text: string): boolean; // false: the text is not a save that can be resumed
   resumeMulti(): void;
   restart(): void; // after an abandon: the interface starts again
   canPlay: boolean;
@@ -75,7 +81,11 @@ export class LobbyCtrl {
   readonly saveText: string | null;
   readonly saved: SavedSummary | null;
   readonly multi: SavedSummary[];
-  readonly results: ResultEntry[];
+  results: ResultEntry[];
+  mode: Mode;
+  bankroll: Bankroll;
+  private setupCtrl: SetupCtrl | null = null;
+  private bankrollCtrl: BankrollCtrl | null = null;
 
   constructor(
     private readonly actions: LobbyActions,
@@ -92,6 +102,8 @@ export class LobbyCtrl {
       .filter((x): x is SavedSummary => x !== null && x.phase === 'playing');
     const results = readJson<unknown>(KEY.results, []);
     this.results = Array.isArray(results) ? (results as ResultEntry[]).filter((r) => r && typeof r === 'object') : [];
+    this.mode = readMode();
+    this.bankroll = readBankroll(now());
     const sec = readText(KEY.trainingSec);
     this.trainingSec = TRAINING.some((s) => s.id === sec) ? sec! : TRAINING[0].id;
   }
@@ -117,30 +129,118 @@ export class LobbyCtrl {
     this.redraw();
   };
 
-  // Start a quick game: pace and name stored first, a fresh seed from the clock.
-  startPreset = (p: QuickPreset): void => {
-    if (this.inProgress || !this.canPlay) return;
+  // Every start: pace and name stored first, then a fresh seed from the clock
+  // unless the caller keeps the configuration's own (the sheet's previewed deal).
+  startTournament = (cfg: TournamentConfig, pace: string = this.prefs.pace || 'reel', keepSeed = false): void => {
+    if (!this.canPlay) return;
     performance.mark('vaskel:start-clicked');
     const name = this.screenName();
-    const pace = this.prefs.pace || 'reel';
     this.actions.setPrefs({ ...this.prefs, pace, name: this.prefs.name });
-    const cfg = { ...p.cfg, name: t(p.label[0], p.label[1]), catalogId: p.id, seed: this.now() % 1_000_000_000 } as TournamentConfig;
-    this.actions.start(cfg, name, pace, 'learn');
+    const seed = keepSeed ? cfg.seed : this.now() % 1_000_000_000;
+    this.actions.start({ ...cfg, seed }, name, pace, this.mode);
+  };
+
+  startPreset = (p: QuickPreset): void => {
+    if (this.inProgress) return;
+    this.startTournament({ ...p.cfg, name: t(p.label[0], p.label[1]), catalogId: p.id, seed: 0 } as TournamentConfig);
   };
 
   resumeSingle = (): void => {
     if (this.saveText !== null) this.actions.resume(this.saveText);
   };
 
+  setMode = (m: Mode): void => {
+    this.mode = m;
+    writeMode(m);
+    this.redraw();
+  };
+
+  setBankroll = (b: Bankroll): void => {
+    this.bankroll = b;
+    this.redraw();
+  };
+
+  setResults = (list: ResultEntry[] | Record<string, unknown>[]): void => {
+    this.results = list as ResultEntry[];
+    writeJson(KEY.results, list);
+    this.redraw();
+  };
+
+  // Whether a saved game was paid from the bankroll.
+  paid(s: SavedSummary | null): boolean {
+    return s !== null && hasBuyin(this.bankroll, s.key);
+  }
+
+  // The Tournaments tab; null without the core (no game can be set up).
+  setup(): SetupCtrl | null {
+    if (!setupAvailable()) return null;
+    const lobby = this;
+    this.setupCtrl ??= new SetupCtrl(
+      {
+        get prefs() {
+          return lobby.prefs;
+        },
+        setPrefs: (p) => lobby.actions.setPrefs(p),
+        get results() {
+          return lobby.results as unknown as Record<string, unknown>[];
+        },
+        playerName: () => lobby.prefs.name.trim(),
+        get inProgress() {
+          return lobby.inProgress;
+        },
+        start: (cfg, pace, keepSeed) => lobby.startTournament(cfg, pace, keepSeed),
+        resume: (text) => lobby.actions.resume(text),
+        get mode() {
+          return lobby.mode;
+        },
+        setMode: lobby.setMode,
+        get bankroll() {
+          return lobby.bankroll;
+        },
+        select: lobby.select,
+        openSettings: lobby.openSettings,
+      },
+      this.redraw,
+      this.now,
+    );
+    return this.setupCtrl;
+  }
+
+  bankrollCard(): BankrollCtrl {
+    const lobby = this;
+    this.bankrollCtrl ??= new BankrollCtrl(
+      {
+        get bankroll() {
+          return lobby.bankroll;
+        },
+        setBankroll: lobby.setBankroll,
+        get results() {
+          return lobby.results as unknown as Record<string, unknown>[];
+        },
+        setResults: lobby.setResults,
+      },
+      this.redraw,
+      this.now,
+    );
+    return this.bankrollCtrl;
+  }
+
   resumeMulti = (): void => this.actions.resumeMulti();
 
-  // A first press arms; the second removes the save and starts again.
+  // A first press arms; the second closes every paid tournament concerned with
+  // a payout of 0 at place 0, removes the save and starts again.
   pressAbandon = (which: 'single' | 'multi'): void => {
     if (this.armed !== which) {
       this.armed = which;
       this.redraw();
       return;
     }
+    let b = this.bankroll;
+    for (const s of which === 'single' ? [this.saved] : this.multi) {
+      const next = s && hasBuyin(b, s.key) ? payPrize(b, s.key, 0, 0, this.now()) : null;
+      if (next) b = next;
+    }
+    if (b !== this.bankroll) writeBankroll(b);
     removeKey(which === 'single' ? KEY.save : KEY.multi);
     this.armed = null;
     this.actions.restart();
