@@ -32,6 +32,7 @@ export interface LineChartProps {
   yLabel: (y: number) => string;
   xTicks: number[];
   xLabel: (x: number) => string;
+  xEnds?: [string, string]; // texts under the two ends of the x axis, in place of tick labels
   marks?: ChartMark[]; // labelled dashed horizontal lines drawn by the first `dash` line
   hover?: (index: number) => string; // text for the nearest point under the cursor
   ariaLabel: string;
@@ -60,7 +61,7 @@ export function LineChart(p: LineChartProps) {
       scales: { x: { time: false, range: [p.xs[0], p.xs[p.xs.length - 1]] }, y: { range: p.yRange } },
       axes: [
         {
-          stroke: INK, size: bottom, grid: { show: false }, ticks: { show: false },
+          stroke: INK, size: p.xEnds ? 0 : bottom, show: !p.xEnds, grid: { show: false }, ticks: { show: false },
           splits: () => props.current.xTicks,
           values: (_u, splits) => splits.map((x) => props.current.xLabel(x)),
         },
@@ -115,6 +116,12 @@ export function LineChart(p: LineChartProps) {
   return (
     <div class="line-chart" style={{ maxWidth: `${p.width}px` }} role="img" aria-label={p.ariaLabel}>
       <div ref={host} />
+      {p.xEnds && (
+        <div class="chart-ends" style={{ paddingLeft: `${p.margins.left}px`, paddingRight: `${p.margins.right}px`, height: `${p.margins.bottom}px` }}>
+          <span>{p.xEnds[0]}</span>
+          <span>{p.xEnds[1]}</span>
+        </div>
+      )}
       {tip && (
         <div class="chart-tip" style={{ left: `${tip.left}px`, top: `${tip.top + p.margins.top}px` }}>
           {tip.text}

@@ -16,6 +16,7 @@ export function signedMoney(x: number): string {
   return (c < 0 ? MINUS : c > 0 ? '+' : '') + money(Math.abs(c) / 100);
 }
 
+const wholeDollars = (x: number) => t(`${whole(x)} $`, `$${whole(x)}`);
 const dateText = (ms: number) => new Date(ms).toLocaleDateString(t('fr-FR', 'en-US'), { day: 'numeric', month: 'short' });
 const dateTimeText = (ms: number) =>
   new Date(ms).toLocaleString(t('fr-FR', 'en-US'), { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' });
@@ -74,9 +75,10 @@ function BalanceChart({ stats }: { stats: BankrollStats }) {
       margins={{ left: 64, right: 16, top: 14, bottom: 26 }}
       yRange={range}
       yTicks={ticksBetween(range[0], range[1], step)}
-      yLabel={(y) => money(y)}
-      xTicks={[0, curve.length - 1]}
-      xLabel={(i) => dateText(curve[i]?.date ?? 0)}
+      yLabel={(y) => (step >= 1 ? wholeDollars(y) : money(y))}
+      xTicks={[]}
+      xLabel={() => ''}
+      xEnds={[dateText(curve[0].date), dateText(curve[curve.length - 1].date)]}
       marks={[{ y: start, label: t('capital de départ', 'starting capital'), colour: '#9aa7b3' }]}
       hover={(i) => `${money(curve[i].balance)} · ${kindText(curve[i])} · ${dateTimeText(curve[i].date)}`}
       ariaLabel={t('Évolution de la bankroll', 'Bankroll over time')}

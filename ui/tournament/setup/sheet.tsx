@@ -92,7 +92,7 @@ export function StartingSetup({ view, later, drawn, seats }: { view: TableView; 
                 {many && i === order.length - 1 && <span class="muted-inline"> {t('· à ta droite', '· on your right')}</span>}
               </span>
               <span class="bar-track">
-                <span class={s.hero ? 'bar hero' : 'bar'} style={{ width: `${Math.max(3, (100 * s.stack) / largest)}%` }} />
+                <span class={s.hero ? 'stack-bar hero' : 'stack-bar'} style={{ width: `${Math.max(3, (100 * s.stack) / largest)}%` }} />
               </span>
               <span class="bar-bb">
                 {oneDecimal(s.stack / bb)} BB{isLeader && ' · leader'}
