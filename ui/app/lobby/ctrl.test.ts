@@ -8,7 +8,7 @@ import { QUICK, TIPS, isEvening, tipIndex } from './content';
 import { LobbyCtrl, summarizeSave, type LobbyActions } from './ctrl';
 
 let local: MemoryStore;
-let started: { cfg: TournamentConfig; name: string; pace: string }[];
+let started: { cfg: TournamentConfig; name: string; pace: string; mode: string }[];
 let restarts: number;
 
 function lobby(prefs: Partial<Prefs> = {}, now = 1_234_567_890_123) {
@@ -18,7 +18,7 @@ function lobby(prefs: Partial<Prefs> = {}, now = 1_234_567_890_123) {
       return state.prefs;
     },
     setPrefs: (p) => (state.prefs = p),
-    start: (cfg, name, pace) => started.push({ cfg, name, pace }),
+    start: (cfg, name, pace, mode) => started.push({ cfg, name, pace, mode }),
     resume: () => true,
     resumeMulti: () => {},
     restart: () => restarts++,
@@ -75,6 +75,29 @@ describe('saved games', () => {
     expect([local.getItem(KEY.save) !== null, ctrl.armed, restarts]).toEqual([true, 'single', 0]);
     ctrl.pressAbandon('single');
     expect([local.getItem(KEY.save), restarts]).toEqual([null, 1]);
+  });
+
+  it('abandoning a paid game books a payout of 0 at place 0 before the save goes', () => {
+    const paid = { start: 500, balance: 490, entries: [
+      { date: 1, kind: 'deposit', amount: 500, balance: 500 },
+      { date: 2, kind: 'buyin', amount: -10, balance: 490, key: '100042:7', name: 'Daily', buyin: 10, field: 300 }] };
+    local.setItem(KEY.bankroll, JSON.stringify(paid));
+    local.setItem(KEY.save, save());
+    const { ctrl } = lobby();
+    expect(ctrl.paid(ctrl.saved)).toBe(true);
+    ctrl.pressAbandon('single');
+    ctrl.pressAbandon('single');
+    const b = JSON.parse(local.getItem(KEY.bankroll)!);
+    expect(b.entries[2]).toMatchObject({ kind: 'payout', key: '100042:7', amount: 0, place: 0, balance: 490 });
+    expect(local.getItem(KEY.save)).toBeNull();
+  });
+
+  it('a start keeps the seed only when asked and passes the mode', () => {
+    local.setItem(KEY.mode, 'serious');
+    const { ctrl } = lobby();
+    ctrl.startTournament({ name: 'X', fieldSize: 9, buyin: 10, seed: 123 }, 'turbo', true);
+    ctrl.startTournament({ name: 'X', fieldSize: 9, buyin: 10, seed: 123 });
+    expect(started.map((s) => [s.cfg.seed, s.pace, s.mode])).toEqual([[123, 'turbo', 'serious'], [1_234_567_890_123 % 1e9, 'turbo', 'serious']]);
   });
 
   it('a finished game is not offered; the multi card keeps only tables still playing', () => {
