@@ -128,9 +128,10 @@ export class RootCtrl {
     if (saved !== null) this.resume(saved);
   }
 
-  start(cfg: TournamentConfig, heroName: string, pace: string, mode: 'learn' | 'serious'): void {
+  // False when nothing started (no engine, or not one table could be paid).
+  start(cfg: TournamentConfig, heroName: string, pace: string, mode: 'learn' | 'serious'): boolean {
     const f = this.factory();
-    if (!f) return;
+    if (!f) return false;
     const wanted = tablesWanted(this.prefs);
     const coach = this.prefs.coach;
     const created: Tournament[] = [];
@@ -145,9 +146,10 @@ export class RootCtrl {
       if (mode === 'serious' && this.collab.bankroll && !this.collab.bankroll.pay(tournamentKey(t), t.s.cfg)) break;
       created.push(t);
     }
-    if (created.length === 0) return;
+    if (created.length === 0) return false;
     if (wanted === 1) this.startSingle(created[0]);
     else this.startMulti(created);
+    return true;
   }
 
   // False, and nothing changes, when the text is not a save that can be rebuilt.

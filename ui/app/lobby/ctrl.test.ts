@@ -4,7 +4,7 @@ import type { Prefs } from '../prefs';
 import { KEY, useStores } from '../storage';
 import { MemoryStore } from '../test_store';
 import type { TournamentConfig } from '../tournament';
-import { QUICK, TIPS, isEvening, tipIndex } from './content';
+import { TIPS, isEvening, tipIndex } from './content';
 import { LobbyCtrl, summarizeSave, type LobbyActions } from './ctrl';
 
 let local: MemoryStore;
@@ -18,7 +18,7 @@ function lobby(prefs: Partial<Prefs> = {}, now = 1_234_567_890_123) {
       return state.prefs;
     },
     setPrefs: (p) => (state.prefs = p),
-    start: (cfg, name, pace, mode) => started.push({ cfg, name, pace, mode }),
+    start: (cfg, name, pace, mode) => void started.push({ cfg, name, pace, mode }),
     resume: () => true,
     resumeMulti: () => {},
     restart: () => restarts++,
@@ -48,9 +48,9 @@ describe('the home tab', () => {
     expect(TIPS[0][0]).toBe('Une mise d’un demi-pot te demande 25 % d’équité pour payer.');
   });
 
-  it('a quick game starts the preset with a clock seed, its label as name and id, as "Héros" without a name', () => {
+  it('a quick game starts its configuration with a clock seed, as "Héros" without a name', () => {
     const { ctrl } = lobby({ name: '  ' }, 5_123_456_789_012);
-    ctrl.startPreset(QUICK[2]);
+    ctrl.startPreset({ name: 'Sit & Go 9', catalogId: 'sng', fieldSize: 9, buyin: 10, seed: 1 });
     expect(started).toHaveLength(1);
     const s = started[0];
     expect([s.cfg.name, s.cfg.catalogId, s.cfg.seed, s.cfg.fieldSize, s.name, s.pace]).toEqual(['Sit & Go 9', 'sng', 456_789_012, 9, 'Héros', 'rapide']);
@@ -69,7 +69,7 @@ describe('saved games', () => {
     local.setItem(KEY.save, save());
     const { ctrl } = lobby();
     expect(ctrl.inProgress).toBe(true);
-    ctrl.startPreset(QUICK[0]);
+    ctrl.startPreset({ name: 'Daily 10 $', catalogId: 'daily', fieldSize: 300, buyin: 10, seed: 1 });
     expect(started).toHaveLength(0);
     ctrl.pressAbandon('single');
     expect([local.getItem(KEY.save) !== null, ctrl.armed, restarts]).toEqual([true, 'single', 0]);
@@ -90,6 +90,17 @@ describe('saved games', () => {
     const b = JSON.parse(local.getItem(KEY.bankroll)!);
     expect(b.entries[2]).toMatchObject({ kind: 'payout', key: '100042:7', amount: 0, place: 0, balance: 490 });
     expect(local.getItem(KEY.save)).toBeNull();
+  });
+
+  it('a start that replaces a paid game in progress closes it as abandoned', () => {
+    const paid = { start: 500, balance: 490, entries: [
+      { date: 1, kind: 'deposit', amount: 500, balance: 500 },
+      { date: 2, kind: 'buyin', amount: -10, balance: 490, key: '100042:7', name: 'Daily', buyin: 10, field: 300 }] };
+    local.setItem(KEY.bankroll, JSON.stringify(paid));
+    local.setItem(KEY.save, save());
+    const { ctrl } = lobby();
+    ctrl.startTournament({ name: 'X', fieldSize: 9, buyin: 10, seed: 5 }, 'turbo', true);
+    expect(JSON.parse(local.getItem(KEY.bankroll)!).entries.at(-1)).toMatchObject({ kind: 'payout', key: '100042:7', place: 0, amount: 0 });
   });
 
   it('a start keeps the seed only when asked and passes the mode', () => {

@@ -1,7 +1,7 @@
 // The lobby: the selected tab, the saved games it offers to resume or abandon,
 // the results it shows, the training section and the settings dialog.
 import { t } from '../i18n';
-import type { Prefs } from '../prefs';
+import { tablesWanted, type Prefs } from '../prefs';
 import { renameProfile, activeProfile, cleanName, NAME_MAX } from '../profiles';
 import { KEY, readJson, readText, removeKey, writeJson, writeText } from '../storage';
 import type { TournamentConfig } from '../tournament';
@@ -9,7 +9,7 @@ import { BankrollCtrl } from '../../tournament/bankroll/ctrl';
 import { hasBuyin, payPrize, readBankroll, readMode, writeBankroll, writeMode, type Bankroll, type Mode } from '../../tournament/bankroll/ledger';
 import { setupAvailable } from '../../tournament/setup/api';
 import { SetupCtrl } from '../../tournament/setup/ctrl';
-import { TABS, TRAINING, type QuickPreset } from './content';
+import { TABS, TRAINING } from './content';
 
 export const ARM_MS = 4000;
 
@@ -65,7 +65,7 @@ export interface ResultEntry {
 export interface LobbyActions {
   prefs: Prefs;
   setPrefs(p: Prefs): void;
-  start(cfg: TournamentConfig, heroName: string, pace: string, mode: Mode): void;
+  start(cfg: TournamentConfig, heroName: string, pace: string, mode: Mode): boolean | void; // false: nothing started
   resume(text: string): boolean; // false: the text is not a save that can be resumed
   resumeMulti(): void;
   restart(): void; // after an abandon: the interface starts again
@@ -137,12 +137,19 @@ export class LobbyCtrl {
     const name = this.screenName();
     this.actions.setPrefs({ ...this.prefs, pace, name: this.prefs.name });
     const seed = keepSeed ? cfg.seed : this.now() % 1_000_000_000;
-    this.actions.start({ ...cfg, seed }, name, pace, this.mode);
+    // One table replaces the single save: a paid game it replaces is closed
+    // in the ledger as abandoned (its buy-in is lost, it is no longer running).
+    const replaced = this.inProgress && tablesWanted(this.prefs) === 1 ? this.saved : null;
+    if (this.actions.start({ ...cfg, seed }, name, pace, this.mode) === false || !replaced) return;
+    const closed = payPrize(readBankroll(this.now()), replaced.key, 0, 0, this.now());
+    if (closed) writeBankroll(closed);
   };
 
-  startPreset = (p: QuickPreset): void => {
+  // A quick game: its catalogue configuration (label as name, preset id as
+  // catalogue id) with a seed of the moment.
+  startPreset = (cfg: TournamentConfig): void => {
     if (this.inProgress) return;
-    this.startTournament({ ...p.cfg, name: t(p.label[0], p.label[1]), catalogId: p.id, seed: 0 } as TournamentConfig);
+    this.startTournament(cfg);
   };
 
   resumeSingle = (): void => {

@@ -8,10 +8,11 @@ import { ProfileMenu } from '../profile_menu';
 import type { ProfileMenuCtrl } from '../profile_menu_ctrl';
 import { NAME_MAX } from '../profiles';
 import { FELTS, ROOMS, feltOf, roomGradient, roomOf } from '../../tournament/geometry';
-import { PACES, QUICK, SHORTCUTS, SOON, TABS, TIPS, TRAINING, isEvening, paceOf, tipIndex, tx } from './content';
+import { HOME_PRESETS, PACES, SHORTCUTS, SOON, TABS, TIPS, TRAINING, isEvening, paceOf, tipIndex, tx } from './content';
 import type { LobbyCtrl, SavedSummary } from './ctrl';
 import { BankrollCard } from '../../tournament/bankroll/view';
 import { TournamentsPage } from '../../tournament/setup/view';
+import { catalog, setupAvailable } from '../../tournament/setup/api';
 import './lobby.css';
 
 function Diamond({ filled = false }: { filled?: boolean }) {
@@ -118,21 +119,24 @@ export function ResumeCards({ ctrl }: { ctrl: LobbyCtrl }) {
 
 function QuickTiles({ ctrl }: { ctrl: LobbyCtrl }) {
   const blocked = ctrl.inProgress;
+  if (!setupAvailable()) return null;
+  const cat = catalog();
+  const quick = HOME_PRESETS.map((id) => ({ entry: cat.entries.find((e) => e.id === id)!, desc: cat.quick.find((q) => q.id === id)!.description }));
   return (
     <section class="block">
       <h2>{t('Partie rapide', 'Quick game')}</h2>
       <div class="tiles">
-        {QUICK.map((p) => (
+        {quick.map(({ entry: p, desc }) => (
           <button
             key={p.id}
             class="tile"
             data-preset={p.id}
             disabled={blocked || !ctrl.canPlay}
-            title={blocked ? t('Termine ou abandonne le tournoi en cours d’abord', 'Finish or abandon the current tournament first') : t(`Lancer ${tx(p.label)}`, `Start ${tx(p.label)}`)}
-            onClick={() => ctrl.startPreset(p)}
+            title={blocked ? t('Termine ou abandonne le tournoi en cours d’abord', 'Finish or abandon the current tournament first') : t(`Lancer ${p.label.fr}`, `Start ${p.label.en}`)}
+            onClick={() => ctrl.startPreset(p.cfg)}
           >
-            <span class="tile-title">{tx(p.label)}</span>
-            <span class="tile-desc">{tx(p.desc)}</span>
+            <span class="tile-title">{t(p.label.fr, p.label.en)}</span>
+            <span class="tile-desc">{t(desc.fr, desc.en)}</span>
             <span class="tile-play">{t('Jouer →', 'Play →')}</span>
           </button>
         ))}

@@ -60,6 +60,7 @@ export interface GoalDef {
 export interface Catalog {
   families: Family[];
   entries: CatalogEntry[];
+  quick: { id: string; description: Pair }[]; // one-line descriptions of the quick games
   goals: GoalDef[];
 }
 
