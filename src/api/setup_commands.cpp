@@ -7,6 +7,7 @@
 #include "tournament/config_json.h"
 #include "tournament/goal.h"
 #include "tournament/recommend.h"
+#include "tournament/tournament_json.h"
 
 namespace vaskel::api {
 
@@ -130,6 +131,16 @@ void registerSetupCommands(Registry& r) {
       return argError("cfg", "configuration attendue", "expected a configuration");
     VASKEL_TRY(cfg, configFromJson(args["cfg"]));
     return derivedJson(cfg);
+  });
+
+  // The goal of a saved tournament (the lobby's card of a game in progress):
+  // its judgement, or null without a goal.
+  r.add("goal.ofSave", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(text, argString(args, "text"));
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) return argError("text", "sauvegarde illisible", "unreadable save");
+    VASKEL_TRY(state, stateFromJson(j));
+    return goalJudgementJson(state);
   });
 
   r.add("bankroll.advice", [](const Json& args) -> Result<Json> {

@@ -173,6 +173,10 @@ describe('the catalogue and its sheet', () => {
     const first = s.records[0] ?? null;
     const dealt = first ? first.seats.filter((x: unknown) => x).map((x: { stack: number }) => x.stack) : null;
     if (dealt) expect([...dealt].sort()).toEqual([...stacks].sort());
+    // Back in the lobby, the card of the game in progress shows its goal.
+    await page.getByRole('button', { name: '← Menu' }).click();
+    await tab(page, 'tournois');
+    expect(await page.locator('[data-saved-goal]').innerText()).toMatch(/^Goal Survive the bubble: \d+\/5 decisions · /);
     await page.close();
   });
 });

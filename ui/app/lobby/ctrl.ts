@@ -7,7 +7,8 @@ import { KEY, readJson, readText, removeKey, writeJson, writeText } from '../sto
 import type { TournamentConfig } from '../tournament';
 import { BankrollCtrl } from '../../tournament/bankroll/ctrl';
 import { hasBuyin, payPrize, readBankroll, readMode, writeBankroll, writeMode, type Bankroll, type Mode } from '../../tournament/bankroll/ledger';
-import { setupAvailable } from '../../tournament/setup/api';
+import { goalOfSave, setupAvailable } from '../../tournament/setup/api';
+import type { GoalView } from '../../tournament/goal';
 import { SetupCtrl } from '../../tournament/setup/ctrl';
 import { TABS, TRAINING } from './content';
 
@@ -172,6 +173,14 @@ export class LobbyCtrl {
     writeJson(KEY.results, list);
     this.redraw();
   };
+
+  private goal: GoalView | null | undefined;
+
+  // The goal of the single game in progress, judged by the core; null without one.
+  savedGoal(): GoalView | null {
+    if (this.goal === undefined) this.goal = this.saveText !== null && this.inProgress ? goalOfSave(this.saveText) : null;
+    return this.goal;
+  }
 
   // Whether a saved game was paid from the bankroll.
   paid(s: SavedSummary | null): boolean {

@@ -107,6 +107,11 @@ export function ResumeCards({ ctrl }: { ctrl: LobbyCtrl }) {
             {ctrl.saved.stage ? t(`Départ : ${ctrl.saved.stage} · `, `Start: ${ctrl.saved.stage} · `) : ''}
             {progressLine(ctrl.saved)}
           </p>
+          {ctrl.savedGoal() && (
+            <p class="muted" data-saved-goal>
+              {t(`Objectif ${ctrl.savedGoal()!.def.label.fr} : ${ctrl.savedGoal()!.progress.fr}`, `Goal ${ctrl.savedGoal()!.def.label.en}: ${ctrl.savedGoal()!.progress.en}`)}
+            </p>
+          )}
           <div class="row">
             <button class="primary" onClick={ctrl.resumeSingle}>{t('Reprendre le tournoi', 'Resume the tournament')}</button>
             <AbandonButton ctrl={ctrl} which="single" paid={singlePaid} />

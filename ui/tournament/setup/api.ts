@@ -137,6 +137,14 @@ export const stages = (fieldSize: number, seatsPerTable: number, paidPlaces: num
 export const advice = (balance: number, buyin: number) => call<Advice>('bankroll.advice', { balance, buyin });
 export const recommend = (log: unknown, results: unknown, now: number) => call<Recommendation>('catalog.recommend', { log, results, now });
 
+// The goal of a saved game as the core judges it; null without one or when
+// the text is not a save.
+export function goalOfSave(text: string): import('../goal').GoalView | null {
+  if (!core) return null;
+  const r = core.dispatch<import('../goal').GoalView | null>('goal.ofSave', { text });
+  return r.ok ? r.result : null;
+}
+
 export function mixes(buyin: number): Mix[] {
   let m = mixCache.get(buyin);
   if (!m) {
