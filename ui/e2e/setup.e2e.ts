@@ -41,6 +41,20 @@ async function open(locale: string, size = SIZES[1], store: Record<string, strin
   return page;
 }
 
+// All in at every turn until the tournament ends (a short heads-up), then the end banner.
+async function shoveToTheEnd(page: Page): Promise<void> {
+  const end = Date.now() + 60000;
+  while (Date.now() < end && (await page.locator('[data-phase="playing"]').count()) > 0) {
+    if ((await page.locator('[data-overlay="freeze"]').count()) > 0) await page.keyboard.press(' ');
+    if ((await page.locator('[data-hero-turn="1"]').count()) > 0) {
+      await page.keyboard.press('5'); // the all-in preset
+      await page.keyboard.press((await page.locator('button[data-act="raise"]').count()) > 0 ? 'r' : 'c');
+    }
+    await page.waitForTimeout(40);
+  }
+  await page.waitForSelector('[data-overlay="end"]', { timeout: 5000 });
+}
+
 const tab = (page: Page, id: string) => page.locator(`[data-tab="${id}"]`).click();
 
 // No control reaches outside the viewport's width (the page scrolls only
@@ -206,16 +220,7 @@ describe('serious mode', () => {
     await page.waitForSelector('[data-screen="table"]');
     const paid = await page.evaluate(() => JSON.parse(localStorage.getItem('vaskel.bankroll.v1')!));
     expect(paid.balance).toBe(490);
-    const end = Date.now() + 60000;
-    while (Date.now() < end && (await page.locator('[data-phase="playing"]').count()) > 0) {
-      if ((await page.locator('[data-overlay="freeze"]').count()) > 0) await page.keyboard.press(' ');
-      if ((await page.locator('[data-hero-turn="1"]').count()) > 0) {
-        await page.keyboard.press('5');
-        await page.keyboard.press((await page.locator('button[data-act="raise"]').count()) > 0 ? 'r' : 'c');
-      }
-      await page.waitForTimeout(40);
-    }
-    await page.waitForSelector('[data-overlay="end"]', { timeout: 5000 });
+    await shoveToTheEnd(page);
     const b = await page.evaluate(() => JSON.parse(localStorage.getItem('vaskel.bankroll.v1')!));
     const result = await page.evaluate(() => JSON.parse(localStorage.getItem('vaskel.results.v1')!)[0]);
     expect(b.entries.map((e: { kind: string }) => e.kind)).toEqual(['deposit', 'buyin', 'payout']);
@@ -249,16 +254,7 @@ describe('a goal tournament', () => {
     await page.clock.resume();
     await page.waitForSelector('[data-screen="table"]');
     expect(await page.locator('.goal-pill').innerText()).toMatch(/^Goal 0\/8/);
-    const end = Date.now() + 60000;
-    while (Date.now() < end && (await page.locator('[data-phase="playing"]').count()) > 0) {
-      if ((await page.locator('[data-overlay="freeze"]').count()) > 0) await page.keyboard.press(' ');
-      if ((await page.locator('[data-hero-turn="1"]').count()) > 0) {
-        await page.keyboard.press('5');
-        await page.keyboard.press((await page.locator('button[data-act="raise"]').count()) > 0 ? 'r' : 'c');
-      }
-      await page.waitForTimeout(40);
-    }
-    await page.waitForSelector('[data-overlay="end"]', { timeout: 5000 });
+    await shoveToTheEnd(page);
     await page.keyboard.press(' ');
     const block = page.locator('[data-goal-done]');
     await block.waitFor();

@@ -27,6 +27,11 @@ function lobby(prefs: Partial<Prefs> = {}, now = 1_234_567_890_123) {
   return { ctrl: new LobbyCtrl(actions, () => {}, null, () => now), state };
 }
 
+// A bankroll that paid the buy-in of the saved game below.
+const PAID = { start: 500, balance: 490, entries: [
+  { date: 1, kind: 'deposit', amount: 500, balance: 500 },
+  { date: 2, kind: 'buyin', amount: -10, balance: 490, key: '100042:7', name: 'Daily', buyin: 10, field: 300 }] };
+
 const save = (over: Record<string, unknown> = {}) =>
   JSON.stringify({ tournamentId: 100042, cfg: { name: 'Daily', fieldSize: 300, seed: 7 }, phase: 'playing', seats: [{}, null, {}], field: { stacks: [1, 2, 3] }, levelIdx: 2, records: [{}, {}], quality: { decisions: 4, correct: 3 }, ...over });
 
@@ -78,10 +83,7 @@ describe('saved games', () => {
   });
 
   it('abandoning a paid game books a payout of 0 at place 0 before the save goes', () => {
-    const paid = { start: 500, balance: 490, entries: [
-      { date: 1, kind: 'deposit', amount: 500, balance: 500 },
-      { date: 2, kind: 'buyin', amount: -10, balance: 490, key: '100042:7', name: 'Daily', buyin: 10, field: 300 }] };
-    local.setItem(KEY.bankroll, JSON.stringify(paid));
+    local.setItem(KEY.bankroll, JSON.stringify(PAID));
     local.setItem(KEY.save, save());
     const { ctrl } = lobby();
     expect(ctrl.paid(ctrl.saved)).toBe(true);
@@ -93,10 +95,7 @@ describe('saved games', () => {
   });
 
   it('a start that replaces a paid game in progress closes it as abandoned', () => {
-    const paid = { start: 500, balance: 490, entries: [
-      { date: 1, kind: 'deposit', amount: 500, balance: 500 },
-      { date: 2, kind: 'buyin', amount: -10, balance: 490, key: '100042:7', name: 'Daily', buyin: 10, field: 300 }] };
-    local.setItem(KEY.bankroll, JSON.stringify(paid));
+    local.setItem(KEY.bankroll, JSON.stringify(PAID));
     local.setItem(KEY.save, save());
     const { ctrl } = lobby();
     ctrl.startTournament({ name: 'X', fieldSize: 9, buyin: 10, seed: 5 }, 'turbo', true);
