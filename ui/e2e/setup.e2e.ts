@@ -233,7 +233,7 @@ describe('serious mode', () => {
     const card = page.locator('[data-card="bankroll"]');
     expect(Number(await card.locator('[data-balance]').getAttribute('data-balance'))).toBe(b.balance);
     expect(await card.locator('.br-ledger tbody tr').count()).toBe(3);
-    expect(await card.locator('.uplot').count()).toBe(1);
+    await card.locator('.uplot').waitFor(); // drawn once the card is shown
     // Removing the tournament refunds its buy-in and drops its serious result.
     await card.locator('[data-remove]').click();
     await card.getByRole('button', { name: 'Buy-in rendu ?' }).click();

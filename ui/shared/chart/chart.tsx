@@ -97,7 +97,10 @@ export function LineChart(p: LineChartProps) {
               setTip(null);
               return;
             }
-            setTip({ text: hover(i), left: u.valToPos(u.data[0][i], 'x'), top: u.valToPos(u.data[1][i] as number, 'y') });
+            // Positions inside the plot area, which sits after the left axis.
+            const left = u.over.offsetLeft + u.valToPos(u.data[0][i], 'x');
+            const top = u.over.offsetTop + u.valToPos(u.data[1][i] as number, 'y');
+            setTip({ text: hover(i), left, top });
           },
         ],
       },
@@ -123,7 +126,7 @@ export function LineChart(p: LineChartProps) {
         </div>
       )}
       {tip && (
-        <div class="chart-tip" style={{ left: `${tip.left}px`, top: `${tip.top + p.margins.top}px` }}>
+        <div class="chart-tip" style={{ left: `${tip.left}px`, top: `${tip.top}px` }}>
           {tip.text}
         </div>
       )}
