@@ -302,9 +302,10 @@ describe('screens at both sizes in both languages', () => {
         const card = page.locator('[data-card="bankroll"]');
         await card.getByRole('button', { name: l === 'fr' ? 'Recharger / repartir' : 'Top up / start over' }).click();
         const chart = card.locator('.uplot');
+        await chart.waitFor(); // drawn once the card is shown
         const box = (await chart.boundingBox())!;
         await page.mouse.move(box.x + box.width * 0.6, box.y + 80);
-        expect(await card.locator('.chart-tip').count()).toBe(1);
+        await card.locator('.chart-tip').waitFor();
         expect(await fits(page)).toEqual([]);
         await page.screenshot({ path: SHOTS + `stats-${size.width}-${l}.png`, fullPage: true });
         await page.close();
