@@ -3,6 +3,7 @@
 // advice.
 #include "api/args.h"
 #include "bots/persona.h"
+#include "tournament/buyin_advice.h"
 #include "tournament/catalog.h"
 #include "tournament/config_json.h"
 #include "tournament/goal.h"

@@ -1,5 +1,4 @@
-// Choosing a goal tournament from the player's costliest leak, and the advice
-// on a buy-in against the play-money bankroll.
+// Choosing a goal tournament from the player's costliest leak.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -44,14 +43,5 @@ Recommendation recommendTournament(const std::vector<LeakSample>& log,
 
 // The catalogue entry that trains a kind of decision, or empty.
 std::string tournamentForLeak(const std::string& kind);
-
-struct BuyinAdvice {
-  std::string level;  // "danger", "warn" or "ok"
-  Text text;
-  const char* colour;
-};
-// Whole buy-ins the balance covers, counted in cents: under 1, under 50,
-// under 100, else comfortable. A free tournament is always "ok".
-BuyinAdvice buyinAdvice(double balance, double buyin);
 
 }  // namespace vaskel
