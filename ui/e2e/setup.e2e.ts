@@ -137,6 +137,11 @@ describe('the catalogue and its sheet', () => {
     const page = await open('fr-FR', SIZES[0]);
     await tab(page, 'tournois');
     expect(Number(await page.locator('[data-count]').getAttribute('data-count'))).toBe(29);
+    // No decision graded yet: the recommendation is the 6-handed final table.
+    const rec = page.locator('[data-recommended="tf-6"]');
+    expect(await rec.innerText()).toContain('Pas encore assez de décisions jugées par type de spot (15 au moins)');
+    await rec.getByRole('button', { name: 'Voir la fiche' }).click();
+    await page.locator('[data-sheet="tf-6"]').getByRole('button', { name: 'Fermer' }).click();
     await page.locator('[data-filter="players:2"]').click();
     const ids = await page.locator('[data-entry]').evaluateAll((els) => els.map((e) => e.getAttribute('data-entry')));
     expect(ids).toEqual(['tf-2', 'sc-hu-behind', 'hu']);
