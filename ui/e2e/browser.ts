@@ -42,3 +42,17 @@ export function collectConsole(page: Page): { messages: ConsoleMessage[]; appErr
 export async function rootShown(page: Page): Promise<void> {
   await page.waitForSelector('#root[data-ready="1"]', { timeout: 15000 });
 }
+
+// All in at every turn until the tournament ends (a short heads-up), then the end banner.
+export async function shoveToTheEnd(page: Page): Promise<void> {
+  const end = Date.now() + 60000;
+  while (Date.now() < end && (await page.locator('[data-phase="playing"]').count()) > 0) {
+    if ((await page.locator('[data-overlay="freeze"]').count()) > 0) await page.keyboard.press(' ');
+    if ((await page.locator('[data-hero-turn="1"]').count()) > 0) {
+      await page.keyboard.press('5'); // the all-in preset
+      await page.keyboard.press((await page.locator('button[data-act="raise"]').count()) > 0 ? 'r' : 'c');
+    }
+    await page.waitForTimeout(40);
+  }
+  await page.waitForSelector('[data-overlay="end"]', { timeout: 5000 });
+}

@@ -6,7 +6,7 @@ import { mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { collectConsole, launch, rootShown, serve, type Served } from './browser';
+import { collectConsole, launch, rootShown, serve, shoveToTheEnd, type Served } from './browser';
 
 const SHOTS = fileURLToPath(new URL('../../build/screens/', import.meta.url));
 mkdirSync(SHOTS, { recursive: true });
@@ -183,16 +183,7 @@ describe('the end of a tournament', () => {
     await page.clock.pauseAt(start + 64000);
     await page.locator('[data-preset="hu"]').click();
     await page.clock.resume();
-    const end = Date.now() + 60000;
-    while (Date.now() < end && (await page.locator('[data-phase="playing"]').count()) > 0) {
-      if ((await page.locator('[data-overlay="freeze"]').count()) > 0) await page.keyboard.press(' ');
-      if ((await page.locator('[data-hero-turn="1"]').count()) > 0) {
-        await page.keyboard.press('5'); // the all-in preset
-        await page.keyboard.press((await page.locator('button[data-act="raise"]').count()) > 0 ? 'r' : 'c');
-      }
-      await page.waitForTimeout(40);
-    }
-    await page.waitForSelector('[data-overlay="end"]', { timeout: 5000 });
+    await shoveToTheEnd(page);
     expect(await page.locator('.seat').count()).toBeGreaterThan(1); // the last layout stays
     expect(await page.locator('[data-overlay="end"]').innerText()).toMatch(/résultat dans [1-6] s/);
     await page.screenshot({ path: SHOTS + 'end-fr.png' });

@@ -7,7 +7,7 @@ import { mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { collectConsole, launch, rootShown, serve, type Served } from './browser';
+import { collectConsole, launch, rootShown, serve, shoveToTheEnd, type Served } from './browser';
 
 const SHOTS = fileURLToPath(new URL('../../build/screens/', import.meta.url));
 mkdirSync(SHOTS, { recursive: true });
@@ -39,20 +39,6 @@ async function open(locale: string, size = SIZES[1], store: Record<string, strin
   await page.goto(srv.url);
   await rootShown(page);
   return page;
-}
-
-// All in at every turn until the tournament ends (a short heads-up), then the end banner.
-async function shoveToTheEnd(page: Page): Promise<void> {
-  const end = Date.now() + 60000;
-  while (Date.now() < end && (await page.locator('[data-phase="playing"]').count()) > 0) {
-    if ((await page.locator('[data-overlay="freeze"]').count()) > 0) await page.keyboard.press(' ');
-    if ((await page.locator('[data-hero-turn="1"]').count()) > 0) {
-      await page.keyboard.press('5'); // the all-in preset
-      await page.keyboard.press((await page.locator('button[data-act="raise"]').count()) > 0 ? 'r' : 'c');
-    }
-    await page.waitForTimeout(40);
-  }
-  await page.waitForSelector('[data-overlay="end"]', { timeout: 5000 });
 }
 
 const tab = (page: Page, id: string) => page.locator(`[data-tab="${id}"]`).click();
