@@ -33,6 +33,7 @@ const Registry& registry() {
     registerIcmLibCommands(reg);
     registerPostflopCommands(reg);
     registerSixCommands(reg);
+    registerSetupCommands(reg);
     return reg;
   }();
   return r;

@@ -48,5 +48,6 @@ void registerSolverCommands(Registry& r);
 void registerIcmLibCommands(Registry& r);
 void registerPostflopCommands(Registry& r);
 void registerSixCommands(Registry& r);
+void registerSetupCommands(Registry& r);
 
 }  // namespace vaskel::api

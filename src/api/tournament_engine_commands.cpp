@@ -212,7 +212,8 @@ Json viewJson(const Tournament& t, double now) {
              {"suckouts", s.luck.suckouts}}},
            {"records", s.records.size()},
            {"felts", feltsJson(s)},
-           {"resultSaved", s.resultSaved}};
+           {"resultSaved", s.resultSaved},
+           {"goal", goalJudgementJson(s)}};
   if (s.finishPlace) out["finishPlace"] = *s.finishPlace;
   if (s.prize) out["prize"] = *s.prize;
   if (s.lastMove) out["lastMove"] = *s.lastMove;

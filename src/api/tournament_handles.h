@@ -9,4 +9,8 @@ namespace vaskel::api {
 // The tournament of args.handle, or an error naming the argument.
 Result<Tournament*> argTournament(const Json& args);
 
+// The tournament's goal judged on its state (setup_commands.cpp); null
+// without a goal.
+Json goalJudgementJson(const TournamentState& s);
+
 }  // namespace vaskel::api

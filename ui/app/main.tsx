@@ -16,6 +16,8 @@ import { RootCtrl } from './root_ctrl';
 import { loadStartupData } from './startup_data';
 import { registerTournaments } from './tournament';
 import { engineFactory } from '../tournament/api';
+import { ledger } from '../tournament/bankroll/ledger';
+import { registerSetupCore } from '../tournament/setup/api';
 import './theme.css';
 
 const wasm = fetchBytes('core.wasm'); // fetched while the language is decided
@@ -35,10 +37,19 @@ async function start(el: HTMLElement): Promise<void> {
   await nameRecoveredProfiles().catch((e) => console.error('profils : noms non retrouvés', e));
   await loadStartupData(coreLibraries(assets));
   // The tournament engine lives in the core; a build without it offers no game.
-  if (core.call<string[]>('commands').includes('tournament.create')) registerTournaments(engineFactory(core));
+  if (core.call<string[]>('commands').includes('tournament.create')) {
+    registerTournaments(engineFactory(core));
+    registerSetupCore(core);
+  }
 
   const draw = () => render(<Root root={root} menu={menu} />, el);
-  const root = new RootCtrl(readPrefs(activeProfile().name), draw);
+  const root = new RootCtrl(readPrefs(activeProfile().name), draw, {
+    bankroll: {
+      hasBuyin: ledger.hasBuyin,
+      pay: (key, cfg) => ledger.payBuyin(key, cfg.name, cfg.buyin, cfg.fieldSize),
+      settle: (key, t) => void ledger.payPrize(key, t.s.finishPlace ?? 0, t.s.prize ?? 0),
+    },
+  });
   const menu = new ProfileMenuCtrl(
     draw,
     (name) => root.setPrefs({ ...root.prefs, name }),

@@ -2,7 +2,6 @@
 // has the expected type and range, and no stored value stops the page.
 import { beforeEach, describe, expect, it } from 'vitest';
 import { startLanguage, useLanguage } from './i18n';
-import { QUICK } from './lobby/content';
 import { LobbyCtrl, readResults, rootLobbyActions } from './lobby/ctrl';
 import { COACH_LEVELS, readPrefs, type Prefs } from './prefs';
 import { activeProfile, loadProfileRegistry } from './profiles';
@@ -116,7 +115,7 @@ function startQuickGame(): RootCtrl {
   const lobby = new LobbyCtrl(rootLobbyActions(root, () => {}, () => true), () => {}, 'home');
   lobby.screenName();
   lobby.recent();
-  lobby.startPreset(QUICK[0]);
+  lobby.startPreset({ name: 'Sit & Go 9', catalogId: 'sng', fieldSize: 9, buyin: 10, seed: 1 });
   return root;
 }
 

@@ -229,7 +229,7 @@ describe('the result record', () => {
       { kind: 'open', n: 1, ok: 0, evLost: 0.3 },
       { kind: 'icm', n: 3, ok: 2, evLost: 2 },
     ]);
-    const t = new FakeTournament({ ...fakeState({ ...cfg, stage: 'bulle' }), verdicts });
+    const t = new FakeTournament({ ...fakeState({ ...cfg, stage: { id: 'bulle', remaining: 79, avgBB: 20, hero: 'random' } }), verdicts });
     expect(resultRecord(t, false, 0)).toMatchObject({ family: 'stade', stage: 'bulle', correctPct: 100, minutes: 0, catalogId: 'perso' });
   });
 });

@@ -62,7 +62,7 @@ export function kindsOf(verdicts: Verdict[], summary?: (v: Verdict[]) => KindLin
 export function resultRecord(t: Tournament, serious: boolean, now: number, summary?: (v: Verdict[]) => KindLine[]) {
   const s = t.s;
   const cfg = s.cfg;
-  const stage = cfg.stage ?? 'debut';
+  const stage = cfg.stage?.id ?? 'debut';
   const record: Record<string, unknown> = {
     serious,
     key: tournamentKey(t),
@@ -84,7 +84,7 @@ export function resultRecord(t: Tournament, serious: boolean, now: number, summa
     startPlayers: s.startRemaining ?? cfg.fieldSize,
     kinds: kindsOf(s.verdicts, summary),
   };
-  if (cfg.objective && typeof s.objectiveDone === 'boolean') record.objective = { id: cfg.objective.id, done: s.objectiveDone };
+  if (s.goal && typeof s.goal.done === 'boolean') record.objective = { id: s.goal.def.id, done: s.goal.done };
   return record;
 }
 
@@ -138,9 +138,10 @@ export class RootCtrl {
     if (saved !== null) this.resume(saved);
   }
 
-  start(cfg: TournamentConfig, heroName: string, pace: string, mode: 'learn' | 'serious'): void {
+  // False when nothing started (no engine, or not one table could be paid).
+  start(cfg: TournamentConfig, heroName: string, pace: string, mode: 'learn' | 'serious'): boolean {
     const f = this.factory();
-    if (!f) return;
+    if (!f) return false;
     const wanted = tablesWanted(this.prefs);
     const coach = this.prefs.coach;
     const created: Tournament[] = [];
@@ -155,22 +156,25 @@ export class RootCtrl {
       if (mode === 'serious' && this.collab.bankroll && !this.collab.bankroll.pay(tournamentKey(t), t.s.cfg)) break;
       created.push(t);
     }
-    if (created.length === 0) return;
+    if (created.length === 0) return false;
     if (wanted === 1) this.startSingle(created[0]);
     else this.startMulti(created);
+    return true;
   }
 
-  resume(text: string): void {
+  // False, and nothing changes, when the text is not a save that can be rebuilt.
+  resume(text: string): boolean {
     const f = this.factory();
-    if (!f) return;
+    if (!f) return false;
     let t: Tournament;
     try {
       t = f.deserialize(text);
     } catch {
-      return; // a save that cannot be rebuilt is ignored
+      return false;
     }
     t.paused = false;
     this.startSingle(t);
+    return true;
   }
 
   // Why the engine refuses a stored game, or null when it rebuilds it (or

@@ -9,8 +9,8 @@ export interface TournamentConfig {
   seed: number;
   catalogId?: string;
   family?: string;
-  stage?: string;
-  objective?: { id: string };
+  stage?: { id: string; [field: string]: unknown }; // a later start; none or "debut" = the first hand
+  objective?: string; // goal id
   [field: string]: unknown;
 }
 
@@ -38,7 +38,7 @@ export interface TournamentState {
   startRemaining?: number;
   verdicts: Verdict[];
   hand?: { finished?: boolean } | null;
-  objectiveDone?: boolean;
+  goal?: { def: { id: string }; done: boolean | null } | null; // the goal as the core judged it
 }
 
 export interface Tournament {

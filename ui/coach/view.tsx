@@ -6,6 +6,7 @@ import { money } from '../app/format';
 import { t } from '../app/i18n';
 import { SUIT_COLOUR, SUIT_SYMBOL, isCard, rankFace, suitOf } from '../tournament/cards';
 import type { TableCtrl } from '../tournament/ctrl';
+import { GoalBlock } from '../tournament/goal';
 import { fetchReview, type Badge, type Pair, type ShownVerdict } from './api';
 import {
   CONFETTI_PIECES, CoachCtrl, barColour, coachOf, correctPct, countedPrize, decisionsText, freezeLoss, gradeInk, kindLine, lastDigits, lossBB,
@@ -361,6 +362,7 @@ export function ResultScreen({ ctrl }: { ctrl: TableCtrl }) {
             <div class="muted">{luck.line}</div>
           </div>
         </div>
+        {v.goal && <GoalBlock goal={v.goal} />}
         <p class="rs-sentence">{resultSentence(facts)}</p>
         <div class="row">
           <button onClick={() => ctrl.open('history')}>{t('Revoir les mains', 'Review the hands')}</button>

@@ -6,6 +6,7 @@ import type { Tournament, TournamentConfig, TournamentFactory, TournamentOptions
 import { cardText, type Card } from './cards';
 import { lang } from '../app/i18n';
 import type { HandEvent, HandRecord, VerdictView } from './record';
+import type { GoalView } from './goal';
 
 export interface ObsView {
   hands: number;
@@ -129,6 +130,7 @@ export interface TableView {
   records: number;
   felts: Record<string, string>;
   resultSaved: boolean;
+  goal: GoalView | null; // the goal judged by the core; null without one
   finishPlace?: number;
   prize?: number;
   lastMove?: string;
@@ -204,6 +206,7 @@ export class EngineTournament implements Tournament {
         return full().startRemaining as number | undefined;
       },
       hand: v.hand ? { finished: v.hand.done } : null,
+      goal: v.goal ?? null,
     };
   }
 

@@ -5,6 +5,7 @@ import { clock, money, oneDecimal, ordinalSuffix, whole } from '../app/format';
 import { t } from '../app/i18n';
 import type { TableCtrl } from './ctrl';
 import { feltGradient, feltOf, nextFelt } from './geometry';
+import { GoalPill } from './goal';
 import { PACES, tx } from '../app/lobby/content';
 
 function Fig({ label, value, title, cls }: { label: string; value: string; title?: string; cls?: string }) {
@@ -46,6 +47,7 @@ export function TopBar({ ctrl }: { ctrl: TableCtrl }) {
       <Fig label={t('Moy.', 'Avg.')} value={`${oneDecimal(avgBB)} bb`} title={t('Tapis moyen', 'Average stack')} />
       <Fig label={t('Ta place', 'Your rank')} value={`${whole(place)}${ordinalSuffix(place)}`} />
       {showBubble && <Fig cls="bubble" label={t('Bulle :', 'Bubble:')} value={t(`${bubble} avant l’argent`, `${bubble} from the money`)} />}
+      {v.goal && <GoalPill goal={v.goal} />}
       {inMoney && <Fig cls="paid" label={t('Payé :', 'Paid:')} value={t(`${money(v.payouts[v.remaining - 1] ?? 0)} min.`, `${money(v.payouts[v.remaining - 1] ?? 0)} minimum.`)} />}
       <span class="grow" />
       <button

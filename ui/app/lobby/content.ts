@@ -1,7 +1,6 @@
 // Fixed texts of the lobby: tabs, tips of the day, quick-game presets, the
 // training sections, the coming-soon list, paces.
 import { t } from '../i18n';
-import type { TournamentConfig } from '../tournament';
 
 export interface Tab {
   id: string;
@@ -55,24 +54,8 @@ export const tipIndex = (nowMs: number) => Math.floor(nowMs / 86_400_000) % TIPS
 // "Bonsoir" before 6:00 and from 18:00 local time.
 export const isEvening = (hour: number) => hour < 6 || hour >= 18;
 
-export interface QuickPreset {
-  id: string;
-  label: [string, string];
-  desc: [string, string];
-  cfg: Partial<TournamentConfig>;
-}
-
-// Laid over the default configuration by the core.
-export const QUICK: QuickPreset[] = [
-  { id: 'daily', label: ['Daily 10 $', 'Daily $10'], desc: ['300 joueurs · 100 bb · niveaux 8 min', '300 players · 100 bb · 8-min levels'],
-    cfg: { fieldSize: 300, buyin: 10, startBB: 100, levelMinutes: 8, structure: 'standard', antes: 'bb', seatsPerTable: 9 } },
-  { id: 'turbo', label: ['Turbo 20 $', 'Turbo $20'], desc: ['300 joueurs · 75 bb · niveaux 5 min', '300 players · 75 bb · 5-min levels'],
-    cfg: { fieldSize: 300, buyin: 20, startBB: 75, levelMinutes: 5, structure: 'turbo', antes: 'bb', seatsPerTable: 9 } },
-  { id: 'sng', label: ['Sit & Go 9', 'Sit & Go 9'], desc: ['1 table · 75 bb · niveaux 4 min', '1 table · 75 bb · 4-min levels'],
-    cfg: { fieldSize: 9, buyin: 10, startBB: 75, levelMinutes: 4, structure: 'turbo', antes: 'bb', seatsPerTable: 9 } },
-  { id: 'hu', label: ['Tête-à-tête', 'Heads-up'], desc: ['2 joueurs · 50 bb · niveaux 3 min', '2 players · 50 bb · 3-min levels'],
-    cfg: { fieldSize: 2, buyin: 10, startBB: 50, levelMinutes: 3, structure: 'turbo', antes: 'none', seatsPerTable: 6 } },
-];
+// The quick games of the home tab, from the core's catalogue.
+export const HOME_PRESETS = ['daily', 'turbo', 'sng', 'hu'] as const;
 
 export interface Section {
   id: string;

@@ -1,17 +1,23 @@
 // The lobby: the selected tab, the saved games it offers to resume or abandon,
 // the results it shows, the training section and the settings dialog.
 import { t } from '../i18n';
-import type { Prefs } from '../prefs';
+import { tablesWanted, type Prefs } from '../prefs';
 import { renameProfile, activeProfile, cleanName, NAME_MAX } from '../profiles';
-import { KEY, isRecord, isText, listOf, numberIn, readJson, readText, recordOf, removeKey, writeText, type Checks } from '../storage';
+import { KEY, isRecord, isText, listOf, numberIn, readJson, readText, recordOf, removeKey, writeJson, writeText, type Checks } from '../storage';
 import type { RootCtrl } from '../root_ctrl';
 import type { Bilingual, TournamentConfig } from '../tournament';
-import { TABS, TRAINING, type QuickPreset } from './content';
+import { BankrollCtrl } from '../../tournament/bankroll/ctrl';
+import { hasBuyin, payPrize, readBankroll, readMode, writeBankroll, writeMode, type Bankroll, type Mode } from '../../tournament/bankroll/ledger';
+import { goalOfSave, setupAvailable } from '../../tournament/setup/api';
+import type { GoalView } from '../../tournament/goal';
+import { SetupCtrl } from '../../tournament/setup/ctrl';
+import { TABS, TRAINING } from './content';
 
 export const ARM_MS = 4000;
 
 // What the lobby reads off a saved game's text; null when it is unreadable.
 export interface SavedSummary {
+  key: string; // the tournament key "{id}:{seed}"
   name: string;
   phase: string;
   remaining: number;
@@ -36,6 +42,7 @@ export function summarizeSave(text: string | null): SavedSummary | null {
     const decisions = finite(q.decisions, 0);
     const stage = isRecord(cfg.stage) && typeof cfg.stage.id === 'string' && cfg.stage.id !== 'debut' ? cfg.stage.id : undefined;
     return {
+      key: `${s.tournamentId}:${cfg.seed}`,
       name: isText(cfg.name) ?? '',
       phase: s.phase,
       remaining: seats + field,
@@ -93,8 +100,8 @@ export interface AsideSave {
 export interface LobbyActions {
   prefs: Prefs;
   setPrefs(p: Prefs): void;
-  start(cfg: TournamentConfig, heroName: string, pace: string, mode: 'learn' | 'serious'): void;
-  resume(text: string): void;
+  start(cfg: TournamentConfig, heroName: string, pace: string, mode: Mode): boolean | void; // false: nothing started
+  resume(text: string): boolean; // false: the text is not a save that can be resumed
   resumeMulti(): void;
   restart(): void; // after an abandon: the interface starts again
   checkSave(text: string): Bilingual | null; // why the engine refuses a save; null when it rebuilds it
@@ -103,7 +110,7 @@ export interface LobbyActions {
 
 // The lobby's actions as the application root provides them.
 export function rootLobbyActions(
-  root: Pick<RootCtrl, 'prefs' | 'setPrefs' | 'start' | 'resume' | 'resumeMulti' | 'checkSave'>,
+  root: Pick<RootCtrl, 'prefs' | 'setPrefs' | 'start' | 'resume' | 'resumeMulti' | 'checkSave' | 'pageHide'>,
   restart: () => void,
   canPlay: () => boolean,
 ): LobbyActions {
@@ -113,7 +120,11 @@ export function rootLobbyActions(
     },
     setPrefs: root.setPrefs,
     start: (cfg, name, pace, mode) => root.start(cfg, name, pace, mode),
-    resume: (text) => root.resume(text),
+    resume: (text) => {
+      if (!root.resume(text)) return false;
+      root.pageHide(); // the imported game becomes the save at once
+      return true;
+    },
     resumeMulti: () => root.resumeMulti(),
     restart,
     checkSave: (text) => root.checkSave(text),
@@ -134,7 +145,11 @@ export class LobbyCtrl {
   readonly saved: SavedSummary | null;
   aside: AsideSave | null;
   readonly multi: SavedSummary[];
-  readonly results: ResultEntry[];
+  results: ResultEntry[];
+  mode: Mode;
+  bankroll: Bankroll;
+  private setupCtrl: SetupCtrl | null = null;
+  private bankrollCtrl: BankrollCtrl | null = null;
 
   constructor(
     private readonly actions: LobbyActions,
@@ -152,6 +167,8 @@ export class LobbyCtrl {
       .map((x) => (typeof x === 'string' ? summarizeSave(x) : null))
       .filter((x): x is SavedSummary => x !== null && x.phase === 'playing');
     this.results = readResults();
+    this.mode = readMode();
+    this.bankroll = readBankroll(now());
     const sec = readText(KEY.trainingSec);
     this.trainingSec = TRAINING.some((s) => s.id === sec) ? sec! : TRAINING[0].id;
   }
@@ -198,30 +215,133 @@ export class LobbyCtrl {
     this.redraw();
   };
 
-  // Start a quick game: pace and name stored first, a fresh seed from the clock.
-  startPreset = (p: QuickPreset): void => {
-    if (this.inProgress || !this.canPlay) return;
+  // Every start: pace and name stored first, then a fresh seed from the clock
+  // unless the caller keeps the configuration's own (the sheet's previewed deal).
+  startTournament = (cfg: TournamentConfig, pace: string = this.prefs.pace || 'reel', keepSeed = false): void => {
+    if (!this.canPlay) return;
     performance.mark('vaskel:start-clicked');
     const name = this.screenName();
-    const pace = this.prefs.pace || 'reel';
     this.actions.setPrefs({ ...this.prefs, pace, name: this.prefs.name });
-    const cfg = { ...p.cfg, name: t(p.label[0], p.label[1]), catalogId: p.id, seed: this.now() % 1_000_000_000 } as TournamentConfig;
-    this.actions.start(cfg, name, pace, 'learn');
+    const seed = keepSeed ? cfg.seed : this.now() % 1_000_000_000;
+    // One table replaces the single save: a paid game it replaces is closed
+    // in the ledger as abandoned (its buy-in is lost, it is no longer running).
+    const replaced = this.inProgress && tablesWanted(this.prefs) === 1 ? this.saved : null;
+    if (this.actions.start({ ...cfg, seed }, name, pace, this.mode) === false || !replaced) return;
+    const closed = payPrize(readBankroll(this.now()), replaced.key, 0, 0, this.now());
+    if (closed) writeBankroll(closed);
+  };
+
+  // A quick game: its catalogue configuration (label as name, preset id as
+  // catalogue id) with a seed of the moment.
+  startPreset = (cfg: TournamentConfig): void => {
+    if (this.inProgress) return;
+    this.startTournament(cfg);
   };
 
   resumeSingle = (): void => {
     if (this.saveText !== null) this.actions.resume(this.saveText);
   };
 
+  setMode = (m: Mode): void => {
+    this.mode = m;
+    writeMode(m);
+    this.redraw();
+  };
+
+  setBankroll = (b: Bankroll): void => {
+    this.bankroll = b;
+    this.redraw();
+  };
+
+  setResults = (list: ResultEntry[] | Record<string, unknown>[]): void => {
+    this.results = list as ResultEntry[];
+    writeJson(KEY.results, list);
+    this.redraw();
+  };
+
+  private goal: GoalView | null | undefined;
+
+  // The goal of the single game in progress, judged by the core; null without one.
+  savedGoal(): GoalView | null {
+    if (this.goal === undefined) this.goal = this.saveText !== null && this.inProgress ? goalOfSave(this.saveText) : null;
+    return this.goal;
+  }
+
+  // Whether a saved game was paid from the bankroll.
+  paid(s: SavedSummary | null): boolean {
+    return s !== null && hasBuyin(this.bankroll, s.key);
+  }
+
+  // The Tournaments tab; null without the core (no game can be set up).
+  setup(): SetupCtrl | null {
+    if (!setupAvailable()) return null;
+    const lobby = this;
+    this.setupCtrl ??= new SetupCtrl(
+      {
+        get prefs() {
+          return lobby.prefs;
+        },
+        setPrefs: (p) => lobby.actions.setPrefs(p),
+        get results() {
+          return lobby.results as unknown as Record<string, unknown>[];
+        },
+        playerName: () => lobby.prefs.name.trim(),
+        get inProgress() {
+          return lobby.inProgress;
+        },
+        start: (cfg, pace, keepSeed) => lobby.startTournament(cfg, pace, keepSeed),
+        resume: (text) => lobby.actions.resume(text),
+        get mode() {
+          return lobby.mode;
+        },
+        setMode: lobby.setMode,
+        get bankroll() {
+          return lobby.bankroll;
+        },
+        select: lobby.select,
+        openSettings: lobby.openSettings,
+      },
+      this.redraw,
+      this.now,
+    );
+    return this.setupCtrl;
+  }
+
+  bankrollCard(): BankrollCtrl {
+    const lobby = this;
+    this.bankrollCtrl ??= new BankrollCtrl(
+      {
+        get bankroll() {
+          return lobby.bankroll;
+        },
+        setBankroll: lobby.setBankroll,
+        get results() {
+          return lobby.results as unknown as Record<string, unknown>[];
+        },
+        setResults: lobby.setResults,
+      },
+      this.redraw,
+      this.now,
+    );
+    return this.bankrollCtrl;
+  }
+
   resumeMulti = (): void => this.actions.resumeMulti();
 
-  // A first press arms; the second removes the save and starts again.
+  // A first press arms; the second closes every paid tournament concerned with
+  // a payout of 0 at place 0, removes the save and starts again.
   pressAbandon = (which: 'single' | 'multi'): void => {
     if (this.armed !== which) {
       this.armed = which;
       this.redraw();
       return;
     }
+    let b = this.bankroll;
+    for (const s of which === 'single' ? [this.saved] : this.multi) {
+      const next = s && hasBuyin(b, s.key) ? payPrize(b, s.key, 0, 0, this.now()) : null;
+      if (next) b = next;
+    }
+    if (b !== this.bankroll) writeBankroll(b);
     removeKey(which === 'single' ? KEY.save : KEY.multi);
     this.armed = null;
     this.actions.restart();

@@ -8,8 +8,11 @@ import { ProfileMenu } from '../profile_menu';
 import type { ProfileMenuCtrl } from '../profile_menu_ctrl';
 import { NAME_MAX } from '../profiles';
 import { FELTS, ROOMS, feltOf, roomGradient, roomOf } from '../../tournament/geometry';
-import { PACES, QUICK, SHORTCUTS, SOON, TABS, TIPS, TRAINING, isEvening, paceOf, tipIndex, tx } from './content';
+import { HOME_PRESETS, PACES, SHORTCUTS, SOON, TABS, TIPS, TRAINING, isEvening, paceOf, tipIndex, tx } from './content';
 import type { LobbyCtrl, SavedSummary } from './ctrl';
+import { BankrollCard } from '../../tournament/bankroll/view';
+import { TournamentsPage } from '../../tournament/setup/view';
+import { catalog, setupAvailable } from '../../tournament/setup/api';
 import './lobby.css';
 
 function Diamond({ filled = false }: { filled?: boolean }) {
@@ -59,14 +62,16 @@ function NavBar({ ctrl, menu }: { ctrl: LobbyCtrl; menu: ProfileMenuCtrl }) {
   );
 }
 
-function AbandonButton({ ctrl, which }: { ctrl: LobbyCtrl; which: 'single' | 'multi' }) {
+function AbandonButton({ ctrl, which, paid }: { ctrl: LobbyCtrl; which: 'single' | 'multi'; paid: boolean }) {
   const armed = ctrl.armed === which;
   return (
     <button class={armed ? 'danger armed' : 'danger'} onClick={() => ctrl.pressAbandon(which)}>
-      {armed ? t('Confirmer l’abandon', 'Confirm abandoning') : t('Abandonner', 'Abandon')}
+      {armed ? (paid ? t('Confirmer (buy-in perdu)', 'Confirm (buy-in lost)') : t('Confirmer l’abandon', 'Confirm abandoning')) : t('Abandonner', 'Abandon')}
     </button>
   );
 }
+
+const SERIOUS = () => t(' · mode Sérieux', ' · Serious mode');
 
 function progressLine(s: SavedSummary): string {
   return t(
@@ -104,32 +109,39 @@ function AsideCard({ ctrl }: { ctrl: LobbyCtrl }) {
 export function ResumeCards({ ctrl }: { ctrl: LobbyCtrl }) {
   const m = ctrl.multi;
   const names = [...new Set(m.map((x) => x.name))].join(', ');
+  const multiPaid = m.some((x) => ctrl.paid(x));
+  const singlePaid = ctrl.paid(ctrl.saved);
   return (
     <>
       {ctrl.aside && <AsideCard ctrl={ctrl} />}
       {ctrl.canPlay && m.length > 0 && (
         <section class="resume-card" data-card="multi">
-          <div class="eyebrow">{t('Multitable en cours', 'Multi-tabling in progress')}</div>
+          <div class="eyebrow">{t('Multitable en cours', 'Multi-tabling in progress')}{multiPaid && SERIOUS()}</div>
           <h3>{(m.length === 1 ? t('1 table : ', '1 table: ') : t(`${m.length} tables : `, `${m.length} tables: `)) + names}</h3>
           <div class="row">
             <button class="primary" onClick={ctrl.resumeMulti}>
               {m.length === 1 ? t('Reprendre la table', 'Resume the table') : t(`Reprendre les ${m.length} tables`, `Resume all ${m.length} tables`)}
             </button>
-            <AbandonButton ctrl={ctrl} which="multi" />
+            <AbandonButton ctrl={ctrl} which="multi" paid={multiPaid} />
           </div>
         </section>
       )}
       {ctrl.canPlay && ctrl.inProgress && ctrl.saved && (
         <section class="resume-card" data-card="single">
-          <div class="eyebrow">{t('En cours', 'In progress')}</div>
+          <div class="eyebrow">{t('En cours', 'In progress')}{singlePaid && SERIOUS()}</div>
           <h3>{ctrl.saved.name}</h3>
           <p class="muted">
             {ctrl.saved.stage ? t(`Départ : ${ctrl.saved.stage} · `, `Start: ${ctrl.saved.stage} · `) : ''}
             {progressLine(ctrl.saved)}
           </p>
+          {ctrl.savedGoal() && (
+            <p class="muted" data-saved-goal>
+              {t(`Objectif ${ctrl.savedGoal()!.def.label.fr} : ${ctrl.savedGoal()!.progress.fr}`, `Goal ${ctrl.savedGoal()!.def.label.en}: ${ctrl.savedGoal()!.progress.en}`)}
+            </p>
+          )}
           <div class="row">
             <button class="primary" onClick={ctrl.resumeSingle}>{t('Reprendre le tournoi', 'Resume the tournament')}</button>
-            <AbandonButton ctrl={ctrl} which="single" />
+            <AbandonButton ctrl={ctrl} which="single" paid={singlePaid} />
           </div>
         </section>
       )}
@@ -139,21 +151,24 @@ export function ResumeCards({ ctrl }: { ctrl: LobbyCtrl }) {
 
 function QuickTiles({ ctrl }: { ctrl: LobbyCtrl }) {
   const blocked = ctrl.inProgress;
+  if (!setupAvailable()) return null;
+  const cat = catalog();
+  const quick = HOME_PRESETS.map((id) => ({ entry: cat.entries.find((e) => e.id === id)!, desc: cat.quick.find((q) => q.id === id)!.description }));
   return (
     <section class="block">
       <h2>{t('Partie rapide', 'Quick game')}</h2>
       <div class="tiles">
-        {QUICK.map((p) => (
+        {quick.map(({ entry: p, desc }) => (
           <button
             key={p.id}
             class="tile"
             data-preset={p.id}
             disabled={blocked || !ctrl.canPlay}
-            title={blocked ? t('Termine ou abandonne le tournoi en cours d’abord', 'Finish or abandon the current tournament first') : t(`Lancer ${tx(p.label)}`, `Start ${tx(p.label)}`)}
-            onClick={() => ctrl.startPreset(p)}
+            title={blocked ? t('Termine ou abandonne le tournoi en cours d’abord', 'Finish or abandon the current tournament first') : t(`Lancer ${p.label.fr}`, `Start ${p.label.en}`)}
+            onClick={() => ctrl.startPreset(p.cfg)}
           >
-            <span class="tile-title">{tx(p.label)}</span>
-            <span class="tile-desc">{tx(p.desc)}</span>
+            <span class="tile-title">{t(p.label.fr, p.label.en)}</span>
+            <span class="tile-desc">{t(desc.fr, desc.en)}</span>
             <span class="tile-play">{t('Jouer →', 'Play →')}</span>
           </button>
         ))}
@@ -286,8 +301,19 @@ function Soon() {
   );
 }
 
+function Stats({ ctrl }: { ctrl: LobbyCtrl }) {
+  return (
+    <div class="tab-page stats-page" data-page="stats">
+      <h1>{t('Stats', 'Stats')}</h1>
+      <BankrollCard ctrl={ctrl.bankrollCard()} />
+    </div>
+  );
+}
+
 function Later({ ctrl }: { ctrl: LobbyCtrl }) {
   const tab = TABS.find((x) => x.id === ctrl.tab)!;
+  const setup = tab.id === 'tournois' ? ctrl.setup() : null;
+  if (setup) return <TournamentsPage ctrl={setup} resumeCards={<ResumeCards ctrl={ctrl} />} />;
   return (
     <div class="tab-page">
       <h1>{t(tab.fr, tab.en)}</h1>
@@ -414,7 +440,7 @@ function SettingsDialog({ ctrl }: { ctrl: LobbyCtrl }) {
 }
 
 export function LobbyView({ ctrl, menu }: { ctrl: LobbyCtrl; menu: ProfileMenuCtrl }) {
-  const body = ctrl.tab === 'home' ? <Home ctrl={ctrl} /> : ctrl.tab === 'entrainement' ? <Training ctrl={ctrl} /> : ctrl.tab === 'soon' ? <Soon /> : <Later ctrl={ctrl} />;
+  const body = ctrl.tab === 'home' ? <Home ctrl={ctrl} /> : ctrl.tab === 'entrainement' ? <Training ctrl={ctrl} /> : ctrl.tab === 'soon' ? <Soon /> : ctrl.tab === 'stats' ? <Stats ctrl={ctrl} /> : <Later ctrl={ctrl} />;
   return (
     <div class="lobby" data-screen="lobby" style={{ background: roomGradient(roomOf(ctrl.prefs.room)) }}>
       <NavBar ctrl={ctrl} menu={menu} />
