@@ -126,7 +126,7 @@ describe('a quick game played as a person would', () => {
     await page.keyboard.press('Escape');
     expect(log.appErrors().filter((e) => !/introuvable/.test(e))).toEqual([]);
     await page.close();
-  });
+  }, 90000); // several hands at a loaded machine's pace: each wait has its own 30 s bound
 
   it('keeps a typed size inside the legal range', async () => {
     const page = await openLobby('en-US');
