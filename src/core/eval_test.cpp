@@ -51,6 +51,56 @@ TEST(Evaluate, FastPathMatchesReference) {
   for (int c = 0; c < 8; ++c) EXPECT_GT(seenCategory[c], 0) << c;
 }
 
+// Every slot of the tables: each rank multiset of up to seven cards (at most
+// four of a rank, suits dealt so that no flush is made) and each flush of
+// five to seven cards, through both fast forms, against the step-by-step rule.
+TEST(Evaluate, EveryRankMultisetAndFlushMatchesReference) {
+  int counts[13] = {};
+  long multisets = 0;
+  auto visit = [&](auto&& self, int rank, int left) -> void {
+    if (rank == 13) {
+      Card cards[7];
+      int n = 0;
+      HandKey k;
+      for (int r = 0; r < 13; ++r)
+        for (int m = 0; m < counts[r]; ++m) {
+          cards[n] = makeCard(r, (n * 3 + r) & 3);
+          k = k.plus(cards[n]);
+          ++n;
+        }
+      const HandValue want = evaluateHandReference(cards, n);
+      ASSERT_EQ(evaluateHand(cards, n), want) << cardsText(cards, n);
+      ASSERT_EQ(evaluateKey(k), want) << cardsText(cards, n);
+      ++multisets;
+      return;
+    }
+    for (int m = 0; m <= 4 && m <= left; ++m) {
+      counts[rank] = m;
+      self(self, rank + 1, left - m);
+    }
+    counts[rank] = 0;
+  };
+  visit(visit, 0, 7);
+  EXPECT_EQ(multisets, 76155);
+
+  // Flushes of every suit, with off-suit cards that pair the flush ranks.
+  for (uint32_t mask = 0; mask < 8192; ++mask) {
+    const int size = __builtin_popcount(mask);
+    if (size < 5 || size > 7) continue;
+    for (int s = 0; s < 4; ++s) {
+      Card cards[7];
+      int n = 0;
+      HandKey k;
+      for (int r = 0; r < 13; ++r)
+        if (mask & (1u << r)) k = k.plus(cards[n++] = makeCard(r, s));
+      for (int extra = 0; n < 7; ++extra) k = k.plus(cards[n++] = makeCard(rankOf(cards[extra]), (s + 1) & 3));
+      const HandValue want = evaluateHandReference(cards, 7);
+      ASSERT_EQ(evaluateHand(cards, 7), want) << cardsText(cards, 7);
+      ASSERT_EQ(evaluateKey(k), want) << cardsText(cards, 7);
+    }
+  }
+}
+
 // Counts of each category over all 133,784,560 seven-card hands are known
 // figures of the game: they check the tables end to end.
 TEST(Evaluate, CategoryCountsOverAllSevenCardHands) {
