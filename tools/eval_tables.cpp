@@ -38,31 +38,21 @@ int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : "src/core/eval_tables.inc";
   std::vector<uint32_t> keys;
   std::vector<HandValue> values;
-  int counts[13] = {};
-  auto visit = [&](auto&& self, int rank, int left) -> void {
-    if (rank == 13) {
-      Card cards[7];
-      int n = 0;
-      uint32_t key = 0;
-      for (int r = 0; r < 13; ++r) {
-        for (int m = 0; m < counts[r]; ++m) {
-          // Suits cycle over the cards so that no suit holds five of them.
-          cards[n] = makeCard(r, n & 3);
-          ++n;
-        }
-        key += static_cast<uint32_t>(counts[r]) * rankAddend(r);
+  forEachRankMultiset([&](const int* counts) {
+    Card cards[7];
+    int n = 0;
+    uint32_t key = 0;
+    for (int r = 0; r < 13; ++r) {
+      for (int m = 0; m < counts[r]; ++m) {
+        // Suits cycle over the cards so that no suit holds five of them.
+        cards[n] = makeCard(r, n & 3);
+        ++n;
       }
-      keys.push_back(key & kRankKeyMask);
-      values.push_back(evaluateHandReference(cards, n));
-      return;
+      key += static_cast<uint32_t>(counts[r]) * rankAddend(r);
     }
-    for (int m = 0; m <= 4 && m <= left; ++m) {
-      counts[rank] = m;
-      self(self, rank + 1, left - m);
-    }
-    counts[rank] = 0;
-  };
-  visit(visit, 0, 7);
+    keys.push_back(key & kRankKeyMask);
+    values.push_back(evaluateHandReference(cards, n));
+  });
   std::vector<uint32_t> sorted = keys;
   std::sort(sorted.begin(), sorted.end());
   if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {

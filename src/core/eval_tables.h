@@ -36,6 +36,25 @@ extern const uint16_t kRowOffset[kRowCount];
 extern const uint32_t kRankValue[];
 extern const uint32_t kFlushValue[8192];
 
+// visit(counts) for every multiset of at most 7 ranks, at most 4 of each
+// (counts[r] cards of rank r): 76,155 of them, always in the same order.
+template <class Visit>
+void forEachRankMultiset(Visit&& visit) {
+  int counts[13] = {};
+  auto step = [&](auto&& self, int rank, int left) -> void {
+    if (rank == 13) {
+      visit(static_cast<const int*>(counts));
+      return;
+    }
+    for (int m = 0; m <= 4 && m <= left; ++m) {
+      counts[rank] = m;
+      self(self, rank + 1, left - m);
+    }
+    counts[rank] = 0;
+  };
+  step(step, 0, 7);
+}
+
 inline uint32_t rankSlot(uint32_t key) {
   key &= kRankKeyMask;
   return (key & kColumnMask) + 2 * uint32_t{kRowOffset[key >> kColumnBits]};

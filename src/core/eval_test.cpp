@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/eval_tables.h"
 #include "core/rng.h"
 
 namespace vaskel {
@@ -55,33 +56,25 @@ TEST(Evaluate, FastPathMatchesReference) {
 // four of a rank, suits dealt so that no flush is made) and each flush of
 // five to seven cards, through both fast forms, against the step-by-step rule.
 TEST(Evaluate, EveryRankMultisetAndFlushMatchesReference) {
-  int counts[13] = {};
-  long multisets = 0;
-  auto visit = [&](auto&& self, int rank, int left) -> void {
-    if (rank == 13) {
-      Card cards[7];
-      int n = 0;
-      HandKey k;
-      for (int r = 0; r < 13; ++r)
-        for (int m = 0; m < counts[r]; ++m) {
-          cards[n] = makeCard(r, (n * 3 + r) & 3);
-          k = k.plus(cards[n]);
-          ++n;
-        }
-      const HandValue want = evaluateHandReference(cards, n);
-      ASSERT_EQ(evaluateHand(cards, n), want) << cardsText(cards, n);
-      ASSERT_EQ(evaluateKey(k), want) << cardsText(cards, n);
-      ++multisets;
-      return;
+  long multisets = 0, wrong = 0;
+  eval_detail::forEachRankMultiset([&](const int* counts) {
+    Card cards[7];
+    int n = 0;
+    HandKey k;
+    for (int r = 0; r < 13; ++r)
+      for (int m = 0; m < counts[r]; ++m) {
+        cards[n] = makeCard(r, (n * 3 + r) & 3);
+        k = k.plus(cards[n]);
+        ++n;
+      }
+    const HandValue want = evaluateHandReference(cards, n);
+    if (evaluateHand(cards, n) != want || evaluateKey(k) != want) {
+      if (wrong++ == 0) ADD_FAILURE() << "first wrong: " << cardsText(cards, n);
     }
-    for (int m = 0; m <= 4 && m <= left; ++m) {
-      counts[rank] = m;
-      self(self, rank + 1, left - m);
-    }
-    counts[rank] = 0;
-  };
-  visit(visit, 0, 7);
+    ++multisets;
+  });
   EXPECT_EQ(multisets, 76155);
+  EXPECT_EQ(wrong, 0);
 
   // Flushes of every suit, with off-suit cards that pair the flush ranks.
   for (uint32_t mask = 0; mask < 8192; ++mask) {

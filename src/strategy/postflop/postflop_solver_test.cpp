@@ -17,6 +17,18 @@ std::vector<Card> cards(const char* text) { return *parseCards(text); }
 
 std::vector<float> weightsOf(const char* rangeText) { return comboWeightsOf(*parseRange(rangeText)); }
 
+// A turn game on a monotone board, solved on two threads.
+PostflopSolverConfig monotoneTurnGame() {
+  PostflopSolverConfig cfg;
+  cfg.tree.pot = 6;
+  cfg.tree.stack = 14;
+  cfg.tree.firstStreet = 1;
+  cfg.board = cards("Ks 8s 4s 2s");
+  cfg.weights = {weightsOf("77+, A2s+, K9s+, QTs+, AJo+, KQo"), weightsOf("TT+, AQs+, AKo, 65s, 54s")};
+  cfg.threads = 2;
+  return cfg;
+}
+
 const PostflopTreeNode& child(const PostflopTree& t, const PostflopTreeNode& n, int a) {
   return t.nodes[n.children[a]];
 }
@@ -304,13 +316,7 @@ TEST(PostflopSolver, RiverPolarisedAgainstBluffCatcherMatchesTheory) {
 }
 
 TEST(PostflopSolver, ExploitabilityOfTheAverageFalls) {
-  PostflopSolverConfig cfg;
-  cfg.tree.pot = 6;
-  cfg.tree.stack = 14;
-  cfg.tree.firstStreet = 1;
-  cfg.board = cards("Ks 8s 4s 2s");
-  cfg.weights = {weightsOf("77+, A2s+, K9s+, QTs+, AJo+, KQo"), weightsOf("TT+, AQs+, AKo, 65s, 54s")};
-  cfg.threads = 2;
+  PostflopSolverConfig cfg = monotoneTurnGame();
   auto made = PostflopSolver::create(cfg);
   ASSERT_TRUE(made.ok());
   PostflopSolver& solver = **made;
@@ -331,13 +337,7 @@ TEST(PostflopSolver, ExploitabilityOfTheAverageFalls) {
 // their sums are a tiny share of the row's largest, and a fixed-point row
 // would have rounded them to nothing.
 TEST(PostflopSolver, CompactSumsReproduceTheAverageStrategy) {
-  PostflopSolverConfig cfg;
-  cfg.tree.pot = 6;
-  cfg.tree.stack = 14;
-  cfg.tree.firstStreet = 1;
-  cfg.board = cards("Ks 8s 4s 2s");
-  cfg.weights = {weightsOf("77+, A2s+, K9s+, QTs+, AJo+, KQo"), weightsOf("TT+, AQs+, AKo, 65s, 54s")};
-  cfg.threads = 2;
+  PostflopSolverConfig cfg = monotoneTurnGame();
   std::unique_ptr<PostflopSolver> solvers[2];
   for (int compact = 0; compact < 2; ++compact) {
     cfg.compactSums = compact == 1;
