@@ -83,30 +83,54 @@ template <int A, class Sum>
     fromCode = scale.sum * keep;
     toCode = next > 0 ? 1.0f / next : 0.0f;
   }
-  uint32_t top = 0;
-  for (int h = 0; h < H; ++h) {
-    float pos[A];
-    float sum = 0;
-    for (int a = 0; a < A; ++a) {
-      pos[a] = std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
-      sum += pos[a];
-    }
-    const float norm = sum > 0 ? 1.0f / sum : 0.0f;
-    for (int a = 0; a < A; ++a) {
-      const float r = reach[h] * (norm > 0 ? pos[a] * norm : uniform);
-      Sum& x = S[static_cast<size_t>(a) * H + h];
-      if constexpr (kCoded) {
-        x = encodeSum((decodeSum(x) * fromCode + r) * toCode);
-        top = std::max<uint32_t>(top, x);
-      } else {
-        x = x * keep + r;
-      }
-      out[a][h] = r;
-    }
-  }
   if constexpr (kCoded) {
+    // Three simple passes that vectorise: each hand's 1 / (sum of positive
+    // regrets) into the last action's row, the children's reaches, then the
+    // codes.
+    float* __restrict inv = out[A - 1];
+    for (int h = 0; h < H; ++h) {
+      float sum = 0;
+      for (int a = 0; a < A; ++a) sum += std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
+      // Branch-free (a positive sum is at least one level).
+      inv[h] = static_cast<float>(sum > 0) / std::max(sum, 1.0f);
+    }
+    // inv = 0 (no positive regret): uniform.
+    auto childReach = [&](const int16_t* __restrict r, float* __restrict o) {
+      for (int h = 0; h < H; ++h)
+        o[h] = reach[h] * (std::max(static_cast<float>(r[h]), 0.0f) * inv[h] + static_cast<float>(inv[h] == 0) * uniform);
+    };
+    for (int a = 0; a + 1 < A; ++a) childReach(R + static_cast<size_t>(a) * H, out[a]);
+    // The last action's reaches replace inv in place.
+    const int16_t* __restrict last = R + static_cast<size_t>(A - 1) * H;
+    for (int h = 0; h < H; ++h)
+      inv[h] = reach[h] * (std::max(static_cast<float>(last[h]), 0.0f) * inv[h] + static_cast<float>(inv[h] == 0) * uniform);
+    uint32_t top = 0;
+    for (int a = 0; a < A; ++a) {
+      uint16_t* __restrict x = S + static_cast<size_t>(a) * H;
+      const float* __restrict o = out[a];
+      for (int h = 0; h < H; ++h) {
+        x[h] = encodeSum((decodeSum(x[h]) * fromCode + o[h]) * toCode);
+        top = std::max<uint32_t>(top, x[h]);
+      }
+    }
     scale.sum = next;
     scale.sumMax = decodeSum(static_cast<uint16_t>(top)) * next;
+    return;
+  } else {
+    for (int h = 0; h < H; ++h) {
+      float pos[A];
+      float sum = 0;
+      for (int a = 0; a < A; ++a) {
+        pos[a] = std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
+        sum += pos[a];
+      }
+      const float norm = sum > 0 ? 1.0f / sum : 0.0f;
+      for (int a = 0; a < A; ++a) {
+        const float r = reach[h] * (norm > 0 ? pos[a] * norm : uniform);
+        S[static_cast<size_t>(a) * H + h] = S[static_cast<size_t>(a) * H + h] * keep + r;
+        out[a][h] = r;
+      }
+    }
   }
 }
 
