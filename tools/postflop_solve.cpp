@@ -3,7 +3,11 @@
 //
 //   vaskel-postflop-solve --flop AsJs6s (--ranges FILE | --measurement-ranges)
 //       [--target PCT] [--max-iters N] [--check-every N] [--threads N]
-//       [--no-iso] [--min-prob P] [--min-reach R] [--out FILE.bin] [--library DIR]
+//       [--no-iso] [--compact-sums] [--min-prob P] [--min-reach R] [--out FILE.bin]
+//       [--library DIR]
+//
+// --compact-sums keeps the strategy sums as 16-bit codes (a third less
+// memory for the solver's arrays).
 //
 // --library DIR adds the flop to a library under DIR (DIR/postflop/index.json
 // and its file), for trying the library's commands with other ranges
@@ -35,8 +39,9 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: vaskel-postflop-solve --flop CARDS (--ranges FILE | --measurement-ranges) [--target PCT]\n"
-               "       [--max-iters N] [--check-every N] [--threads N] [--no-iso] [--min-prob P] [--min-reach R]\n"
-               "       [--out FILE.bin] [--library DIR]\n");
+               "       [--max-iters N] [--check-every N] [--threads N] [--no-iso] [--compact-sums] [--min-prob P]\n"
+               "       [--min-reach R]"
+               " [--out FILE.bin] [--library DIR]\n");
   return 2;
 }
 
@@ -64,6 +69,7 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(a, "--check-every") && (v = next())) opt.checkEvery = std::max(1, std::atoi(v));
     else if (!std::strcmp(a, "--threads") && (v = next())) opt.threads = std::atoi(v);
     else if (!std::strcmp(a, "--no-iso")) opt.suitIsomorphism = false;
+    else if (!std::strcmp(a, "--compact-sums")) opt.compactSums = true;
     else if (!std::strcmp(a, "--min-prob") && (v = next())) opt.minProb = std::atof(v);
     else if (!std::strcmp(a, "--min-reach") && (v = next())) opt.minReach = std::atof(v);
     else if (!std::strcmp(a, "--out") && (v = next())) out = v;

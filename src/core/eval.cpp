@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <numeric>
 
 #include "core/eval_tables.h"
 
@@ -12,14 +11,9 @@ namespace vaskel {
 namespace eval_detail {
 
 namespace {
-constexpr uint32_t pow5(int r) {
-  uint32_t v = 1;
-  for (int i = 0; i < r; ++i) v *= 5;
-  return v;
-}
 constexpr std::array<uint64_t, 52> makeCardKeys() {
   std::array<uint64_t, 52> k{};
-  for (int c = 0; c < 52; ++c) k[c] = pow5(c >> 2) + (uint64_t{1} << (32 + 4 * (c & 3)));
+  for (int c = 0; c < 52; ++c) k[c] = rankAddend(c >> 2) + (uint64_t{1} << (32 + 4 * (c & 3)));
   return k;
 }
 constexpr std::array<uint64_t, 52> makeSuitBits() {
@@ -146,116 +140,7 @@ HandValue evaluateHandSlow(const Card* cards, int n) { return evaluateHandRefere
 // ---- tables ---------------------------------------------------------------
 
 namespace eval_detail {
-
-alignas(64) uint32_t gRankTable[kRankTableSize];
-alignas(64) uint32_t gDisplace[kBucketCount];
-alignas(64) uint32_t gFlushTable[8192];
-
-HandValue lookupRanks(uint32_t rankKey) { return lookupRanksInline(rankKey); }
-
-HandValue lookupFlush(uint64_t key, uint64_t suitBits) {
-  // Exactly one suit counter can reach 8 with at most seven cards; with seven
-  // cards a flush also rules out quads and full houses.
-  uint64_t flags = (key & kFlushBits) >> 35;  // bit 4s set for the flush suit s
-  int s = __builtin_ctzll(flags) >> 2;
-  return gFlushTable[(suitBits >> (16 * s)) & 0x1FFF];
-}
-
-namespace {
-
-struct TableBuilder {
-  TableBuilder() {
-    // Every rank multiset of at most 7 cards with at most 4 cards per rank.
-    std::vector<uint32_t> keys;
-    std::vector<HandValue> values;
-    int counts[13] = {};
-    auto visit = [&](auto&& self, int rank, int left) -> void {
-      if (rank == 13) {
-        Card cards[7];
-        int n = 0;
-        uint32_t key = 0;
-        for (int r = 0; r < 13; ++r) {
-          for (int m = 0; m < counts[r]; ++m) {
-            // Suits cycle over the cards so that no suit holds five of them.
-            cards[n] = makeCard(r, n & 3);
-            ++n;
-          }
-          key += counts[r] * pow5(r);
-        }
-        keys.push_back(key);
-        values.push_back(evaluateHandReference(cards, n));
-        return;
-      }
-      for (int m = 0; m <= 4 && m <= left; ++m) {
-        counts[rank] = m;
-        self(self, rank + 1, left - m);
-      }
-      counts[rank] = 0;
-    };
-    visit(visit, 0, 7);
-    buildPerfectHash(keys, values);
-
-    for (uint32_t mask = 0; mask < 8192; ++mask) {
-      if (__builtin_popcount(mask) < 5) {
-        gFlushTable[mask] = 0;
-        continue;
-      }
-      Card cards[13];
-      int n = 0;
-      for (int r = 0; r < 13; ++r)
-        if (mask & (1u << r)) cards[n++] = makeCard(r, 0);
-      gFlushTable[mask] = evaluateHandReference(cards, n);
-    }
-  }
-
-  static uint32_t pow5(int r) {
-    uint32_t v = 1;
-    for (int i = 0; i < r; ++i) v *= 5;
-    return v;
-  }
-
-  // Hash and displace: keys are grouped by bucket, the largest buckets placed
-  // first, each with the smallest displacement that puts all its keys in free
-  // slots. Deterministic, a few milliseconds.
-  static void buildPerfectHash(const std::vector<uint32_t>& keys, const std::vector<HandValue>& values) {
-    std::vector<std::vector<int>> buckets(kBucketCount);
-    for (int i = 0; i < static_cast<int>(keys.size()); ++i) buckets[bucketOf(keys[i])].push_back(i);
-    std::vector<int> order(kBucketCount);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return buckets[a].size() > buckets[b].size(); });
-    std::vector<uint8_t> used(kRankTableSize, 0);
-    std::vector<uint32_t> slots;
-    for (int b : order) {
-      const auto& members = buckets[b];
-      if (members.empty()) break;
-      for (uint32_t d = 0;; ++d) {
-        assert(d < kRankTableSize);
-        slots.clear();
-        bool fits = true;
-        for (int i : members) {
-          uint32_t slot = (slotBase(keys[i]) ^ d) & (kRankTableSize - 1);
-          if (used[slot] || std::find(slots.begin(), slots.end(), slot) != slots.end()) {
-            fits = false;
-            break;
-          }
-          slots.push_back(slot);
-        }
-        if (!fits) continue;
-        gDisplace[b] = d;
-        for (size_t j = 0; j < members.size(); ++j) {
-          used[slots[j]] = 1;
-          gRankTable[slots[j]] = values[members[j]];
-        }
-        break;
-      }
-    }
-  }
-};
-
-const TableBuilder gBuilder;
-
-}  // namespace
+#include "core/eval_tables.inc"  // kRankSlotCount, kRowOffset, kRankValue, kFlushValue
 }  // namespace eval_detail
 
 // ---- descriptions -----------------------------------------------------------

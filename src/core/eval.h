@@ -3,12 +3,13 @@
 // Hand value = category << 20 | r0 << 16 | r1 << 12 | r2 << 8 | r3 << 4 | r4,
 // ranks 0..12 (12 = ace); a greater value is a stronger hand, equal values tie.
 //
-// Fast path: every card adds a constant to a 64-bit key whose low 32 bits are
-// the rank counts in base 5 (unique for any multiset of up to 7 cards) and whose
-// bits 32..47 are four suit counters pre-loaded with 3, so bit 3 of a counter
-// flags five or more cards of a suit. Non-flush hands are one perfect-hash
-// lookup on the rank part; flushes look up the flush suit's 13-bit rank mask,
-// kept in a second additive word (suit s in bits 16s..16s+12).
+// Fast path: every card adds a constant to a 64-bit key whose low 25 bits are
+// a rank key (the sum of per-rank addends, unique for any multiset of up to 7
+// cards; bits 25..27 take its carries) and whose bits 32..47 are four suit
+// counters pre-loaded with 3, so bit 3 of a counter flags five or more cards
+// of a suit. Non-flush hands are one lookup in a dense table on the rank key
+// (eval_tables.h); flushes look up the flush suit's 13-bit rank mask. The
+// incremental form also carries the suit masks (suit s in bits 16s..16s+12).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -41,8 +42,18 @@ extern const uint64_t kCardKey[52];
 extern const uint64_t kCardSuitBits[52];
 constexpr uint64_t kKeyInit = uint64_t{0x3333} << 32;
 constexpr uint64_t kFlushBits = uint64_t{0x8888} << 32;
-HandValue lookupRanks(uint32_t rankKey);
-HandValue lookupFlush(uint64_t key, uint64_t suitBits);
+// Index of the suit holding five or more cards, given kFlushBits & key.
+inline int flushSuit(uint64_t flags) { return __builtin_ctzll(flags >> 35) >> 2; }
+// The flush suit's rank mask, computed inline so that the cards' address does
+// not escape (callers' loops keep their partial sums in registers).
+inline HandValue evaluateFlush(const Card* cards, int n, uint64_t key) {
+  // Exactly one suit can hold five of at most seven cards.
+  const int s = flushSuit(key & kFlushBits);
+  uint32_t mask = 0;
+  for (int i = 0; i < n; ++i)
+    if (suitOf(cards[i]) == s) mask |= 1u << rankOf(cards[i]);
+  return lookupFlushInline(mask);
+}
 }  // namespace eval_detail
 
 // Incremental form for enumerations: start from handKeyInit(), add each
@@ -56,8 +67,8 @@ struct HandKey {
 };
 
 inline HandValue evaluateKey(const HandKey& k) {
-  if (k.key & eval_detail::kFlushBits) [[unlikely]]
-    return eval_detail::lookupFlush(k.key, k.suits);
+  if (uint64_t flags = k.key & eval_detail::kFlushBits) [[unlikely]]
+    return eval_detail::lookupFlushInline((k.suits >> (16 * eval_detail::flushSuit(flags))) & 0x1FFF);
   return eval_detail::lookupRanksInline(static_cast<uint32_t>(k.key));
 }
 
@@ -67,9 +78,12 @@ HandValue evaluateHandSlow(const Card* cards, int n);
 inline HandValue evaluateHand(const Card* cards, int n) {
   if (n > 7) [[unlikely]]
     return evaluateHandSlow(cards, n);
-  HandKey k;
-  for (int i = 0; i < n; ++i) k = k.plus(cards[i]);
-  return evaluateKey(k);
+  // The suit masks are only wanted for a flush: the common path adds keys only.
+  uint64_t key = eval_detail::kKeyInit;
+  for (int i = 0; i < n; ++i) key += eval_detail::kCardKey[cards[i]];
+  if (key & eval_detail::kFlushBits) [[unlikely]]
+    return eval_detail::evaluateFlush(cards, n, key);
+  return eval_detail::lookupRanksInline(static_cast<uint32_t>(key));
 }
 inline HandValue evaluateHand(const std::vector<Card>& cards) {
   return evaluateHand(cards.data(), static_cast<int>(cards.size()));

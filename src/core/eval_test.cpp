@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/eval_tables.h"
 #include "core/rng.h"
 
 namespace vaskel {
@@ -49,6 +50,48 @@ TEST(Evaluate, FastPathMatchesReference) {
     ++seenCategory[handCategory(fast)];
   }
   for (int c = 0; c < 8; ++c) EXPECT_GT(seenCategory[c], 0) << c;
+}
+
+// Every slot of the tables: each rank multiset of up to seven cards (at most
+// four of a rank, suits dealt so that no flush is made) and each flush of
+// five to seven cards, through both fast forms, against the step-by-step rule.
+TEST(Evaluate, EveryRankMultisetAndFlushMatchesReference) {
+  long multisets = 0, wrong = 0;
+  eval_detail::forEachRankMultiset([&](const int* counts) {
+    Card cards[7];
+    int n = 0;
+    HandKey k;
+    for (int r = 0; r < 13; ++r)
+      for (int m = 0; m < counts[r]; ++m) {
+        cards[n] = makeCard(r, (n * 3 + r) & 3);
+        k = k.plus(cards[n]);
+        ++n;
+      }
+    const HandValue want = evaluateHandReference(cards, n);
+    if (evaluateHand(cards, n) != want || evaluateKey(k) != want) {
+      if (wrong++ == 0) ADD_FAILURE() << "first wrong: " << cardsText(cards, n);
+    }
+    ++multisets;
+  });
+  EXPECT_EQ(multisets, 76155);
+  EXPECT_EQ(wrong, 0);
+
+  // Flushes of every suit, with off-suit cards that pair the flush ranks.
+  for (uint32_t mask = 0; mask < 8192; ++mask) {
+    const int size = __builtin_popcount(mask);
+    if (size < 5 || size > 7) continue;
+    for (int s = 0; s < 4; ++s) {
+      Card cards[7];
+      int n = 0;
+      HandKey k;
+      for (int r = 0; r < 13; ++r)
+        if (mask & (1u << r)) k = k.plus(cards[n++] = makeCard(r, s));
+      for (int extra = 0; n < 7; ++extra) k = k.plus(cards[n++] = makeCard(rankOf(cards[extra]), (s + 1) & 3));
+      const HandValue want = evaluateHandReference(cards, 7);
+      ASSERT_EQ(evaluateHand(cards, 7), want) << cardsText(cards, 7);
+      ASSERT_EQ(evaluateKey(k), want) << cardsText(cards, 7);
+    }
+  }
 }
 
 // Counts of each category over all 133,784,560 seven-card hands are known

@@ -129,8 +129,9 @@ void fold(benchmark::State& state) {
 }
 BENCHMARK(fold)->Name("postflop/fold/river")->Unit(benchmark::kMicrosecond);
 
-PostflopSolverConfig flopConfig(const char* flop, int threads) {
+PostflopSolverConfig flopConfig(const char* flop, int threads, bool compactSums = false) {
   PostflopSolverConfig cfg;
+  cfg.compactSums = compactSums;
   cfg.tree = postflopTreeConfig(*findPostflopSpot("6_20_1_btn_bb"));
   cfg.board = *parseCards(flop);
   cfg.weights = measurementFlopRanges();
@@ -138,30 +139,30 @@ PostflopSolverConfig flopConfig(const char* flop, int threads) {
   return cfg;
 }
 
-// One DCFR iteration (both players' traversals) on a monotone and a rainbow flop.
-void iteration(benchmark::State& state, const char* flop) {
+// One DCFR iteration (both players' traversals) on a monotone and a rainbow
+// flop, with float or 16-bit strategy sums.
+void iteration(benchmark::State& state, const char* flop, bool compactSums) {
   const int threads = static_cast<int>(state.range(0));
-  auto made = PostflopSolver::create(flopConfig(flop, threads));
+  auto made = PostflopSolver::create(flopConfig(flop, threads, compactSums));
   std::unique_ptr<PostflopSolver> solver = std::move(made.value());
   solver->run(3);
   for (auto _ : state) solver->run(1);
   state.counters["solverMB"] = static_cast<double>(solver->memoryBytes()) / 1048576.0;
   state.counters["riverBoards"] = solver->boardCounts()[2];
 }
-BENCHMARK_CAPTURE(iteration, AsJs6s, "AsJs6s")
-    ->Name("postflop/iteration/AsJs6s")
-    ->Arg(1)
-    ->Arg(WorkerPool::hardwareThreads())
-    ->ArgName("threads")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(iteration, Ks7h2d, "Ks7h2d")
-    ->Name("postflop/iteration/Ks7h2d")
-    ->Arg(1)
-    ->Arg(WorkerPool::hardwareThreads())
-    ->ArgName("threads")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+#define VASKEL_ITERATION(flop, name, compact)  \
+  BENCHMARK_CAPTURE(iteration, name, flop, compact) \
+      ->Name("postflop/" name "/" flop)           \
+      ->Arg(1)                                    \
+      ->Arg(WorkerPool::hardwareThreads())        \
+      ->ArgName("threads")                        \
+      ->Unit(benchmark::kMillisecond)             \
+      ->UseRealTime()
+VASKEL_ITERATION("AsJs6s", "iteration", false);
+VASKEL_ITERATION("Ks7h2d", "iteration", false);
+VASKEL_ITERATION("AsJs6s", "iteration-compact-sums", true);
+VASKEL_ITERATION("Ks7h2d", "iteration-compact-sums", true);
+#undef VASKEL_ITERATION
 
 // The whole flop to 0.3% of the pot, stored as the data tool stores it.
 void solveToTarget(benchmark::State& state, const char* flop) {

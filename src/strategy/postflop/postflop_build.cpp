@@ -65,6 +65,7 @@ Result<FlopSolveResult> solveFlop(const PostflopSpot& spot, const std::array<Car
   cfg.weights = w;
   cfg.threads = opt.threads;
   cfg.suitIsomorphism = opt.suitIsomorphism;
+  cfg.compactSums = opt.compactSums;
   auto made = PostflopSolver::create(cfg);
   if (!made) return made.error();
   PostflopSolver& solver = **made;

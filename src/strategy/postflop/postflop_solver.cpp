@@ -6,32 +6,38 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "strategy/postflop/postflop_solver_scratch.h"
+#include "strategy/postflop/postflop_sums.h"
 
 namespace vaskel {
 
 namespace {
 
-// Regret matching over A actions stored action-major (a * H + h): positive
-// parts normalised per hand, uniform where none is positive. Also turns
-// strategy sums into the average strategy. Blocks of hands keep their rows
-// in cache between the two passes, so the arrays are read from memory once.
-void matchRegrets(const float* R, int A, int H, float* const* sigma, float* norm) {
+inline float sumValue(float s) { return s; }
+inline float sumValue(uint16_t code) { return decodeSum(code); }
+
+// The average strategy from strategy sums stored action-major (a * H + h):
+// sums normalised per hand (the row's scale cancels out), uniform where all
+// are 0. Blocks of hands keep their rows in cache between the two passes, so
+// the arrays are read from memory once.
+template <class Sum>
+void averageStrategy(const Sum* S, int A, int H, float* const* sigma, float* norm) {
   constexpr int kBlock = 256;
   const float uniform = 1.0f / static_cast<float>(A);
   for (int start = 0; start < H; start += kBlock) {
     const int end = std::min(H, start + kBlock);
-    for (int h = start; h < end; ++h) norm[h] = std::max(R[h], 0.0f);
+    for (int h = start; h < end; ++h) norm[h] = sumValue(S[h]);
     for (int a = 1; a < A; ++a) {
-      const float* r = R + static_cast<size_t>(a) * H;
-      for (int h = start; h < end; ++h) norm[h] += std::max(r[h], 0.0f);
+      const Sum* r = S + static_cast<size_t>(a) * H;
+      for (int h = start; h < end; ++h) norm[h] += sumValue(r[h]);
     }
     for (int h = start; h < end; ++h) norm[h] = norm[h] > 0 ? 1.0f / norm[h] : 0.0f;
     for (int a = 0; a < A; ++a) {
-      const float* r = R + static_cast<size_t>(a) * H;
+      const Sum* r = S + static_cast<size_t>(a) * H;
       float* s = sigma[a];
-      for (int h = start; h < end; ++h) s[h] = norm[h] > 0 ? std::max(r[h], 0.0f) * norm[h] : uniform;
+      for (int h = start; h < end; ++h) s[h] = norm[h] > 0 ? sumValue(r[h]) * norm[h] : uniform;
     }
   }
 }
@@ -59,26 +65,71 @@ float maxOf(const float* __restrict v, int n) {
   return m;
 }
 
-// The opponent's node, going down: strategy sums S += reach * sigma (after
-// the discount `keep`), and each action's reach for the children.
-template <int A>
-[[gnu::noinline]] void trainOpponent(const int16_t* __restrict R, float* __restrict S, const float* __restrict reach,
-                                     int H, float keep, float* __restrict o0, float* __restrict o1,
-                                     float* __restrict o2) {
+// The opponent's node, going down: strategy sums S = keep * S + reach *
+// sigma, and each action's reach for the children. Coded sums (16 bits) are
+// rescaled in the same pass: the row's new largest sum is at most its old
+// largest, discounted, plus the largest reach, which gives the new scale
+// before the row is written.
+template <int A, class Sum>
+[[gnu::noinline]] void trainOpponent(const int16_t* __restrict R, Sum* __restrict S, RowScale& scale,
+                                     const float* __restrict reach, int H, float keep, float* __restrict o0,
+                                     float* __restrict o1, float* __restrict o2) {
+  constexpr bool kCoded = std::is_same_v<Sum, uint16_t>;
   const float uniform = 1.0f / static_cast<float>(A);
   float* out[3] = {o0, o1, o2};
-  for (int h = 0; h < H; ++h) {
-    float pos[A];
-    float sum = 0;
-    for (int a = 0; a < A; ++a) {
-      pos[a] = std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
-      sum += pos[a];
+  float next = 0, fromCode = 0, toCode = 0;
+  if constexpr (kCoded) {
+    next = sumScaleFor(scale.sumMax * keep + maxOf(reach, H));
+    fromCode = scale.sum * keep;
+    toCode = next > 0 ? 1.0f / next : 0.0f;
+  }
+  if constexpr (kCoded) {
+    // Three simple passes that vectorise: each hand's 1 / (sum of positive
+    // regrets) into the last action's row, the children's reaches, then the
+    // codes.
+    float* __restrict inv = out[A - 1];
+    for (int h = 0; h < H; ++h) {
+      float sum = 0;
+      for (int a = 0; a < A; ++a) sum += std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
+      // Branch-free (a positive sum is at least one level).
+      inv[h] = static_cast<float>(sum > 0) / std::max(sum, 1.0f);
     }
-    const float norm = sum > 0 ? 1.0f / sum : 0.0f;
+    // inv = 0 (no positive regret): uniform.
+    auto childReach = [&](const int16_t* __restrict r, float* __restrict o) {
+      for (int h = 0; h < H; ++h)
+        o[h] = reach[h] * (std::max(static_cast<float>(r[h]), 0.0f) * inv[h] + static_cast<float>(inv[h] == 0) * uniform);
+    };
+    for (int a = 0; a + 1 < A; ++a) childReach(R + static_cast<size_t>(a) * H, out[a]);
+    // The last action's reaches replace inv in place.
+    const int16_t* __restrict last = R + static_cast<size_t>(A - 1) * H;
+    for (int h = 0; h < H; ++h)
+      inv[h] = reach[h] * (std::max(static_cast<float>(last[h]), 0.0f) * inv[h] + static_cast<float>(inv[h] == 0) * uniform);
+    uint32_t top = 0;
     for (int a = 0; a < A; ++a) {
-      const float r = reach[h] * (norm > 0 ? pos[a] * norm : uniform);
-      S[static_cast<size_t>(a) * H + h] = S[static_cast<size_t>(a) * H + h] * keep + r;
-      out[a][h] = r;
+      uint16_t* __restrict x = S + static_cast<size_t>(a) * H;
+      const float* __restrict o = out[a];
+      for (int h = 0; h < H; ++h) {
+        x[h] = encodeSum((decodeSum(x[h]) * fromCode + o[h]) * toCode);
+        top = std::max<uint32_t>(top, x[h]);
+      }
+    }
+    scale.sum = next;
+    scale.sumMax = decodeSum(static_cast<uint16_t>(top)) * next;
+    return;
+  } else {
+    for (int h = 0; h < H; ++h) {
+      float pos[A];
+      float sum = 0;
+      for (int a = 0; a < A; ++a) {
+        pos[a] = std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
+        sum += pos[a];
+      }
+      const float norm = sum > 0 ? 1.0f / sum : 0.0f;
+      for (int a = 0; a < A; ++a) {
+        const float r = reach[h] * (norm > 0 ? pos[a] * norm : uniform);
+        S[static_cast<size_t>(a) * H + h] = S[static_cast<size_t>(a) * H + h] * keep + r;
+        out[a][h] = r;
+      }
     }
   }
 }
@@ -214,6 +265,11 @@ void PostflopSolver::allinValues(const Board& B, int p, const TerminalLanes& lan
   else allinLanes(B.equity16.data(), B.equityScale, H0, H1, p, lanes, work);
 }
 
+void PostflopSolver::average(size_t off, int A, int H, float* const* sigma, float* norm) const {
+  if (!cfg_.compactSums) averageStrategy(floatSums_.data() + off, A, H, sigma, norm);
+  else averageStrategy(sums_.data() + off, A, H, sigma, norm);
+}
+
 // One street for traverser p, in three passes: the opponent's reach down to
 // every leaf (it depends only on his strategy), the leaves (the showdowns of
 // the board in one batched sweep, the deals on the worker pool), then the
@@ -257,13 +313,17 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       for (int a = 0; a < A; ++a) childReach[a] = s.at(level, kSlotOpp + plan.child[d][a]);
       if constexpr (M == Mode::Train) {
         const int16_t* R = regret_.data() + off;
-        float* S = avg_.data() + off;
+        RowScale& sc = scale_[B.firstRow + streetIndex_[plan.items[d]]];
         float* const* c = childReach;
-        if (A == 1) trainOpponent<1>(R, S, opp[d], Ho, avgScale_, c[0], nullptr, nullptr);
-        else if (A == 2) trainOpponent<2>(R, S, opp[d], Ho, avgScale_, c[0], c[1], nullptr);
-        else trainOpponent<3>(R, S, opp[d], Ho, avgScale_, c[0], c[1], c[2]);
+        auto train = [&](auto* S) {
+          if (A == 1) trainOpponent<1>(R, S, sc, opp[d], Ho, avgScale_, c[0], nullptr, nullptr);
+          else if (A == 2) trainOpponent<2>(R, S, sc, opp[d], Ho, avgScale_, c[0], c[1], nullptr);
+          else trainOpponent<3>(R, S, sc, opp[d], Ho, avgScale_, c[0], c[1], c[2]);
+        };
+        if (!cfg_.compactSums) train(floatSums_.data() + off);
+        else train(sums_.data() + off);
       } else {
-        matchRegrets(avg_.data() + off, A, Ho, sigma, norm);
+        average(off, A, Ho, sigma, norm);
         for (int a = 0; a < A; ++a)
           for (int h = 0; h < Ho; ++h) childReach[a][h] = opp[d][h] * sigma[a][h];
       }
@@ -274,7 +334,7 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
         live[c] = anyPositive(childReach[a], Ho);
       }
     } else {
-      if constexpr (M == Mode::Eval || M == Mode::Extract) matchRegrets(avg_.data() + off, A, Hp, sigma, norm);
+      if constexpr (M == Mode::Eval || M == Mode::Extract) average(off, A, Hp, sigma, norm);
       for (int a = 0; a < A; ++a) {
         const int c = plan.child[d][a];
         opp[c] = opp[d];

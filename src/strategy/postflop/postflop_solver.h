@@ -24,9 +24,12 @@
 // solved once (suit isomorphism). The deals of the first two streets run
 // their cards on all worker threads. Regrets are held as 16-bit levels with
 // one scale per node and board, which cuts the memory each iteration streams
-// through; strategy sums stay in floats, since a hand's sum can be a tiny
-// share of its row's largest (the hand rarely reaches the node) and still
-// decide what is stored for it.
+// through. Strategy sums are floats, or on request 16-bit codes of a small
+// floating-point format under one power-of-two scale per node and board
+// (postflop_sums.h): a hand that rarely reaches a node holds a tiny share of
+// its row's largest sum, and a code keeps it with the same relative precision
+// as the largest, where fixed-point levels of the row would round its
+// contributions away.
 //
 // Values are in BB, "share of the pot won minus chips put in after the first
 // street", so the two players' values add up to the starting pot.
@@ -54,6 +57,13 @@ struct PostflopSolverConfig {
   std::array<std::vector<float>, 2> weights;  // 1326 weights per player by combo index: OOP, IP
   int threads = 0;                            // 0: every core
   bool suitIsomorphism = true;
+  // Strategy sums as 16-bit codes (postflop_sums.h) instead of floats: a
+  // third less memory for the solver's arrays. Each update rounds a sum to
+  // within 2^-12 of itself, and those errors add up over DCFR's averaging
+  // window (about a fifth of the iterations): at a few hundred iterations the
+  // average strategy moves by about 1e-3, past a few thousand it no longer
+  // reaches the exploitability floats give.
+  bool compactSums = false;
 };
 
 // What to keep of a solved flop: the nodes on the first street's board, on
@@ -68,9 +78,12 @@ struct PostflopExtractRequest {
 };
 
 // A row of 16-bit regrets stands for level * regret; regretMax is the
-// largest magnitude the row holds.
+// largest magnitude the row holds. A row of strategy-sum codes is relative
+// to the power of two `sum` (0 while the row is empty); sumMax is the largest
+// sum it holds.
 struct RowScale {
   float regret = 0, regretMax = 0;
+  float sum = 0, sumMax = 0;
 };
 constexpr float kRegretLevels = 32000;  // int16 levels in [-32000, 32000]
 
@@ -165,6 +178,8 @@ class PostflopSolver {
   template <Mode M>
   void street(int plan, int b, int p, const float* oppReach, const float* ownReach, float* cfv, int worker, int level);
   void allinValues(const Board& B, int p, const TerminalLanes& lanes, float* work) const;
+  // The average strategy of the row at `off` (A actions, H hands) into sigma.
+  void average(size_t off, int A, int H, float* const* sigma, float* norm) const;
   void buildPlans();
   template <Mode M>
   double traverse(int p);  // value of player p at the root, BB per deal
@@ -180,7 +195,8 @@ class PostflopSolver {
   std::array<int, 3> streetNodes_{};
   std::vector<Board> boards_;
   ZeroedArray<int16_t> regret_;  // per board and decision node: actions x hands, action-major
-  ZeroedArray<float> avg_;
+  ZeroedArray<float> floatSums_;  // strategy sums, same layout as the regrets
+  ZeroedArray<uint16_t> sums_;     // or coded (postflop_sums.h), with PostflopSolverConfig::compactSums
   std::vector<RowScale> scale_;  // per board and decision node
   std::unique_ptr<WorkerPool> pool_;
   std::vector<std::unique_ptr<Scratch>> scratch_;

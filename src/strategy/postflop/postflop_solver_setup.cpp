@@ -338,7 +338,8 @@ void PostflopSolver::setup() {
     }
   }
   regret_.reset(total);
-  avg_.reset(total);
+  if (!cfg_.compactSums) floatSums_.reset(total);
+  else sums_.reset(total);
   scale_.assign(rows, RowScale{});
 
   // River boards sort their hands for showdowns; flop and turn boards with
@@ -391,7 +392,7 @@ void PostflopSolver::setup() {
 }
 
 size_t PostflopSolver::memoryBytes() const {
-  size_t bytes = regret_.size() * sizeof(int16_t) + avg_.size() * sizeof(float) +
+  size_t bytes = regret_.size() * sizeof(int16_t) + sums_.size() * sizeof(uint16_t) + floatSums_.size() * sizeof(float) +
                  scale_.capacity() * sizeof(RowScale);
   for (const Board& B : boards_) {
     bytes += sizeof(Board) + B.offset.capacity() * sizeof(size_t) + B.equity16.capacity() * 2 + B.equity8.capacity();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "core/equity.h"
 #include "core/eval.h"
@@ -15,6 +16,18 @@ namespace {
 std::vector<Card> cards(const char* text) { return *parseCards(text); }
 
 std::vector<float> weightsOf(const char* rangeText) { return comboWeightsOf(*parseRange(rangeText)); }
+
+// A turn game on a monotone board, solved on two threads.
+PostflopSolverConfig monotoneTurnGame() {
+  PostflopSolverConfig cfg;
+  cfg.tree.pot = 6;
+  cfg.tree.stack = 14;
+  cfg.tree.firstStreet = 1;
+  cfg.board = cards("Ks 8s 4s 2s");
+  cfg.weights = {weightsOf("77+, A2s+, K9s+, QTs+, AJo+, KQo"), weightsOf("TT+, AQs+, AKo, 65s, 54s")};
+  cfg.threads = 2;
+  return cfg;
+}
 
 const PostflopTreeNode& child(const PostflopTree& t, const PostflopTreeNode& n, int a) {
   return t.nodes[n.children[a]];
@@ -303,13 +316,7 @@ TEST(PostflopSolver, RiverPolarisedAgainstBluffCatcherMatchesTheory) {
 }
 
 TEST(PostflopSolver, ExploitabilityOfTheAverageFalls) {
-  PostflopSolverConfig cfg;
-  cfg.tree.pot = 6;
-  cfg.tree.stack = 14;
-  cfg.tree.firstStreet = 1;
-  cfg.board = cards("Ks 8s 4s 2s");
-  cfg.weights = {weightsOf("77+, A2s+, K9s+, QTs+, AJo+, KQo"), weightsOf("TT+, AQs+, AKo, 65s, 54s")};
-  cfg.threads = 2;
+  PostflopSolverConfig cfg = monotoneTurnGame();
   auto made = PostflopSolver::create(cfg);
   ASSERT_TRUE(made.ok());
   PostflopSolver& solver = **made;
@@ -322,6 +329,61 @@ TEST(PostflopSolver, ExploitabilityOfTheAverageFalls) {
     last = e;
   }
   EXPECT_LT(last / solver.pot(), 0.003);
+}
+
+// Strategy sums as 16-bit codes against floats on a solved turn game: the
+// training is the same (sums do not feed back into it), so the difference is
+// the codes' rounding alone. Hands that rarely reach a node are checked too:
+// their sums are a tiny share of the row's largest, and a fixed-point row
+// would have rounded them to nothing.
+TEST(PostflopSolver, CompactSumsReproduceTheAverageStrategy) {
+  PostflopSolverConfig cfg = monotoneTurnGame();
+  std::unique_ptr<PostflopSolver> solvers[2];
+  for (int compact = 0; compact < 2; ++compact) {
+    cfg.compactSums = compact == 1;
+    auto made = PostflopSolver::create(cfg);
+    ASSERT_TRUE(made.ok());
+    solvers[compact] = std::move(*made);
+    solvers[compact]->run(300);
+  }
+  EXPECT_LT(solvers[1]->memoryBytes(), solvers[0]->memoryBytes());
+  const double e0 = solvers[0]->exploitability(), e1 = solvers[1]->exploitability();
+  // Within 5% of the floats' exploitability (measured: 0.00273 against
+  // 0.00267 BB, 2.5% above).
+  EXPECT_LT(e1, 1.05 * e0);
+  const std::vector<PostflopNode> a = solvers[0]->extract({}), b = solvers[1]->extract({});
+  ASSERT_EQ(a.size(), b.size());
+  // Hands whose reach the codes take to 0 (below 2^-32 of the row's largest
+  // sum) are dropped from a node: they must be negligible in the floats.
+  double largest = 0, largestRare = 0, droppedReach = 0;
+  int rare = 0;
+  for (size_t n = 0; n < a.size(); ++n) {
+    ASSERT_EQ(a[n].key, b[n].key);
+    const int q = a[n].actionCount();
+    std::map<uint16_t, int> inB;
+    for (int h = 0; h < b[n].handCount(); ++h) inB[b[n].combos[h]] = h;
+    for (int h = 0; h < a[n].handCount(); ++h) {
+      auto it = inB.find(a[n].combos[h]);
+      if (it == inB.end()) {
+        droppedReach = std::max(droppedReach, static_cast<double>(a[n].reach[h]));
+        continue;
+      }
+      for (int k = 0; k < q; ++k) {
+        const double d = std::abs(a[n].strat[h * q + k] - b[n].strat[it->second * q + k]);
+        largest = std::max(largest, d);
+        if (a[n].reach[h] < 1e-3) {
+          largestRare = std::max(largestRare, d);
+          rare += k == 0;
+        }
+      }
+    }
+  }
+  // Every hand within one step of the stored strategy bytes (1/255; measured
+  // 0.0025, and 0.0006 for the 88 hands below 1e-3 reach).
+  EXPECT_LT(droppedReach, 1e-6);
+  EXPECT_LT(largest, 1.0 / 255);
+  EXPECT_GT(rare, 0);
+  EXPECT_LT(largestRare, 1.0 / 255);
 }
 
 // Solving each suit-isomorphic card once gives the values of solving them

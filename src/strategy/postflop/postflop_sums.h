@@ -1,0 +1,56 @@
+// Compact strategy sums of the postflop solver: 16-bit codes of a small
+// floating-point format, each relative to one power of two P per row (a node
+// on a board).
+//
+// A code holds x / P for x in [2^-32 P, P / 2] as 5 exponent bits and 11
+// mantissa bits, so it is rounded to within 2^-12 of itself whatever its share
+// of the row's largest sum; code 0 is 0 and takes everything below 2^-32 P.
+// A sum is a hand's reach times its strategy, added up over iterations: a
+// hand that rarely reaches the node has sums that are a tiny share of the
+// row's largest and keeps the relative precision of the largest, which
+// fixed-point levels of the row would not give it. The codes are the upper
+// bits of the float's own bit pattern (minus an exponent bias), so coding and
+// decoding are a few integer operations that vectorise.
+//
+// Error bound (deterministic: rounding to nearest, no dither): each update
+// S' = keep * S + r rounds S' to within 2^-12 of itself; with DCFR's weights
+// the sum forgets old updates, and the average strategy a hand reads (its
+// sums over their total) moves by at most a few 2^-12 per iteration it is
+// updated, far below the 1/255 steps of the stored strategy bytes.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace vaskel {
+
+// Float exponent field 95 is 2^-32: the smallest code's binade.
+constexpr uint32_t kSumCodeBias = 95u << 11;
+
+// x / P in [0, 1/2] to its code.
+inline uint16_t encodeSum(float relative) {
+  uint32_t bits;
+  std::memcpy(&bits, &relative, sizeof bits);
+  const int32_t code = static_cast<int32_t>((bits + 0x800u) >> 12) - static_cast<int32_t>(kSumCodeBias);
+  return static_cast<uint16_t>(std::min(std::max(code, 0), 65535));
+}
+
+// A code back to x / P.
+inline float decodeSum(uint16_t code) {
+  const uint32_t bits = (static_cast<uint32_t>(code) + kSumCodeBias) << 12;
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return code ? v : 0.0f;
+}
+
+// The row's power of two for sums up to `bound`: the smallest P with
+// bound <= P / 2, 0 for an empty row.
+inline float sumScaleFor(float bound) {
+  if (!(bound > 0)) return 0.0f;
+  int e = 0;
+  std::frexp(bound, &e);  // bound = m * 2^e, m in [1/2, 1)
+  return std::ldexp(1.0f, e + 1);
+}
+
+}  // namespace vaskel
