@@ -22,6 +22,9 @@ Result<bool> argBool(const Json& args, const char* field, bool fallback);
 // Cards as text ("As Kd") or a list of texts or card numbers.
 Result<std::vector<Card>> argCards(const Json& args, const char* field, bool optional = false);
 Result<Combo> argCombo(const Json& args, const char* field);
+// The same from a value already at hand (an item of a list); errors name `field`.
+Result<std::vector<Card>> cardsFromJson(const Json& value, const std::string& field);
+Result<Combo> comboFromJson(const Json& value, const std::string& field);
 // A class name ("AKs") or index.
 Result<int> argClass(const Json& args, const char* field);
 // A range text ("QQ+, AKs") or 169 weights.

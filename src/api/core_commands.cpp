@@ -37,9 +37,8 @@ Result<std::vector<Combo>> argHands(const Json& args, const char* field) {
   std::vector<Combo> hands;
   CardMask seen = 0;
   for (size_t i = 0; i < v->size(); ++i) {
-    Json one{{"hand", (*v)[i]}};
-    auto combo = argCombo(one, "hand");
-    if (!combo) return argError(field, combo.error().text.fr, combo.error().text.en);
+    auto combo = comboFromJson((*v)[i], std::string(field) + "[" + std::to_string(i) + "]");
+    if (!combo) return combo.error();
     if (seen & combo->mask()) return argError(field, "une carte sert deux fois", "a card is used twice");
     seen |= combo->mask();
     hands.push_back(*combo);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/json_text.h"
+
 namespace vaskel {
 
 using nlohmann::json;
@@ -77,9 +79,9 @@ Result<std::array<std::vector<float>, 2>> flopRangesFromJson(const json& j) {
 }
 
 Result<std::array<std::vector<float>, 2>> flopRangesFromText(std::string_view text) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) return makeError("ranges : JSON illisible", "ranges: unreadable JSON");
-  return flopRangesFromJson(j);
+  auto j = parseJson(text);
+  if (!j) return makeError("ranges : " + j.error().text.fr, "ranges: " + j.error().text.en);
+  return flopRangesFromJson(*j);
 }
 
 json spotEntryToJson(const PostflopSpotEntry& e, bool withRanges) {
@@ -122,8 +124,9 @@ json postflopIndexToJson(const PostflopIndex& index) {
 }
 
 Result<PostflopIndex> postflopIndexFromJson(std::string_view text) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return unreadable("JSON");
+  auto parsed = parseJson(text);
+  if (!parsed || !parsed->is_object()) return unreadable("JSON");
+  const json& j = *parsed;
   PostflopIndex index;
   const json spots = j.value("spots", json::array());
   const json flops = j.value("flops", json::array());

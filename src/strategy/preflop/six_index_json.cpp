@@ -1,6 +1,7 @@
 // JSON of the two index files.
 #include <nlohmann/json.hpp>
 
+#include "core/json_text.h"
 #include "strategy/preflop/six_library.h"
 
 namespace vaskel {
@@ -23,8 +24,9 @@ std::vector<double> numbers(const Json& j, size_t n) {
 }  // namespace
 
 Result<std::vector<std::string>> parseSixIndex(const std::string& text) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_array()) return badIndex("six/index.json", "tableau JSON attendu", "JSON array expected");
+  auto parsed = parseJson(text);
+  if (!parsed || !parsed->is_array()) return badIndex("six/index.json", "tableau JSON attendu", "JSON array expected");
+  const Json& j = *parsed;
   std::vector<std::string> out;
   for (const Json& v : j)
     if (v.is_string()) out.push_back(v.get<std::string>());
@@ -32,9 +34,10 @@ Result<std::vector<std::string>> parseSixIndex(const std::string& text) {
 }
 
 Result<std::vector<ExploitEntry>> parseExploitIndex(const std::string& text) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_array())
+  auto parsed = parseJson(text);
+  if (!parsed || !parsed->is_array())
     return badIndex("six/x/index.json", "tableau JSON attendu", "JSON array expected");
+  const Json& j = *parsed;
   std::vector<ExploitEntry> out;
   for (const Json& v : j) {
     if (!v.is_object()) continue;
