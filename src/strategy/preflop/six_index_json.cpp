@@ -13,6 +13,10 @@ Error badIndex(const std::string& file, const std::string& whyFr, const std::str
   return makeError(file + " illisible : " + whyFr, file + " unreadable: " + whyEn);
 }
 
+// The shipped indexes list a few hundred entries; a longer list is a damaged
+// file, refused before its entries are read.
+constexpr size_t kMaxIndexEntries = 4096;
+
 std::vector<double> numbers(const Json& j, size_t n) {
   std::vector<double> out;
   if (!j.is_array()) return out;
@@ -27,6 +31,7 @@ Result<std::vector<std::string>> parseSixIndex(const std::string& text) {
   auto parsed = parseJson(text);
   if (!parsed || !parsed->is_array()) return badIndex("six/index.json", "tableau JSON attendu", "JSON array expected");
   const Json& j = *parsed;
+  if (j.size() > kMaxIndexEntries) return badIndex("six/index.json", "trop d’entrées", "too many entries");
   std::vector<std::string> out;
   for (const Json& v : j)
     if (v.is_string()) out.push_back(v.get<std::string>());
@@ -38,6 +43,7 @@ Result<std::vector<ExploitEntry>> parseExploitIndex(const std::string& text) {
   if (!parsed || !parsed->is_array())
     return badIndex("six/x/index.json", "tableau JSON attendu", "JSON array expected");
   const Json& j = *parsed;
+  if (j.size() > kMaxIndexEntries) return badIndex("six/x/index.json", "trop d’entrées", "too many entries");
   std::vector<ExploitEntry> out;
   for (const Json& v : j) {
     if (!v.is_object()) continue;
