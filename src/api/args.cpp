@@ -143,6 +143,30 @@ Result<Range> argRange(const Json& args, const char* field) {
   return rangeFromJson(*v, field);
 }
 
+Result<Range> argNonEmptyRange(const Json& args, const char* field) {
+  VASKEL_TRY(range, argRange(args, field));
+  for (float w : range)
+    if (w > 0) return range;
+  return argError(field, "range vide (aucune main)", "empty range (no hand)");
+}
+
+Result<ActionArg> argActionFields(const Json& args, const char* field) {
+  VASKEL_TRY(a, argField(args, field));
+  const std::string f = field;
+  if (!a->is_object()) return argError(f, "objet {type, to} attendu", "expected an object {type, to}");
+  ActionArg out;
+  auto type = a->find("type");
+  if (type == a->end() || !type->is_string()) return argError(f + ".type", "texte attendu", "expected a string");
+  out.type = type->get<std::string>();
+  auto to = a->find("to");
+  if (to != a->end() && !to->is_null()) {
+    if (!to->is_number() || !std::isfinite(to->get<double>()))
+      return argError(f + ".to", "nombre fini attendu", "expected a finite number");
+    out.to = to->get<double>();
+  }
+  return out;
+}
+
 Result<const Order*> argOrder(const Json& args, const char* field) {
   if (args.is_object() && (!args.contains(field) || args[field].is_null())) return &equityOrder();
   VASKEL_TRY(name, argString(args, field));

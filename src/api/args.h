@@ -1,5 +1,6 @@
 // Reading command arguments with bilingual errors that name the field.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@ Result<int> argClass(const Json& args, const char* field);
 // A range text ("QQ+, AKs") or 169 weights.
 Result<Range> argRange(const Json& args, const char* field);
 Result<Range> rangeFromJson(const Json& value, const std::string& field);
+// A range with at least one hand: an equity against no hand means nothing.
+Result<Range> argNonEmptyRange(const Json& args, const char* field);
+// An action {type, to?} under `field`; errors name "field.type" and "field.to".
+struct ActionArg {
+  std::string type;
+  std::optional<double> to;
+};
+Result<ActionArg> argActionFields(const Json& args, const char* field);
 // "equity" (default) or "playability".
 Result<const Order*> argOrder(const Json& args, const char* field);
 

@@ -69,8 +69,10 @@ std::string dispatch(std::string_view command, std::string_view argsJson) {
   } else {
     auto parsed = parseJson(argsJson);
     if (!parsed) {
+      if (jsonDepth(argsJson) <= kMaxJsonDepth)
+        return failure(makeError("arguments JSON illisibles", "arguments are not valid JSON")).dump();
       const Text& why = parsed.error().text;
-      return failure(makeError("arguments illisibles : " + why.fr, "unreadable arguments: " + why.en)).dump();
+      return failure(makeError("arguments : " + why.fr, "arguments: " + why.en)).dump();
     }
     args = std::move(*parsed);
   }
