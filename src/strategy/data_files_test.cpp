@@ -34,6 +34,10 @@ TEST(DataFiles, AFileUnderAnotherConfigurationsNameIsRefused) {
       {"6_20_1", "six/6_20_1.bin", true},
       {"2_10_0", "six/2_10_1.bin", false},  // ante
       {"2_10_1", "six/2_10_0.bin", false},
+      {"2_10_0", "six/2_12_0.bin", false},  // depth
+      {"2_12_0", "six/2_10_0.bin", false},
+      {"6_10_1", "six/6_9_1.bin", false},
+      {"2_20_1", "six/2_15_1.bin", false},
       {"2_10_0", "six/3_10_0.bin", false},  // players
       {"6_20_1", "six/5_20_1.bin", false},
   };
@@ -64,6 +68,38 @@ TEST(DataFiles, AFileUnderAnotherConfigurationsNameIsRefused) {
       EXPECT_NE(got.error().text.en.find(c.name), std::string::npos) << got.error().text.en;
     }
   }
+}
+
+// The checks above refuse no shipped file under its own name.
+TEST(DataFiles, EveryShippedFileReadsUnderItsOwnName) {
+  const std::vector<uint8_t> sixIndex = dataFile("six/index.json");
+  auto names = parseSixIndex(std::string(sixIndex.begin(), sixIndex.end()));
+  ASSERT_TRUE(names.ok());
+  for (const std::string& name : *names) {
+    const std::vector<uint8_t> bytes = dataFile("six/" + name + ".bin");
+    auto got = parseSolution(*parseConfigName(name), bytes.data(), bytes.size());
+    EXPECT_TRUE(got.ok()) << name << ": " << (got.ok() ? "" : got.error().text.en);
+  }
+  const std::vector<uint8_t> exploitIndex = dataFile("six/x/index.json");
+  auto entries = parseExploitIndex(std::string(exploitIndex.begin(), exploitIndex.end()));
+  ASSERT_TRUE(entries.ok());
+  for (const ExploitEntry& e : *entries) {
+    const std::vector<uint8_t> bytes = dataFile("six/x/" + e.id + ".bin");
+    SolutionConfig cfg;
+    cfg.n = e.n;
+    cfg.S = e.S;
+    cfg.A = e.A;
+    auto got = parseSolution(cfg, bytes.data(), bytes.size());
+    EXPECT_TRUE(got.ok()) << e.id << ": " << (got.ok() ? "" : got.error().text.en);
+  }
+  auto icm = parseIcmIndex(dataFile("icm/index.json"));
+  ASSERT_TRUE(icm.ok());
+  for (const std::string& name : *icm)
+    for (IcmMode mode : {IcmMode::Chip, IcmMode::Icm}) {
+      auto got = parseIcmSolution(*parseIcmConfigName(name), mode,
+                                  dataFile("icm/" + name + "_" + icmModeName(mode) + ".bin"));
+      EXPECT_TRUE(got.ok()) << name << " " << icmModeName(mode) << ": " << (got.ok() ? "" : got.error().text.en);
+    }
 }
 
 TEST(DataFiles, BytesAfterTheEndOfACompressedStreamAreRefused) {
