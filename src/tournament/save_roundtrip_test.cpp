@@ -78,18 +78,25 @@ Json mutate(const Json& good, const std::vector<const std::vector<Json::json_poi
   return ::testing::AssertionSuccess();
 }
 
-TEST(TournamentSave, WhatLoadsWritesBackAndLoadsAgainAfterPlay) {
+// The save of a hyper-turbo of `fieldSize` played `hands` hands in, with
+// records, verdicts and chat to change.
+Json playedSave(int fieldSize, int seed, int hands) {
   TournamentConfig cfg = defaultConfig();
-  cfg.fieldSize = 27;
+  cfg.fieldSize = fieldSize;
   cfg.structure = Structure::Hyper;
-  cfg.seed = 5;
+  cfg.seed = seed;
   auto created = Tournament::create(cfg, "Hero", SettingsPatch{}, 1.7e12);
-  ASSERT_TRUE(created.ok());
-  Tournament t = std::move(created).value();
-  Rng heroRng(3);
-  autoplay(t, heroRng, 1, 100, 12);
-  const Json good = Json::parse(serialize(t));
-  ASSERT_TRUE(writesBackAndReloads(t, "the unmutated game"));
+  EXPECT_TRUE(created.ok());
+  Rng heroRng(seed);
+  autoplay(*created, heroRng, 1, 100, hands);
+  return Json::parse(serialize(*created));
+}
+
+TEST(TournamentSave, WhatLoadsWritesBackAndLoadsAgainAfterPlay) {
+  const Json good = playedSave(27, 5, 12);
+  auto t = deserialize(good.dump());
+  ASSERT_TRUE(t.ok());
+  ASSERT_TRUE(writesBackAndReloads(*t, "the unmutated game"));
   Paths paths;
   collectPaths(good, Json::json_pointer(), "", paths);
   std::vector<const std::vector<Json::json_pointer>*> fields;
@@ -121,15 +128,7 @@ TEST(TournamentSave, WhatLoadsWritesBackAndLoadsAgainAfterPlay) {
 // A field that cannot be read refuses the whole save, optional lists too: a
 // game never loads with a part of it silently dropped.
 TEST(TournamentSave, AnUnreadableFieldRefusesTheWholeSave) {
-  TournamentConfig cfg = defaultConfig();
-  cfg.fieldSize = 18;
-  cfg.structure = Structure::Hyper;
-  cfg.seed = 9;
-  auto created = Tournament::create(cfg, "Hero", SettingsPatch{}, 1.7e12);
-  ASSERT_TRUE(created.ok());
-  Rng heroRng(1);
-  autoplay(*created, heroRng, 1, 100, 6);
-  const Json good = Json::parse(serialize(*created));
+  const Json good = playedSave(18, 9, 6);
   ASSERT_TRUE(deserialize(good.dump()).ok());
   ASSERT_FALSE(good["records"].empty());
 
