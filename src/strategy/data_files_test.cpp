@@ -58,6 +58,8 @@ TEST(DataFiles, AFileUnderAnotherConfigurationsNameIsRefused) {
       {"3_10_eq", IcmMode::Chip, "icm/3_10_eq_i.bin", false},  // mode
       {"3_10_eq", IcmMode::Icm, "icm/3_10_eq_c.bin", false},
       {"4_10_eq", IcmMode::Chip, "icm/3_10_eq_c.bin", false},  // players
+      {"3_10_eq", IcmMode::Chip, "icm/3_15_eq_c.bin", false},  // stacks
+      {"3_15_eq", IcmMode::Chip, "icm/3_10_eq_c.bin", false},
   };
   for (const auto& c : icm) {
     const std::vector<uint8_t> bytes = dataFile(c.file);

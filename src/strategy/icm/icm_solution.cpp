@@ -10,6 +10,7 @@
 #include "core/bytes.h"
 #include "core/deflate.h"
 #include "core/format.h"
+#include "strategy/preflop/jam_pot.h"
 #include "strategy/icm/icm_solver.h"
 
 namespace vaskel {
@@ -170,6 +171,17 @@ Result<IcmSolution> readIcmImage(const IcmConfig& cfg, IcmMode mode, IcmTree tre
       return makeError("solution ICM " + cfg.id + "_" + icmModeName(mode) + " : le fichier est celui de l’autre mode",
                        "ICM solution " + cfg.id + "_" + icmModeName(mode) + ": the file holds the other mode");
   }
+  // In chips the depth shows in the pot of a called all-in, as in the six-max files.
+  if (mode == IcmMode::Chip)
+    if (auto line = blindJamLine(tree.nodes, n)) {
+      auto jam = sol.strat.find(line->sbNode);
+      auto call = sol.ev.find(line->bbNode);
+      if (jam != sol.strat.end() && call != sol.ev.end() &&
+          !jamPotAgrees(*line, jam->second.data() + line->jam * kClassCount,
+                        call->second.data() + line->call * kClassCount, tree.antePosted))
+        return makeError("solution ICM " + cfg.id + "_c : le fichier est celui d’une autre configuration (tapis)",
+                         "ICM solution " + cfg.id + "_c: the file holds another configuration (stacks)");
+    }
   sol.tree = std::move(tree);
   return sol;
 }

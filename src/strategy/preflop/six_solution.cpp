@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
-#include <utility>
 
 #include <fmt/format.h>
 
 #include "core/bytes.h"
 #include "core/deflate.h"
-#include "core/equity.h"
+#include "strategy/preflop/jam_pot.h"
 
 namespace vaskel {
 
@@ -45,58 +43,6 @@ Error otherConfiguration(const std::string& id, const char* whatFr, const char* 
 }
 Error truncated(const std::string& id) {
   return makeError(fmt::format("solution {} : fichier tronqué", id), fmt::format("solution {}: truncated file", id));
-}
-
-// The small blind's all-in called by the big blind, everybody else folded:
-// the big blind's EV of the call grows with his equity against the jamming
-// range at the rate of the pot, which the depth decides (both all-in for the
-// whole stack, plus the dead ante). The slope the file shows and the pot the
-// tree of its name says, in BB; none when the file does not store the two
-// nodes, the build has no equity matrix or stacks differ by seat.
-std::optional<std::pair<double, double>> allInCallPot(const PreflopSolution& sol) {
-  if (!hasEquityMatrix() || !sol.cfg.stacks.empty() || sol.tree.nodes.empty()) return std::nullopt;
-  const PreflopTree& tree = sol.tree;
-  const int n = sol.n;
-  auto childOf = [&](int node, Action a) -> int {
-    const DecisionNode& d = tree.nodes[node];
-    for (size_t i = 0; i < d.actions.size(); ++i)
-      if (d.actions[i] == a) return d.children[i].terminal ? -1 : d.children[i].index;
-    return -1;
-  };
-  auto indexOf = [&](int node, Action a) -> int {
-    const DecisionNode& d = tree.nodes[node];
-    for (size_t i = 0; i < d.actions.size(); ++i)
-      if (d.actions[i] == a) return static_cast<int>(i);
-    return -1;
-  };
-  int sb = 0;
-  while (sb >= 0 && tree.nodes[sb].p != n - 2) sb = childOf(sb, Action::Fold);
-  if (sb < 0) return std::nullopt;
-  const int jam = indexOf(sb, Action::Allin);
-  const int bb = jam < 0 ? -1 : childOf(sb, Action::Allin);
-  if (bb < 0 || tree.nodes[bb].p != n - 1) return std::nullopt;
-  const int call = indexOf(bb, Action::Call);
-  if (call < 0 || sol.strat[sb].empty() || sol.ev[bb].empty()) return std::nullopt;
-  Range jamming{};
-  double width = 0;
-  for (int c = 0; c < kClassCount; ++c) width += jamming[c] = sol.strat[sb][jam * kClassCount + c];
-  if (width <= 0) return std::nullopt;
-  // Least squares of EV(call) on equity over the 169 classes: the slope is the pot.
-  double sx = 0, sy = 0, sxx = 0, sxy = 0;
-  for (int c = 0; c < kClassCount; ++c) {
-    const double x = equityVsRange(c, jamming), y = sol.ev[bb][call * kClassCount + c];
-    sx += x; sy += y; sxx += x * x; sxy += x * y;
-  }
-  const double var = sxx - sx * sx / kClassCount;
-  if (var <= 1e-9) return std::nullopt;
-  const double slope = (sxy - sx * sy / kClassCount) / var;
-  double syy = 0;
-  for (int c = 0; c < kClassCount; ++c) syy += sol.ev[bb][call * kClassCount + c] * sol.ev[bb][call * kClassCount + c];
-  const double varY = syy - sy * sy / kClassCount;
-  // A jam too rare to be solved with care, or EVs that do not line up with
-  // equity, tell nothing about the depth.
-  if (width < 1 || varY <= 0 || slope * slope * var / varY < 0.98) return std::nullopt;
-  return std::pair{slope, tree.nodes[sb].sizes[jam] + tree.nodes[bb].sizes[call] + sol.cfg.A};
 }
 
 }  // namespace
@@ -170,11 +116,14 @@ Result<PreflopSolution> parseSolutionImage(const SolutionConfig& cfg, const uint
     pos += recordSize(q);
   }
   if (pos != size) return mismatch(id);
-  // The depth shows in the pot of a called all-in. Shipped files give 0.97 to
-  // 1.0 of the named pot; the nearest other depths (9 and 10 BB, 10 and 12)
-  // are more than 10 % apart.
-  if (auto pot = allInCallPot(sol); pot && std::fabs(pot->first / pot->second - 1) > 0.07)
-    return otherConfiguration(id, "profondeur", "depth");
+  // The depth shows in the pot of a called all-in (per-seat stacks aside).
+  if (auto line = blindJamLine(sol.tree.nodes, n); line && cfg.stacks.empty()) {
+    const std::vector<float>& jam = sol.strat[line->sbNode];
+    const std::vector<float>& call = sol.ev[line->bbNode];
+    if (!jam.empty() && !call.empty() &&
+        !jamPotAgrees(*line, jam.data() + line->jam * kClassCount, call.data() + line->call * kClassCount, cfg.A))
+      return otherConfiguration(id, "profondeur", "depth");
+  }
   return sol;
 }
 
