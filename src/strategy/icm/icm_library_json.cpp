@@ -10,11 +10,12 @@ Result<std::vector<std::string>> parseIcmIndex(const std::vector<uint8_t>& bytes
   auto parsed = parseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!parsed || !parsed->is_array()) return bad;
   const nlohmann::json& j = *parsed;
-  // The shipped index lists 160 names; a longer list is a damaged file.
+  // The shipped index lists 160 short names; a longer list or name is a
+  // damaged file.
   if (j.size() > 4096) return bad;
   std::vector<std::string> out;
   for (const auto& item : j) {
-    if (!item.is_string()) return bad;
+    if (!item.is_string() || item.get_ref<const std::string&>().size() > 64) return bad;
     out.push_back(item.get<std::string>());
   }
   return out;

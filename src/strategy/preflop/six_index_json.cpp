@@ -16,6 +16,8 @@ Error badIndex(const std::string& file, const std::string& whyFr, const std::str
 // The shipped indexes list a few hundred entries; a longer list is a damaged
 // file, refused before its entries are read.
 constexpr size_t kMaxIndexEntries = 4096;
+// Longer names are no configuration (the longest shipped one has 26 characters).
+constexpr size_t kMaxNameLength = 120;
 
 std::vector<double> numbers(const Json& j, size_t n) {
   std::vector<double> out;
@@ -34,7 +36,7 @@ Result<std::vector<std::string>> parseSixIndex(const std::string& text) {
   if (j.size() > kMaxIndexEntries) return badIndex("six/index.json", "trop d’entrées", "too many entries");
   std::vector<std::string> out;
   for (const Json& v : j)
-    if (v.is_string()) out.push_back(v.get<std::string>());
+    if (v.is_string() && v.get_ref<const std::string&>().size() <= kMaxNameLength) out.push_back(v.get<std::string>());
   return out;
 }
 
