@@ -79,7 +79,7 @@ Json mutate(const Json& good, const std::vector<const std::vector<Json::json_poi
 }
 
 // The save of a hyper-turbo of `fieldSize` played `hands` hands in, with
-// records, verdicts and chat to change.
+// records, verdicts, chat and a bot's pending decision to change.
 Json playedSave(int fieldSize, int seed, int hands) {
   TournamentConfig cfg = defaultConfig();
   cfg.fieldSize = fieldSize;
@@ -89,6 +89,9 @@ Json playedSave(int fieldSize, int seed, int hands) {
   EXPECT_TRUE(created.ok());
   Rng heroRng(seed);
   autoplay(*created, heroRng, 1, 100, hands);
+  // On to a bot's decision in flight, so that the save carries its timers too.
+  const double start = created->lastReal();
+  for (double now = start; !created->pendingBot() && now < start + 60000;) created->tick(now += 50);
   return Json::parse(serialize(*created));
 }
 

@@ -499,14 +499,16 @@ std::string serialize(Tournament& tournament) {
 }
 
 Result<Tournament> deserialize(std::string_view text) {
-  auto j = parseJson(text);
-  if (!j) return makeError("partie illisible : " + j.error().text.fr, "unreadable game: " + j.error().text.en);
-  auto s = stateFromJson(*j);
+  auto parsed = parseJson(text);
+  if (!parsed)
+    return makeError("partie illisible : " + parsed.error().text.fr, "unreadable game: " + parsed.error().text.en);
+  const Json& j = *parsed;
+  auto s = stateFromJson(j);
   if (!s) return s.error();
   std::optional<SavedTimers> timers;
   if (j.contains("runtime")) {
     Reader r;
-    if (!readTimers(r, j["runtime"], timers.emplace())) return r.error("partie illisible", "unreadable game");
+    if (!readTimers(r, j["runtime"], timers.emplace()) || r.failed) return r.error("partie illisible", "unreadable game");
   }
   return Tournament::restore(std::move(*s), std::move(timers));
 }
