@@ -6,11 +6,11 @@
 
 #include "api/args.h"
 #include "api/tournament_handles.h"
-#include "coach/review.h"
 #include "coach/verdict_json.h"
 #include "engine/hand_json.h"
 #include "tournament/autoplay.h"
 #include "tournament/config_json.h"
+#include "tournament/review.h"
 #include "tournament/structure_json.h"
 #include "tournament/tournament_json.h"
 
