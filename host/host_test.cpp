@@ -5,6 +5,7 @@
 
 #include "allow_list.h"
 #include "asset_store.h"
+#include "request_rules.h"
 
 namespace vaskel::host {
 namespace {
@@ -106,6 +107,49 @@ TEST(AllowList, ExternalSchemes) {
   for (const char* ok : {"https://a.org", "HTTP://a.org", "mailto:a@b.org", "tel:+331"}) EXPECT_TRUE(externalScheme(ok)) << ok;
   for (const char* no : {"app://localhost/index.html", "file:///etc", "javascript:alert(1)", "about:blank", "noscheme"})
     EXPECT_FALSE(externalScheme(no)) << no;
+}
+
+TEST(RequestRules, PageHeadersThatBelongToTheConnectionAreDropped) {
+  const HeaderList page = {{"Accept", "application/rss+xml"}, {"Host", "evil.example"},    {" host ", "x"},
+                           {"Connection", "keep-alive, X-Secret"}, {"X-Secret", "1"},    {"Keep-Alive", "5"},
+                           {"Transfer-Encoding", "chunked"},       {"Proxy-Authorization", "a"},
+                           {"Upgrade", "h2c"},                     {"TE", "trailers"},   {"Content-Length", "3"},
+                           {"If-None-Match", "\"abc\""}};
+  const HeaderList kept = {{"Accept", "application/rss+xml"}, {"If-None-Match", "\"abc\""}};
+  EXPECT_EQ(forwardedHeaders(page), kept);
+}
+
+TEST(RequestRules, TheWebViewShowsOnlyTheStartPage) {
+  const std::string start = "app://localhost/index.html";
+  const struct {
+    const char* uri;
+    bool ok;
+  } cases[] = {
+      {"app://localhost/index.html", true},   {"app://localhost/index.html#/lobby", true},
+      {"app://localhost/index.htmlx", false}, {"app://localhost/index.html?x=1", false},
+      {"app://localhost/other.html", false},  {"app://evil/index.html", false},
+      {"https://example.com/", false},        {"file:///etc/passwd", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isStartPage(c.uri, start), c.ok) << c.uri;
+}
+
+TEST(RequestRules, RegisteredRequestsAreCappedAndLapse) {
+  using Table = RequestTable<int>;
+  Table t;
+  double now = 0;
+  for (size_t i = 0; i < Table::kMaxRequests; ++i) ASSERT_TRUE(t.add(static_cast<int>(i), now));
+  EXPECT_FALSE(t.add(-1, now));  // full of live requests
+  EXPECT_EQ(t.size(), Table::kMaxRequests);
+  t.markSent(1);
+  now += Table::kUnsentLifetimeMs + 1;
+  auto fresh = t.add(7, now);  // the unsent ones lapsed, the sent one stays
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(t.size(), 2u);
+  ASSERT_NE(t.find(1), nullptr);
+  EXPECT_EQ(*t.find(*fresh), 7);
+  now += Table::kSentLifetimeMs;
+  t.expire(now);
+  EXPECT_EQ(t.size(), 0u);
 }
 
 }  // namespace

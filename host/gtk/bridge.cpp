@@ -11,6 +11,7 @@
 
 #include "allow_list.h"
 #include "http_client.h"
+#include "request_rules.h"
 
 namespace vaskel::host {
 
@@ -134,9 +135,10 @@ struct Pending {
 
 struct Bridge {
   BridgeSettings settings;
-  std::map<long, std::shared_ptr<Pending>> pending;
-  long nextRid = 1;
+  RequestTable<std::shared_ptr<Pending>> pending;
 };
+
+double nowMs() { return static_cast<double>(g_get_monotonic_time()) / 1000.0; }
 
 Bridge* gBridge = nullptr;
 
@@ -165,11 +167,11 @@ gboolean onCompleted(gpointer data) {
   std::unique_ptr<Completion> c(static_cast<Completion*>(data));
   c->pending->response = std::move(c->response);
   c->pending->done = true;
-  auto it = gBridge->pending.find(c->rid);
-  bool stillOpen = it != gBridge->pending.end() && it->second == c->pending;
+  std::shared_ptr<Pending>* open = gBridge->pending.find(c->rid);
+  bool stillOpen = open && *open == c->pending;
   if (!c->pending->response.ok && stillOpen) {
     finishSend(*c->pending);
-    gBridge->pending.erase(it);
+    gBridge->pending.erase(c->rid);
   } else {
     finishSend(*c->pending);
   }
@@ -184,7 +186,7 @@ void handle(const std::string& cmd, JSCValue* args, WebKitScriptMessageReply* re
     req.url = stringProp(config, "url").value_or("");
     req.method = stringProp(config, "method").value_or("GET");
     JSCValue* headers = objectProp(config, "headers");
-    req.headers = headerPairs(headers);
+    req.headers = forwardedHeaders(headerPairs(headers));
     if (headers) g_object_unref(headers);
     if (auto data = stringProp(config, "data")) {
       req.body = *data;
@@ -193,18 +195,19 @@ void handle(const std::string& cmd, JSCValue* args, WebKitScriptMessageReply* re
     if (config) g_object_unref(config);
     // Checked before anything is sent: nothing leaves the machine for a refused URL.
     if (!urlAllowed(req.url, b.settings.feedUrl)) return replyError(reply, ctx, "URL not allowed: " + req.url);
-    long rid = b.nextRid++;
     auto p = std::make_shared<Pending>();
     p->request = std::move(req);
-    b.pending[rid] = p;
-    return replyOk(reply, ctx, std::to_string(rid));
+    std::optional<long> rid = b.pending.add(p, nowMs());
+    if (!rid) return replyError(reply, ctx, "too many requests at once");
+    return replyOk(reply, ctx, std::to_string(*rid));
   }
   if (cmd == "plugin:http|fetch_send" || cmd == "plugin:http|fetch_read_body" || cmd == "plugin:http|fetch_cancel" ||
       cmd == "plugin:http|fetch_cancel_body") {
     long rid = intProp(args, "rid").value_or(-1);
-    auto it = b.pending.find(rid);
-    if (it == b.pending.end()) return replyError(reply, ctx, "no such request");
-    auto p = it->second;
+    b.pending.expire(nowMs());
+    std::shared_ptr<Pending>* found = b.pending.find(rid);
+    if (!found) return replyError(reply, ctx, "no such request");
+    auto p = *found;
     if (cmd == "plugin:http|fetch_cancel" || cmd == "plugin:http|fetch_cancel_body") {
       p->cancelled->store(true);
       if (p->sendReply) {
@@ -212,12 +215,13 @@ void handle(const std::string& cmd, JSCValue* args, WebKitScriptMessageReply* re
         p->response.error = "cancelled";
         finishSend(*p);
       }
-      b.pending.erase(it);
+      b.pending.erase(rid);
       return replyOk(reply, ctx, "null");
     }
     if (cmd == "plugin:http|fetch_send") {
       if (p->sent) return replyError(reply, ctx, "request already sent");
       p->sent = true;
+      b.pending.markSent(rid);
       p->sendReply = webkit_script_message_reply_ref(reply);
       p->context = JSC_CONTEXT(g_object_ref(ctx));
       std::thread([rid, p, request = p->request, cancelled = p->cancelled] {
@@ -234,7 +238,7 @@ void handle(const std::string& cmd, JSCValue* args, WebKitScriptMessageReply* re
     bool done = p->bodyOffset >= p->response.body.size();
     std::string json = std::string("{\"data\":\"") + b64 + "\",\"done\":" + (done ? "true" : "false") + "}";
     g_free(b64);
-    if (done) b.pending.erase(it);
+    if (done) b.pending.erase(rid);
     return replyOk(reply, ctx, json);
   }
   if (cmd == "plugin:opener|open_url") {

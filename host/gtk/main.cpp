@@ -13,6 +13,7 @@
 #include "allow_list.h"
 #include "asset_store.h"
 #include "bridge.h"
+#include "request_rules.h"
 #include "embedded_store.h"
 #include "scheme.h"
 
@@ -113,8 +114,8 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri.rfind(std::string(kScheme) + "://", 0) == 0)
-    return FALSE;  // the page's own world
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && isStartPage(uri, kStartUri))
+    return FALSE;  // the app's own page (its assets are loads, not navigations)
   // Everything else leaves the web view: a click on a web link opens the
   // system browser, anything else is refused.
   webkit_policy_decision_ignore(decision);

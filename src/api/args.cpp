@@ -64,15 +64,19 @@ Result<bool> argBool(const Json& args, const char* field, bool fallback) {
 Result<std::vector<Card>> argCards(const Json& args, const char* field, bool optional) {
   if (optional && args.is_object() && (!args.contains(field) || args[field].is_null())) return std::vector<Card>{};
   VASKEL_TRY(v, argField(args, field));
-  if (v->is_string()) {
-    auto cards = parseCards(v->get<std::string>());
+  return cardsFromJson(*v, field);
+}
+
+Result<std::vector<Card>> cardsFromJson(const Json& value, const std::string& field) {
+  if (value.is_string()) {
+    auto cards = parseCards(value.get<std::string>());
     if (!cards) return argError(field, cards.error().text.fr, cards.error().text.en);
     return cards;
   }
-  if (!v->is_array()) return argError(field, "cartes attendues (texte ou liste)", "expected cards (text or list)");
+  if (!value.is_array()) return argError(field, "cartes attendues (texte ou liste)", "expected cards (text or list)");
   std::vector<Card> out;
   CardMask seen = 0;
-  for (const Json& item : *v) {
+  for (const Json& item : value) {
     Card c;
     if (item.is_number_integer() && item.get<int64_t>() >= 0 && item.get<int64_t>() < 52) {
       c = static_cast<Card>(item.get<int>());
@@ -91,7 +95,12 @@ Result<std::vector<Card>> argCards(const Json& args, const char* field, bool opt
 }
 
 Result<Combo> argCombo(const Json& args, const char* field) {
-  VASKEL_TRY(cards, argCards(args, field));
+  VASKEL_TRY(v, argField(args, field));
+  return comboFromJson(*v, field);
+}
+
+Result<Combo> comboFromJson(const Json& value, const std::string& field) {
+  VASKEL_TRY(cards, cardsFromJson(value, field));
   if (cards.size() != 2) return argError(field, "deux cartes attendues", "expected two cards");
   return Combo{cards[0], cards[1]};
 }
@@ -132,6 +141,30 @@ Result<Range> rangeFromJson(const Json& value, const std::string& field) {
 Result<Range> argRange(const Json& args, const char* field) {
   VASKEL_TRY(v, argField(args, field));
   return rangeFromJson(*v, field);
+}
+
+Result<Range> argNonEmptyRange(const Json& args, const char* field) {
+  VASKEL_TRY(range, argRange(args, field));
+  for (float w : range)
+    if (w > 0) return range;
+  return argError(field, "range vide (aucune main)", "empty range (no hand)");
+}
+
+Result<ActionArg> argActionFields(const Json& args, const char* field) {
+  VASKEL_TRY(a, argField(args, field));
+  const std::string f = field;
+  if (!a->is_object()) return argError(f, "objet {type, to} attendu", "expected an object {type, to}");
+  ActionArg out;
+  auto type = a->find("type");
+  if (type == a->end() || !type->is_string()) return argError(f + ".type", "texte attendu", "expected a string");
+  out.type = type->get<std::string>();
+  auto to = a->find("to");
+  if (to != a->end() && !to->is_null()) {
+    if (!to->is_number() || !std::isfinite(to->get<double>()))
+      return argError(f + ".to", "nombre fini attendu", "expected a finite number");
+    out.to = to->get<double>();
+  }
+  return out;
 }
 
 Result<const Order*> argOrder(const Json& args, const char* field) {

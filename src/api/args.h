@@ -1,5 +1,6 @@
 // Reading command arguments with bilingual errors that name the field.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,22 @@ Result<bool> argBool(const Json& args, const char* field, bool fallback);
 // Cards as text ("As Kd") or a list of texts or card numbers.
 Result<std::vector<Card>> argCards(const Json& args, const char* field, bool optional = false);
 Result<Combo> argCombo(const Json& args, const char* field);
+// The same from a value already at hand (an item of a list); errors name `field`.
+Result<std::vector<Card>> cardsFromJson(const Json& value, const std::string& field);
+Result<Combo> comboFromJson(const Json& value, const std::string& field);
 // A class name ("AKs") or index.
 Result<int> argClass(const Json& args, const char* field);
 // A range text ("QQ+, AKs") or 169 weights.
 Result<Range> argRange(const Json& args, const char* field);
 Result<Range> rangeFromJson(const Json& value, const std::string& field);
+// A range with at least one hand: an equity against no hand means nothing.
+Result<Range> argNonEmptyRange(const Json& args, const char* field);
+// An action {type, to?} under `field`; errors name "field.type" and "field.to".
+struct ActionArg {
+  std::string type;
+  std::optional<double> to;
+};
+Result<ActionArg> argActionFields(const Json& args, const char* field);
 // "equity" (default) or "playability".
 Result<const Order*> argOrder(const Json& args, const char* field);
 

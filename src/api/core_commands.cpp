@@ -37,9 +37,8 @@ Result<std::vector<Combo>> argHands(const Json& args, const char* field) {
   std::vector<Combo> hands;
   CardMask seen = 0;
   for (size_t i = 0; i < v->size(); ++i) {
-    Json one{{"hand", (*v)[i]}};
-    auto combo = argCombo(one, "hand");
-    if (!combo) return argError(field, combo.error().text.fr, combo.error().text.en);
+    auto combo = comboFromJson((*v)[i], std::string(field) + "[" + std::to_string(i) + "]");
+    if (!combo) return combo.error();
     if (seen & combo->mask()) return argError(field, "une carte sert deux fois", "a card is used twice");
     seen |= combo->mask();
     hands.push_back(*combo);
@@ -101,7 +100,8 @@ void registerCoreCommands(Registry& r) {
 
   r.add("eval", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(cards, argCards(args, "cards"));
-    if (cards.empty()) return argError("cards", "au moins une carte attendue", "expected at least one card");
+    if (cards.empty() || cards.size() > 7)
+      return argError("cards", "de 1 à 7 cartes attendues", "expected 1 to 7 cards");
     HandValue v = evaluateHand(cards);
     return Json{{"value", v},
                 {"hex", hex(v)},
@@ -179,13 +179,13 @@ void registerCoreCommands(Registry& r) {
 
   r.add("equity.vsRange", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(cls, argClass(args, "class"));
-    VASKEL_TRY(range, argRange(args, "range"));
+    VASKEL_TRY(range, argNonEmptyRange(args, "range"));
     return Json{{"equity", equityVsRange(cls, range)}};
   });
 
   r.add("equity.rangeVsRange", [](const Json& args) -> Result<Json> {
-    VASKEL_TRY(a, argRange(args, "a"));
-    VASKEL_TRY(b, argRange(args, "b"));
+    VASKEL_TRY(a, argNonEmptyRange(args, "a"));
+    VASKEL_TRY(b, argNonEmptyRange(args, "b"));
     return Json{{"equity", rangeVsRange(a, b)}};
   });
 
@@ -204,10 +204,11 @@ void registerCoreCommands(Registry& r) {
 
   r.add("equity.callEv", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(cls, argClass(args, "class"));
-    VASKEL_TRY(range, argRange(args, "range"));
+    VASKEL_TRY(range, argNonEmptyRange(args, "range"));
     VASKEL_TRY(pot, argNumber(args, "pot"));
     VASKEL_TRY(toCall, argNumber(args, "toCall"));
-    if (pot < 0 || toCall < 0) return argError("pot", "montants négatifs refusés", "amounts must not be negative");
+    if (pot < 0) return argError("pot", "montant négatif refusé", "must not be negative");
+    if (toCall < 0) return argError("toCall", "montant négatif refusé", "must not be negative");
     CallEv e = callEv(cls, range, pot, toCall);
     return Json{{"ev", e.ev}, {"eq", e.eq}, {"needed", e.needed}};
   });
@@ -224,9 +225,11 @@ void registerCoreCommands(Registry& r) {
     if (hero.mask() & [&] { CardMask m = 0; for (Card c : board) m |= cardBit(c); return m; }())
       return argError("board", "une carte du tableau est dans la main", "a board card is in the hand");
     std::vector<Range> ranges;
-    for (const Json& item : *list) {
-      auto rr = rangeFromJson(item, "ranges");
+    for (size_t i = 0; i < list->size(); ++i) {
+      const std::string field = "ranges[" + std::to_string(i) + "]";
+      auto rr = rangeFromJson((*list)[i], field);
       if (!rr) return rr.error();
+      if (rangeWidth(*rr) <= 0) return argError(field, "range vide (aucune main)", "empty range (no hand)");
       ranges.push_back(*rr);
     }
     return Json{{"equity", equityMonteCarlo(hero, board, ranges, trials, rng)}};

@@ -32,17 +32,11 @@ Result<int> argSeat(const Json& args, const HandState& hand) {
 }
 
 Result<Action> argAction(const Json& args) {
-  VASKEL_TRY(a, argField(args, "action"));
-  VASKEL_TRY(name, argString(*a, "type"));
-  auto type = actionFromName(name);
+  VASKEL_TRY(a, argActionFields(args, "action"));
+  auto type = actionFromName(a.type);
   if (!type)
     return argError("action.type", "fold, check, call, bet ou raise attendu", "expected fold, check, call, bet or raise");
-  Action action{*type, std::nullopt};
-  if (a->contains("to") && !(*a)["to"].is_null()) {
-    VASKEL_TRY(to, argNumber(*a, "to"));
-    action.to = to;
-  }
-  return action;
+  return Action{*type, a.to};
 }
 
 Json situationJson(const PreflopSituation& s) {

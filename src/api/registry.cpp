@@ -1,6 +1,7 @@
 #include "api/registry.h"
 
 #include "api/args.h"
+#include "core/json_text.h"
 
 namespace vaskel::api {
 
@@ -57,6 +58,8 @@ Json dispatchJson(std::string_view command, const Json& args) {
     // A command that throws is a fault of ours, not of the caller; it is still
     // reported as a failure rather than taking the page down.
     return failure(makeError(std::string("erreur interne : ") + e.what(), std::string("internal error: ") + e.what()));
+  } catch (...) {
+    return failure(makeError("erreur interne", "internal error"));
   }
 }
 
@@ -65,9 +68,14 @@ std::string dispatch(std::string_view command, std::string_view argsJson) {
   if (argsJson.empty()) {
     args = Json::object();
   } else {
-    args = Json::parse(argsJson, nullptr, /*allow_exceptions=*/false);
-    if (args.is_discarded())
-      return failure(makeError("arguments JSON illisibles", "arguments are not valid JSON")).dump();
+    auto parsed = parseJson(argsJson);
+    if (!parsed) {
+      if (jsonDepth(argsJson) <= kMaxJsonDepth)
+        return failure(makeError("arguments JSON illisibles", "arguments are not valid JSON")).dump();
+      const Text& why = parsed.error().text;
+      return failure(makeError("arguments : " + why.fr, "arguments: " + why.en)).dump();
+    }
+    args = std::move(*parsed);
   }
   // Invalid UTF-8 in a string cannot be dumped strictly; replace it.
   return dispatchJson(command, args).dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -21,18 +21,25 @@ Json spotJson(const PushFoldSpot& s) {
 }
 
 // A table position: -1 small blind, 0 button, k chairs before the button.
-Result<int> argPosition(const Json& args) { return argInt(args, "position", -2, 99); }
+// Heads-up the button is the small blind (-1 or 0); otherwise up to
+// players - 3 chairs before the button.
 Result<int> argPlayers(const Json& args) { return argInt(args, "players", 2, 10, 9); }
+Result<int> argPosition(const Json& args, int players) {
+  return argInt(args, "position", -1, players == 2 ? 0 : players - 3);
+}
 
 Result<double> argStack(const Json& args) {
   VASKEL_TRY(stack, argNumber(args, "stack"));
   if (!(stack > 0)) return argError("stack", "doit être positif", "must be positive");
+  if (stack > kMaxPushFoldBB)
+    return argError("stack", "au plus 1 000 000 BB", "at most 1,000,000 BB");
   return stack;
 }
 
 Result<double> argAnte(const Json& args) {
   VASKEL_TRY(ante, argNumber(args, "ante", 0));
   if (ante < 0) return argError("ante", "ne peut pas être négative", "cannot be negative");
+  if (ante > kMaxPushFoldBB) return argError("ante", "au plus 1 000 000 BB", "at most 1,000,000 BB");
   return ante;
 }
 
@@ -50,8 +57,8 @@ Result<PushFoldSpot> argSpot(const Json& args) {
     s = {stack, post, posts, dead};
   } else {
     VASKEL_TRY(stack, argStack(args));
-    VASKEL_TRY(position, argPosition(args));
     VASKEL_TRY(players, argPlayers(args));
+    VASKEL_TRY(position, argPosition(args, players));
     VASKEL_TRY(ante, argAnte(args));
     s = pushFoldSpot(stack, position, players, ante);
   }
@@ -87,9 +94,9 @@ Json solutionJson(const PushFoldSpot& spot, const PushFoldResult& r) {
 
 void registerStrategyCommands(Registry& r) {
   r.add("pushfold.chart", [](const Json& args) -> Result<Json> {
-    VASKEL_TRY(stack, argNumber(args, "stack"));
-    VASKEL_TRY(position, argPosition(args));
+    VASKEL_TRY(stack, argStack(args));
     VASKEL_TRY(players, argPlayers(args));
+    VASKEL_TRY(position, argPosition(args, players));
     VASKEL_TRY(ante, argAnte(args));
     const int record = chartRecordIndex(chartStackIndex(stack), chartPositionIndex(position, players), chartAnteIndex(ante));
     ChartGridPoint g = chartGridPoint(stack, ante);
@@ -165,8 +172,8 @@ void registerStrategyCommands(Registry& r) {
 
   r.add("pushfold.cached", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(stack, argStack(args));
-    VASKEL_TRY(position, argPosition(args));
     VASKEL_TRY(players, argPlayers(args));
+    VASKEL_TRY(position, argPosition(args, players));
     VASKEL_TRY(ante, argAnte(args));
     PushFoldKey key = pushFoldKey(stack, position, players, ante);
     auto solved = cachedPushFold(stack, position, players, ante);

@@ -55,7 +55,7 @@ void registerTournamentCommands(Registry& r) {
     if (buyin < 0 || buyin > 1e6) return argError("buyin", "montant de 0 à 1000000 attendu", "expected an amount from 0 to 1000000");
     std::optional<int> paid;
     if (args.contains("paidPlaces") && !args["paidPlaces"].is_null()) {
-      VASKEL_TRY(p, argInt(args, "paidPlaces", 1, kMaxField));
+      VASKEL_TRY(p, argInt(args, "paidPlaces", 1, fieldSize));
       paid = p;
     }
     return payoutJson(fieldSize, buyin, paid);
@@ -65,7 +65,7 @@ void registerTournamentCommands(Registry& r) {
   r.add("tournament.stages", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(fieldSize, argInt(args, "fieldSize", kMinField, kMaxField, 300));
     VASKEL_TRY(seats, argInt(args, "seatsPerTable", 6, 9, 9));
-    VASKEL_TRY(paid, argInt(args, "paidPlaces", 1, kMaxField, autoPaidPlaces(fieldSize)));
+    VASKEL_TRY(paid, argInt(args, "paidPlaces", 1, fieldSize, autoPaidPlaces(fieldSize)));
     Json list = Json::array();
     for (const StageInfo& s : stageTable()) {
       StagePreset p = stagePreset(s.id, fieldSize, paid, seats);

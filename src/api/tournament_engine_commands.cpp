@@ -6,11 +6,11 @@
 
 #include "api/args.h"
 #include "api/tournament_handles.h"
-#include "tournament/review.h"
 #include "coach/verdict_json.h"
 #include "engine/hand_json.h"
 #include "tournament/autoplay.h"
 #include "tournament/config_json.h"
+#include "tournament/review.h"
 #include "tournament/structure_json.h"
 #include "tournament/tournament_json.h"
 
@@ -60,20 +60,14 @@ Json changedJson(uint32_t flags) {
 }
 
 Result<Action> argAction(const Json& args) {
-  VASKEL_TRY(a, argField(args, "action"));
-  VASKEL_TRY(name, argString(*a, "type"));
-  auto type = actionFromName(name);
+  VASKEL_TRY(a, argActionFields(args, "action"));
+  auto type = actionFromName(a.type);
   if (!type)
     return argError("action.type", "fold, check, call, bet ou raise attendu",
                     "expected fold, check, call, bet or raise");
-  Action action{*type, std::nullopt};
-  if (a->contains("to") && !(*a)["to"].is_null()) {
-    VASKEL_TRY(to, argNumber(*a, "to"));
-    if (!std::isfinite(to) || to < 0 || to > static_cast<double>(kMaxChips))
-      return argError("action.to", "montant positif attendu", "expected a positive amount");
-    action.to = to;
-  }
-  return action;
+  if (a.to && (*a.to < 0 || *a.to > static_cast<double>(kMaxChips)))
+    return argError("action.to", "montant positif attendu", "expected a positive amount");
+  return Action{*type, a.to};
 }
 
 // The hand as the table shows it: no deck, and the other players' cards

@@ -42,6 +42,10 @@ Result<Persona> personaFromJson(const nlohmann::json& j) {
     if (!j[f.name].is_number() || !std::isfinite(j[f.name].get<double>())) return bad(f.name);
     p.*f.member = j[f.name].get<double>();
   }
+  // The two factors of a bot's thinking time (drawn within 0.5..2 and 0..1):
+  // outside these bounds a delay would run past any clock a save keeps.
+  if (!(p.speed > 0 && p.speed <= 10)) return bad("speed");
+  if (!(p.timingTell >= 0 && p.timingTell <= 1)) return bad("timingTell");
   if (j.contains("leaks")) {
     if (!j["leaks"].is_array()) return bad("leaks");
     for (const auto& l : j["leaks"]) {

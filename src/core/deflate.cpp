@@ -32,8 +32,11 @@ Result<std::vector<uint8_t>> inflateRaw(const uint8_t* data, size_t size, size_t
       return makeError("données décompressées trop grandes", "inflated data too large");
     }
   } while (rc != Z_STREAM_END && (zs.avail_in > 0 || zs.avail_out == 0));
+  const uInt trailing = zs.avail_in;
   inflateEnd(&zs);
   if (rc != Z_STREAM_END) return makeError("données compressées tronquées", "truncated compressed data");
+  // A file is one stream: bytes after its end mean a damaged or spliced file.
+  if (trailing > 0) return makeError("octets après la fin des données compressées", "bytes after the end of the compressed data");
   return out;
 }
 

@@ -128,8 +128,14 @@ Result<HandState> startHand(const HandInput& in, Rng& rng) {
     return makeError("Blindes ou ante invalides", "Invalid blinds or ante");
   if (in.sb > in.bb)
     return makeError("La petite blinde dépasse la grosse blinde", "The small blind exceeds the big blind");
-  for (const auto& s : in.seats)
-    if (s && s->stack > kMaxChips) return makeError("Tapis trop grand", "Stack too large");
+  for (size_t a = 0; a < in.seats.size(); ++a) {
+    if (!in.seats[a]) continue;
+    if (in.seats[a]->stack > kMaxChips) return makeError("Tapis trop grand", "Stack too large");
+    for (size_t b = a + 1; b < in.seats.size(); ++b)
+      if (in.seats[b] && in.seats[b]->id == in.seats[a]->id)
+        return makeError("Identifiant de joueur en double : " + in.seats[a]->id.substr(0, 40),
+                         "Player id used twice: " + in.seats[a]->id.substr(0, 40));
+  }
 
   HandState h;
   h.handId = in.handId;

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json_text.h"
+
 namespace vaskel {
 
 using Json = nlohmann::json;
@@ -389,9 +391,9 @@ Result<std::vector<Event>> eventsFromJson(const Json& j) {
 std::string handToText(const HandState& h) { return handToJson(h).dump(); }
 
 Result<HandState> handFromText(std::string_view text) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) return makeError("main illisible : JSON invalide", "unreadable hand: invalid JSON");
-  return handFromJson(j);
+  auto j = parseJson(text);
+  if (!j) return makeError("main illisible : " + j.error().text.fr, "unreadable hand: " + j.error().text.en);
+  return handFromJson(*j);
 }
 
 Result<HandInput> handInputFromJson(const Json& j) {

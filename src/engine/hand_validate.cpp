@@ -1,5 +1,7 @@
 // The invariants of a hand state. They hold after every public operation of
 // the engine; a saved hand that breaks one was corrupted and is refused.
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "engine/hand.h"
@@ -34,11 +36,14 @@ Status validateHand(const HandState& h) {
     seen |= cardBit(c);
     return true;
   };
-  Chips antes = 0, stacks = 0, starts = 0;
+  Chips antes = 0, stacks = 0, starts = 0, maxBet = 0;
+  std::set<std::string> ids;
   for (int c = 0; c < h.n; ++c) {
     if (!h.occupied(c)) continue;
     ++occupied;
     const SeatState& s = h.seat(c);
+    // Seat ids name the players in histories, records and the bots' reads.
+    if (!ids.insert(s.id).second) return broken("identifiant de joueur en double", "player id used twice");
     auto at = [c] { return " (" + std::to_string(c) + ")"; };  // built only for a message
     if (!amountOk(s.stack) || !amountOk(s.startStack) || !amountOk(s.bet) || !amountOk(s.total) ||
         !amountOk(s.ante) || s.startStack == 0)
@@ -48,6 +53,7 @@ Status validateHand(const HandState& h) {
     if (!useCard(s.hole[0]) || !useCard(s.hole[1]))
       return broken("carte invalide ou en double", "invalid or duplicated card");
     antes += s.ante;
+    maxBet = std::max(maxBet, s.bet);
     stacks += s.stack;
     starts += s.startStack;
   }
@@ -93,6 +99,10 @@ Status validateHand(const HandState& h) {
       return broken("joueur attendu", "player to act");
     if (playersIn(h) < 2) return broken("donne finie mais ouverte", "finished hand still open");
     if (!h.pots.empty()) return broken("pots avant la fin", "pots before the end");
+    // The bet to match is the largest bet made, or preflop the big blind a
+    // short big blind could not post in full.
+    if (h.currentBet > std::max(maxBet, h.street == Street::Preflop ? h.bb : 0))
+      return broken("mise en cours sans mise", "current bet nobody made");
     for (int c = 0; c < h.n; ++c) {
       if (!h.occupied(c)) continue;
       const SeatState& s = h.seat(c);

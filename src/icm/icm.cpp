@@ -65,6 +65,15 @@ std::vector<double> icmEquity(const std::vector<double>& stacks, const std::vect
   const int n = static_cast<int>(stacks.size());
   assert(n <= kMaxIcmPlayers);
   std::vector<double> out(n);
+  // Equity depends only on the ratios of the stacks: huge stacks are scaled
+  // to the largest first, as their sums would overflow.
+  const double largest = n ? *std::max_element(stacks.begin(), stacks.end()) : 0;
+  if (largest > 1e100) {
+    std::vector<double> scaled(stacks);
+    for (double& s : scaled) s /= largest;
+    icmEquityInto(scaled.data(), n, payouts.data(), std::min<int>(static_cast<int>(payouts.size()), n), out.data());
+    return out;
+  }
   icmEquityInto(stacks.data(), n, payouts.data(), std::min<int>(static_cast<int>(payouts.size()), n), out.data());
   return out;
 }

@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "core/json_text.h"
 #include "icm/icm_live.h"
 #include "strategy/pushfold/pushfold.h"
 #include "strategy/pushfold/table_view_json.h"
@@ -16,9 +15,9 @@ using namespace vaskel;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const int chair = data[0] % 12 - 1;
-  nlohmann::json j = nlohmann::json::parse(data + 1, data + size, nullptr, false);
-  if (j.is_discarded()) return 0;
-  auto view = tableViewFromJson(j);
+  auto j = parseJson(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  if (!j) return 0;
+  auto view = tableViewFromJson(*j);
   if (!view) return 0;
   const std::vector<double> pay = {50, 30, 20};
   if (auto spot = pushSpotFromHand(*view, chair); spot && checkSpot(*spot)) {

@@ -93,6 +93,8 @@ Status validateConfig(const TournamentConfig& c) {
     return bad("seed", "entier de 0 à 999999999 attendu", "expected an integer from 0 to 999999999");
   if (c.paidPlaces && (*c.paidPlaces < 1 || *c.paidPlaces > kMaxField))
     return bad("paidPlaces", "entier de 1 à 3000 attendu", "expected an integer from 1 to 3000");
+  if (c.paidPlaces && *c.paidPlaces > c.fieldSize)
+    return bad("paidPlaces", "au plus le nombre d’inscrits", "at most the number of entrants");
   if (c.opponents && !findMix(*c.opponents))
     return bad("opponents", "table inconnue : " + *c.opponents, "unknown table mix: " + *c.opponents);
   if (c.stage) return validateStage(*c.stage, c);

@@ -6,17 +6,16 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "core/json_text.h"
 #include "tournament/config_json.h"
 #include "tournament/field.h"
 #include "tournament/stage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vaskel;
-  nlohmann::json j = nlohmann::json::parse(std::string(reinterpret_cast<const char*>(data), size), nullptr, false);
-  if (j.is_discarded()) return 0;
-  auto cfg = configFromJson(j);
+  auto j = parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!j) return 0;
+  auto cfg = configFromJson(*j);
   if (!cfg) return 0;
   auto back = configFromJson(configToJson(*cfg));
   if (!back || !(*back == *cfg)) __builtin_trap();

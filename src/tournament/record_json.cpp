@@ -52,13 +52,18 @@ Json handVerdictsJsonImpl(const std::vector<HandVerdict>& list) {
   return a;
 }
 
-bool readHandVerdicts(Reader& r, const Json& o, const char* key, const std::string& p, std::vector<HandVerdict>& out) {
-  const Json* list = r.list(o, key, p, kMaxVerdicts);
-  if (!list) return false;
-  out.resize(list->size());
-  for (size_t i = 0; i < list->size(); ++i)
-    if (!readHandVerdict(r, (*list)[i], p + key + "[" + std::to_string(i) + "]", out[i])) return false;
+bool readHandVerdictList(Reader& r, const Json& list, const std::string& p, std::vector<HandVerdict>& out) {
+  if (!list.is_array()) return r.fail(p, "liste attendue", "expected a list");
+  if (list.size() > kMaxVerdicts) return r.fail(p, "liste trop longue", "list too long");
+  out.resize(list.size());
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!readHandVerdict(r, list[i], p + "[" + std::to_string(i) + "]", out[i])) return false;
   return true;
+}
+
+bool readHandVerdicts(Reader& r, const Json& o, const char* key, const std::string& p, std::vector<HandVerdict>& out) {
+  const Json* list = r.need(o, key, p);
+  return list && readHandVerdictList(r, *list, p + key, out);
 }
 
 }  // namespace
@@ -68,8 +73,7 @@ Json handVerdictsToJson(const std::vector<HandVerdict>& list) { return handVerdi
 Result<std::vector<HandVerdict>> handVerdictsFromJson(const Json& j) {
   Reader r;
   std::vector<HandVerdict> out;
-  const Json holder{{"list", j}};
-  if (!readHandVerdicts(r, holder, "list", "", out)) return r.error("verdicts illisibles", "unreadable verdicts");
+  if (!readHandVerdictList(r, j, "list", out)) return r.error("verdicts illisibles", "unreadable verdicts");
   return out;
 }
 
@@ -135,7 +139,7 @@ Result<VerdictRecord> verdictFromJson(const Json& j) {
       if (j.contains(key)) coach[key] = j[key];
     if (!coach.empty()) v.coachJson = coach.dump();
   }
-  if (!ok) return r.error("verdict illisible", "unreadable verdict");
+  if (!ok || r.failed) return r.error("verdict illisible", "unreadable verdict");
   return v;
 }
 
@@ -193,7 +197,9 @@ Result<HandRecord> handRecordFromJson(const Json& j) {
       ok = r.object(s, sp) && r.string(s, "name", sp, rs.name) && r.string(s, "id", sp, rs.id) &&
            r.integer(s, "stack", sp, 0, kMaxChips, rs.stack) && r.boolean(s, "hero", sp, rs.hero) &&
            readCards(r, s, "hole", sp, hole, 2);
-      if (ok && hole.size() == 2) rs.hole = {hole[0], hole[1]};
+      // Every seat of a record was dealt in, and its two cards are written back.
+      if (ok && hole.size() != 2) ok = r.fail(sp + "hole", "deux cartes attendues", "expected two cards");
+      if (ok) rs.hole = {hole[0], hole[1]};
     }
   }
   if (ok) {
@@ -207,7 +213,7 @@ Result<HandRecord> handRecordFromJson(const Json& j) {
         rec.events = std::move(*ev);
     }
   }
-  if (!ok) return r.error("main enregistrée illisible", "unreadable hand record");
+  if (!ok || r.failed) return r.error("main enregistrée illisible", "unreadable hand record");
   return rec;
 }
 
@@ -262,7 +268,7 @@ Result<SettingsPatch> settingsPatchFromJson(const Json& j) {
   if (ok && r.find(j, "chat")) opt(p.chat, [&](bool& v) { return ok = r.boolean(j, "chat", "", v); });
   if (ok && r.find(j, "fastForward"))
     opt(p.fastForward, [&](bool& v) { return ok = r.boolean(j, "fastForward", "", v); });
-  if (!ok) return r.error("réglages illisibles", "unreadable settings");
+  if (!ok || r.failed) return r.error("réglages illisibles", "unreadable settings");
   return p;
 }
 

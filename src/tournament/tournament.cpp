@@ -122,7 +122,7 @@ Result<Tournament> Tournament::create(const TournamentConfig& cfg, const std::st
   int R = s.field.size();
   for (const auto& seat : s.seats) R += seat ? 1 : 0;
   s.tournamentId = 100000 + rng.integer(900000);
-  s.handNo = 1000000 + rng.integer(9000000);
+  s.handNo = kFirstHandNo + rng.integer(9000000);
   s.tableNo = 1 + rng.integer(std::max(1, ceilDiv(R, T)));
   s.button = rng.integer(T);
   s.tablesLast = ceilDiv(R, T);
@@ -422,7 +422,7 @@ void Tournament::tick(double now) {
     shiftTimers(delta);
     return;
   }
-  s_.clockMs += delta * pace().clock;
+  s_.clockMs = std::min(s_.clockMs + delta * pace().clock, kMaxLevelIdx * levelMs());
 
   if (!s_.hand || s_.hand->done) {
     if (!s_.hand || handEndAt_ == 0 || now >= handEndAt_) {
@@ -584,7 +584,9 @@ void Tournament::dealNextHand(double now) {
       break;
     }
   }
-  ++s_.handNo;
+  // Hand numbers name the kept records, which must stay apart: past the
+  // bound the numbering starts again from the lowest number a game starts at.
+  s_.handNo = s_.handNo < kMaxHandNo ? s_.handNo + 1 : kFirstHandNo;
   s_.ranges.assign(T, std::nullopt);
   s_.handFlags.assign(T, HandFlags{});
   const Level lv = level();

@@ -2,6 +2,7 @@
 // the save text. Run with ./vaskel bench tournament.
 #include <benchmark/benchmark.h>
 
+#include "core/json_text.h"
 #include "tournament/autoplay.h"
 #include "tournament/tournament_json.h"
 
@@ -107,6 +108,16 @@ void saveRead(benchmark::State& state) {
   }
 }
 BENCHMARK(saveRead)->Name("tournament/save/deserialize")->Unit(benchmark::kMillisecond);
+
+// The nesting check every outside JSON text passes before it is parsed, on
+// the same save text: its share of a load is this time over the one above.
+void saveDepthScan(benchmark::State& state) {
+  Tournament t = longRun();
+  const std::string text = serialize(t);
+  for (auto _ : state) benchmark::DoNotOptimize(jsonDepth(text));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(saveDepthScan)->Name("tournament/save/depth-scan")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vaskel

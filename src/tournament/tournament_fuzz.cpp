@@ -1,6 +1,7 @@
 // libFuzzer target for the saved-game reader: any text is either refused or
 // gives a tournament that writes back identically and plays on within the
-// rules (chips conserved, a valid state after every frame).
+// rules (chips conserved, a valid state after every frame) to a save that
+// loads again.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -20,5 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (t->heroToAct()) t->heroAct(Action{frame % 3 ? ActionType::Call : ActionType::Fold, std::nullopt});
     if (!validateState(t->state()).ok()) __builtin_trap();
   }
+  // What play wrote reads back: the next autosave never locks the game out.
+  if (!deserialize(serialize(*t))) __builtin_trap();
   return 0;
 }

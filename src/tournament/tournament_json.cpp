@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bots/persona_json.h"
+#include "core/json_text.h"
 #include "engine/hand_json.h"
 #include "tournament/config_json.h"
 #include "tournament/json_reader.h"
@@ -285,8 +286,8 @@ Result<TournamentState> stateFromJson(const Json& j) {
          r.integer(*g, "b", "rng.", 0, 0xFFFFFFFFll, s.rng.b) && r.integer(*g, "c", "rng.", 0, 0xFFFFFFFFll, s.rng.c) &&
          r.integer(*g, "d", "rng.", 0, 0xFFFFFFFFll, s.rng.d);
   }
-  ok = ok && r.number(j, "clockMs", p, s.clockMs) && r.integer(j, "levelIdx", p, 0, 1000000, s.levelIdx) &&
-       r.integer(j, "handNo", p, 0, int64_t{1} << 53, s.handNo) && r.integer(j, "tableNo", p, 1, 1000000, s.tableNo) &&
+  ok = ok && r.number(j, "clockMs", p, s.clockMs) && r.integer(j, "levelIdx", p, 0, kMaxLevelIdx, s.levelIdx) &&
+       r.integer(j, "handNo", p, 0, kMaxHandNo, s.handNo) && r.integer(j, "tableNo", p, 1, 1000000, s.tableNo) &&
        r.integer(j, "tablesLast", p, 0, 1000000, s.tablesLast) &&
        r.integer(j, "button", p, 0, kMaxChairs - 1, s.button) &&
        r.integer(j, "personaSeq", p, 1, 1000000000, s.personaSeq) && r.number(j, "timebankMs", p, s.timebankMs) &&
@@ -429,7 +430,9 @@ Result<TournamentState> stateFromJson(const Json& j) {
     // Older saves carry `speed` without `pace`: the pace then follows the speed.
     TableSettings base;
     base.pace.reset();
-    auto patch = settingsPatchFromJson(r.find(j, "settings") ? j["settings"] : Json(nullptr));
+    static const Json kAbsent;
+    const Json* given = r.find(j, "settings");
+    auto patch = settingsPatchFromJson(given ? *given : kAbsent);
     if (!patch)
       ok = r.fail("settings", patch.error());
     else {
@@ -464,7 +467,7 @@ Result<TournamentState> stateFromJson(const Json& j) {
     ok = r.string(j, "lastMove", p, v);
     s.lastMove = v;
   }
-  if (!ok) return r.error("partie illisible", "unreadable game");
+  if (!ok || r.failed) return r.error("partie illisible", "unreadable game");
   if (Status valid = validateState(s); !valid) return valid.error();
   return s;
 }
@@ -496,14 +499,16 @@ std::string serialize(Tournament& tournament) {
 }
 
 Result<Tournament> deserialize(std::string_view text) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) return makeError("partie illisible : JSON invalide", "unreadable game: invalid JSON");
+  auto parsed = parseJson(text);
+  if (!parsed)
+    return makeError("partie illisible : " + parsed.error().text.fr, "unreadable game: " + parsed.error().text.en);
+  const Json& j = *parsed;
   auto s = stateFromJson(j);
   if (!s) return s.error();
   std::optional<SavedTimers> timers;
   if (j.contains("runtime")) {
     Reader r;
-    if (!readTimers(r, j["runtime"], timers.emplace())) return r.error("partie illisible", "unreadable game");
+    if (!readTimers(r, j["runtime"], timers.emplace()) || r.failed) return r.error("partie illisible", "unreadable game");
   }
   return Tournament::restore(std::move(*s), std::move(timers));
 }

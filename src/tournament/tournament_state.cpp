@@ -89,8 +89,10 @@ Status validateState(const TournamentState& s) {
   if (static_cast<int>(s.seats.size()) != T)
     return bad("un siège par place de la table attendu", "expected one seat per place at the table");
   if (s.tournamentId < 100000 || s.tournamentId > 999999) return bad("tournamentId", "tournamentId");
-  if (!finite(s.clockMs) || s.clockMs < 0) return bad("clockMs", "clockMs");
-  if (s.levelIdx < 0 || s.levelIdx > 1000000) return bad("levelIdx", "levelIdx");
+  if (!finite(s.clockMs) || s.clockMs < 0 || s.clockMs > kMaxLevelIdx * s.cfg.levelMinutes * 60000.0)
+    return bad("clockMs", "clockMs");
+  if (s.levelIdx < 0 || s.levelIdx > kMaxLevelIdx) return bad("levelIdx", "levelIdx");
+  if (s.handNo < 0 || s.handNo > kMaxHandNo) return bad("handNo", "handNo");
   if (s.tableNo < 1 || s.tablesLast < 0) return bad("numéro de table", "table number");
   if (s.button < 0 || s.button >= T) return bad("bouton", "button");
   if (s.personaSeq < 1) return bad("personaSeq", "personaSeq");
@@ -100,6 +102,9 @@ Status validateState(const TournamentState& s) {
   if (s.verdicts.size() > kMaxVerdicts || s.records.size() > kMaxRecords || s.chat.size() > kMaxChat ||
       s.hh.size() > kMaxHistories)
     return bad("liste trop longue", "list too long");
+  std::set<int64_t> recordIds;
+  for (const HandRecord& rec : s.records)
+    if (!recordIds.insert(rec.id).second) return bad("deux mains enregistrées de même numéro", "two hand records with the same number");
   if (!s.handFlags.empty() && static_cast<int>(s.handFlags.size()) != T)
     return bad("un jeu d’indicateurs par siège attendu", "expected one set of flags per seat");
   if (!s.ranges.empty() && static_cast<int>(s.ranges.size()) != T)

@@ -33,6 +33,12 @@ inline constexpr size_t kMaxChat = 60;
 // (about 5 MB for every save together), and a refused write loses the game.
 inline constexpr size_t kMaxHistories = 300;
 inline constexpr double kTimebankMs = 30000;
+// Bounds a save is read within. Play keeps its counters inside them (they
+// stop at the bound, or start again), so every save the engine writes reads back. The clock
+// stops at kMaxLevelIdx levels.
+inline constexpr int kMaxLevelIdx = 1000000;
+inline constexpr int64_t kMaxHandNo = int64_t{1} << 52;
+inline constexpr int64_t kFirstHandNo = 1000000;
 inline constexpr double kHeroWindowMs = 15000;
 // The most of the game's time (clock, delays, the hero's window) one tick moves.
 inline constexpr double kMaxTickMs = 1000;

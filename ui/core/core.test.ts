@@ -59,4 +59,22 @@ describe('core.wasm through the typed wrapper', () => {
     expect(() => core.installAsset('test/empty.bin', new Uint8Array(0))).not.toThrow();
     expect(core.call<EvalResult>('eval', { cards: 'As Ks Qs Js Ts' }).value).toBe(0x8c0000);
   });
+
+  it('refuses deeply nested JSON with an error instead of throwing', () => {
+    const deepText = (depth: number) => '['.repeat(depth) + ']'.repeat(depth);
+    let deepValue: unknown = 0;
+    for (let i = 0; i < 1000; i++) deepValue = [deepValue];
+    const calls: [string, unknown][] = [
+      ['tournament.deserialize', { text: deepText(10000) }],
+      ['tournament.deserialize', { text: deepText(300000) }],
+      ['equity.exact', { hands: deepValue }],
+    ];
+    for (const [cmd, args] of calls) {
+      const reply = core.dispatch(cmd, args);
+      expect(reply.ok).toBe(false);
+      if (reply.ok) continue;
+      expect(reply.error.en).toContain('64 levels');
+    }
+    expect(core.call<EvalResult>('eval', { cards: '2c 2d' }).category).toBe('PAIR');
+  });
 });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <set>
@@ -16,6 +17,20 @@ namespace vaskel {
 namespace {
 
 constexpr const char* kIndexPath = "icm/index.json";
+
+// Every failure to read a file of the library goes to the diagnostic log
+// (the console in the page).
+void diagnostic(const std::string& what, const std::string& error) {
+  std::fprintf(stderr, "%s : %s\n", what.c_str(), error.c_str());
+}
+
+// The index as read, or empty (logged) when it cannot be read.
+std::vector<std::string> readIndex(const AssetBytes& bytes) {
+  if (!bytes) return {};
+  auto list = parseIcmIndex(*bytes);
+  if (!list) diagnostic(kIndexPath, list.error().text.fr);
+  return list ? *list : std::vector<std::string>{};
+}
 
 struct IcmStore {
   std::mutex mutex;
@@ -52,8 +67,7 @@ struct IcmStore {
       if (directFileMode()) install({}, base);
       return;
     }
-    auto list = parseIcmIndex(*bytes);
-    install(list ? *list : std::vector<std::string>{}, base);
+    install(readIndex(bytes), base);
   }
 
   bool inIndex(const std::string& name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
@@ -78,9 +92,7 @@ IcmStore& store() {
       std::vector<std::function<void()>> ls;
       {
         std::lock_guard<std::mutex> lock(st->mutex);
-        AssetBytes bytes = findAsset(kIndexPath);
-        auto list = bytes ? parseIcmIndex(*bytes) : Result<std::vector<std::string>>(std::vector<std::string>{});
-        st->install(list ? *list : std::vector<std::string>{}, st->base);
+        st->install(readIndex(findAsset(kIndexPath)), st->base);
         ls = listenersOf(*st);
       }
       notify(ls);
@@ -95,9 +107,18 @@ std::string cacheKey(const std::string& name, IcmMode mode) { return name + "_" 
 // Parses the installed bytes of one file into the cache (null on failure).
 IcmSolutionPtr parseInto(IcmStore& st, const std::string& name, IcmMode mode, const AssetBytes& bytes) {
   IcmSolutionPtr sol;
-  if (auto cfg = parseIcmConfigName(name); cfg && bytes) {
+  const std::string file = st.base + cacheKey(name, mode) + ".bin";
+  auto cfg = parseIcmConfigName(name);
+  if (!cfg) {
+    diagnostic(file, cfg.error().text.fr);
+  } else if (!bytes) {
+    diagnostic(file, "fichier introuvable");
+  } else {
     auto parsed = parseIcmSolution(*cfg, mode, *bytes);
-    if (parsed) sol = std::make_shared<const IcmSolution>(std::move(*parsed));
+    if (parsed)
+      sol = std::make_shared<const IcmSolution>(std::move(*parsed));
+    else
+      diagnostic(file, parsed.error().text.fr);
   }
   st.cache[cacheKey(name, mode)] = sol;
   return sol;

@@ -130,8 +130,9 @@ std::vector<uint8_t> rootImage(uint32_t records, uint8_t q, uint8_t first, uint8
   f32(0);
   for (int a = 0; a < q; ++a)
     for (int c = 0; c < kClassCount; ++c) out.push_back(a == 0 ? first : a == 1 ? second : 0);
+  // Chip EVs: folding the first decision costs nothing; the other actions 1 BB.
   for (int i = 0; i < q * kClassCount; ++i) {
-    out.push_back(200);  // 200 x 0.005 = 1
+    out.push_back(i < kClassCount ? 0 : 200);  // 200 x 0.005 = 1
     out.push_back(0);
   }
   return out;
@@ -146,7 +147,8 @@ TEST(IcmSolutionFile, ReadsBytesOverTwoHundredWithoutRenormalising) {
   EXPECT_EQ(sol->iters, 7u);
   EXPECT_FLOAT_EQ(sol->strat.at(0)[5], 1.0f);
   EXPECT_FLOAT_EQ(sol->strat.at(0)[kClassCount + 5], 0.5f);
-  EXPECT_FLOAT_EQ(sol->ev.at(0)[0], 1.0f);
+  EXPECT_FLOAT_EQ(sol->ev.at(0)[0], 0.0f);
+  EXPECT_FLOAT_EQ(sol->ev.at(0)[kClassCount], 1.0f);
 
   for (const auto& bad : {rootImage(25, 3, 200, 0), rootImage(1, 4, 200, 0)}) {
     auto r = readIcmImage(cfg, IcmMode::Chip, tree, bad.data(), bad.size());

@@ -10,6 +10,7 @@
 #include "core/bytes.h"
 #include "core/deflate.h"
 #include "core/format.h"
+#include "strategy/preflop/jam_pot.h"
 #include "strategy/icm/icm_solver.h"
 
 namespace vaskel {
@@ -156,6 +157,31 @@ Result<IcmSolution> readIcmImage(const IcmConfig& cfg, IcmMode mode, IcmTree tre
     sol.reach.emplace(key, reach);
   }
   if (pos != size) return broken;
+  // The mode shows in the first decision: folding it costs no chip (the big
+  // blind posts the ante), so every class's chip EV of that fold is exactly 0,
+  // while under ICM the folder's equity still moves with the others' hand.
+  const auto root = sol.ev.find(0);
+  if (root == sol.ev.end() || tree.nodes.empty()) return incompatible(cfg.id);
+  const std::vector<Action>& first = tree.nodes[0].actions;
+  const auto fold = std::find(first.begin(), first.end(), Action::Fold);
+  if (fold != first.end()) {
+    const float* ev = root->second.data() + (fold - first.begin()) * kClassCount;
+    const bool costless = std::all_of(ev, ev + kClassCount, [](float x) { return x == 0; });
+    if (costless != (mode == IcmMode::Chip))
+      return makeError("solution ICM " + cfg.id + "_" + icmModeName(mode) + " : le fichier est celui de l’autre mode",
+                       "ICM solution " + cfg.id + "_" + icmModeName(mode) + ": the file holds the other mode");
+  }
+  // In chips the depth shows in the pot of a called all-in, as in the six-max files.
+  if (mode == IcmMode::Chip)
+    if (auto line = blindJamLine(tree.nodes, n)) {
+      auto jam = sol.strat.find(line->sbNode);
+      auto call = sol.ev.find(line->bbNode);
+      if (jam != sol.strat.end() && call != sol.ev.end() &&
+          !jamPotAgrees(*line, jam->second.data() + line->jam * kClassCount,
+                        call->second.data() + line->call * kClassCount, tree.antePosted))
+        return makeError("solution ICM " + cfg.id + "_c : le fichier est celui d’une autre configuration (tapis)",
+                         "ICM solution " + cfg.id + "_c: the file holds another configuration (stacks)");
+    }
   sol.tree = std::move(tree);
   return sol;
 }

@@ -1,6 +1,11 @@
 #include "strategy/postflop/postflop_json.h"
 
+#include <cctype>
 #include <cmath>
+#include <optional>
+#include <set>
+
+#include "core/json_text.h"
 
 namespace vaskel {
 
@@ -13,6 +18,34 @@ Error unreadable(const std::string& what) {
 }
 
 double rounded(double x, double unit) { return std::round(x / unit) * unit; }
+
+// Index lists are a few dozen entries; a longer one is a damaged file, and
+// reading it whole would cost seconds and memory for nothing.
+constexpr size_t kMaxSpots = 256;
+constexpr size_t kMaxFlops = 20000;
+
+// Spot ids and flop names become parts of file paths: letters, digits and
+// "_" only, so that no entry can name a file outside the library.
+bool pathPiece(const std::string& s) {
+  if (s.empty() || s.size() > 64) return false;
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
+}
+
+// A flop name is three different cards written together ("As5h4d").
+std::optional<CardMask> flopCards(const std::string& name) {
+  if (name.size() != 6) return std::nullopt;
+  CardMask m = 0;
+  for (int i = 0; i < 3; ++i) {
+    auto c = parseCard(name.substr(2 * i, 2));
+    if (!c || (m & cardBit(*c))) return std::nullopt;
+    m |= cardBit(*c);
+  }
+  return m;
+}
+
+bool isCard(const json& v) { return v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < kDeckSize; }
 
 Result<std::vector<float>> weightsFromJson(const json& r, const std::string& field) {
   std::vector<float> out;
@@ -77,9 +110,9 @@ Result<std::array<std::vector<float>, 2>> flopRangesFromJson(const json& j) {
 }
 
 Result<std::array<std::vector<float>, 2>> flopRangesFromText(std::string_view text) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) return makeError("ranges : JSON illisible", "ranges: unreadable JSON");
-  return flopRangesFromJson(j);
+  auto j = parseJson(text);
+  if (!j) return makeError("ranges : " + j.error().text.fr, "ranges: " + j.error().text.en);
+  return flopRangesFromJson(*j);
 }
 
 json spotEntryToJson(const PostflopSpotEntry& e, bool withRanges) {
@@ -122,19 +155,22 @@ json postflopIndexToJson(const PostflopIndex& index) {
 }
 
 Result<PostflopIndex> postflopIndexFromJson(std::string_view text) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return unreadable("JSON");
+  auto parsed = parseJson(text);
+  if (!parsed || !parsed->is_object()) return unreadable("JSON");
+  const json& j = *parsed;
   PostflopIndex index;
-  const json spots = j.value("spots", json::array());
-  const json flops = j.value("flops", json::array());
+  static const json kNone = json::array();
+  const json& spots = j.contains("spots") ? j["spots"] : kNone;
+  const json& flops = j.contains("flops") ? j["flops"] : kNone;
   if (!spots.is_array() || !flops.is_array()) return unreadable("spots/flops");
+  if (spots.size() > kMaxSpots || flops.size() > kMaxFlops) return unreadable("trop d’entrées / too many entries");
   for (const json& s : spots) {
     PostflopSpotEntry e;
     if (!s.is_object() || !s.contains("id") || !read(s, "id", e.id) || !read(s, "pot", e.pot) ||
-        !read(s, "stack", e.stack) || !read(s, "preflopIters", e.preflopIters))
+        !read(s, "stack", e.stack) || !read(s, "preflopIters", e.preflopIters) || !pathPiece(e.id))
       return unreadable("spot");
     if (s.contains("w")) {
-      auto w = flopRangesFromJson(json{{"w", s["w"]}});
+      auto w = flopRangesFromJson(s);
       if (!w) return unreadable("w");
       e.w = std::move(*w);
     }
@@ -150,21 +186,31 @@ Result<PostflopIndex> postflopIndexFromJson(std::string_view text) {
     if (!f.is_object() || !f.contains("spot") || !f.contains("flop") || !read(f, "spot", e.spot) ||
         !read(f, "flop", e.flop) || !read(f, "cls", e.cls) || !read(f, "iters", e.iters) ||
         !read(f, "exploit", e.exploit) || !read(f, "pot", e.pot) || !read(f, "stack", e.stack) ||
-        !read(f, "valueOOP", e.valueOOP) || !read(f, "nodes", e.nodes))
+        !read(f, "valueOOP", e.valueOOP) || !read(f, "nodes", e.nodes) || !pathPiece(e.spot))
       return unreadable("flop");
+    const auto board = flopCards(e.flop);
+    if (!board) return unreadable("flop " + e.flop.substr(0, 12));
+    // Turns: cards off the flop, each once; rivers: a listed turn, then a
+    // card off the flop and that turn, each pair once.
+    CardMask turnsSeen = 0;
     if (f.contains("turns")) {
-      if (!f["turns"].is_array()) return unreadable("turns");
+      if (!f["turns"].is_array() || f["turns"].size() > kDeckSize) return unreadable("turns");
       for (const json& t : f["turns"]) {
-        if (!t.is_number_integer()) return unreadable("turns");
+        if (!isCard(t) || ((*board | turnsSeen) & cardBit(t.get<int>()))) return unreadable("turns");
+        turnsSeen |= cardBit(t.get<int>());
         e.turns.push_back(t.get<int>());
       }
     }
     if (f.contains("rivers")) {
-      if (!f["rivers"].is_array()) return unreadable("rivers");
+      if (!f["rivers"].is_array() || f["rivers"].size() > kDeckSize * kDeckSize) return unreadable("rivers");
+      std::set<std::pair<int, int>> seen;
       for (const json& r : f["rivers"]) {
-        if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() || !r[1].is_number_integer())
+        if (!r.is_array() || r.size() != 2 || !isCard(r[0]) || !isCard(r[1])) return unreadable("rivers");
+        const int turn = r[0].get<int>(), river = r[1].get<int>();
+        if (!(turnsSeen & cardBit(turn)) || turn == river || (*board & cardBit(river)) ||
+            !seen.emplace(turn, river).second)
           return unreadable("rivers");
-        e.rivers.emplace_back(r[0].get<int>(), r[1].get<int>());
+        e.rivers.emplace_back(turn, river);
       }
     }
     index.flops.push_back(std::move(e));

@@ -144,15 +144,18 @@ void setPostflopIndex(PostflopIndex index, std::string base) {
 }
 
 bool loadPostflopIndex(const std::string& base) {
-  AssetBytes bytes = findAsset(base + "index.json");
-  if (bytes) {
+  const std::string path = base + "index.json";
+  AssetBytes bytes = findAsset(path);
+  if (!bytes) {
+    writeLog("postflop/index.json introuvable : pas de postflop résolu");
+  } else {
     auto index = postflopIndexFromJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (index) {
       setPostflopIndex(std::move(*index), base);
       return true;
     }
+    writeLog(path + " : " + index.error().text.fr + " / " + index.error().text.en + " ; pas de postflop résolu / no solved postflop");
   }
-  writeLog("postflop/index.json introuvable : pas de postflop résolu");
   setPostflopIndex(PostflopIndex{}, base);
   return false;
 }

@@ -1,6 +1,7 @@
 // JSON of the two index files.
 #include <nlohmann/json.hpp>
 
+#include "core/json_text.h"
 #include "strategy/preflop/six_library.h"
 
 namespace vaskel {
@@ -11,6 +12,12 @@ using Json = nlohmann::json;
 Error badIndex(const std::string& file, const std::string& whyFr, const std::string& whyEn) {
   return makeError(file + " illisible : " + whyFr, file + " unreadable: " + whyEn);
 }
+
+// The shipped indexes list a few hundred entries; a longer list is a damaged
+// file, refused before its entries are read.
+constexpr size_t kMaxIndexEntries = 4096;
+// Longer names are no configuration (the longest shipped one has 26 characters).
+constexpr size_t kMaxNameLength = 120;
 
 std::vector<double> numbers(const Json& j, size_t n) {
   std::vector<double> out;
@@ -23,18 +30,22 @@ std::vector<double> numbers(const Json& j, size_t n) {
 }  // namespace
 
 Result<std::vector<std::string>> parseSixIndex(const std::string& text) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_array()) return badIndex("six/index.json", "tableau JSON attendu", "JSON array expected");
+  auto parsed = parseJson(text);
+  if (!parsed || !parsed->is_array()) return badIndex("six/index.json", "tableau JSON attendu", "JSON array expected");
+  const Json& j = *parsed;
+  if (j.size() > kMaxIndexEntries) return badIndex("six/index.json", "trop d’entrées", "too many entries");
   std::vector<std::string> out;
   for (const Json& v : j)
-    if (v.is_string()) out.push_back(v.get<std::string>());
+    if (v.is_string() && v.get_ref<const std::string&>().size() <= kMaxNameLength) out.push_back(v.get<std::string>());
   return out;
 }
 
 Result<std::vector<ExploitEntry>> parseExploitIndex(const std::string& text) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_array())
+  auto parsed = parseJson(text);
+  if (!parsed || !parsed->is_array())
     return badIndex("six/x/index.json", "tableau JSON attendu", "JSON array expected");
+  const Json& j = *parsed;
+  if (j.size() > kMaxIndexEntries) return badIndex("six/x/index.json", "trop d’entrées", "too many entries");
   std::vector<ExploitEntry> out;
   for (const Json& v : j) {
     if (!v.is_object()) continue;

@@ -56,6 +56,7 @@ void ensureIndexLocked(Library& l) {
   if (!b && !directFileMode()) return;
   l.indexInstalled = true;
   auto names = b ? parseSixIndex(textOf(b)) : Result<std::vector<std::string>>(std::vector<std::string>{});
+  if (!names) diagnostic("index", l.base + "index.json", names.error().text.fr);
   l.names = names ? *names : std::vector<std::string>{};
   l.nameSet = std::set<std::string>(l.names.begin(), l.names.end());
 }
@@ -66,6 +67,7 @@ void ensureExploitLocked(Library& l) {
   if (!b && !directFileMode()) return;
   l.exploitInstalled = true;
   auto entries = b ? parseExploitIndex(textOf(b)) : Result<std::vector<ExploitEntry>>(std::vector<ExploitEntry>{});
+  if (!entries) diagnostic("index", l.base + "x/index.json", entries.error().text.fr);
   l.exploits = entries ? *entries : std::vector<ExploitEntry>{};
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/bytes.h"
 #include "core/deflate.h"
+#include "strategy/preflop/jam_pot.h"
 
 namespace vaskel {
 
@@ -35,6 +36,10 @@ bool looksInflated(const uint8_t* b, size_t size, int n) {
 Error mismatch(const std::string& id) {
   return makeError(fmt::format("solution {} : ne correspond pas à l’arbre", id),
                    fmt::format("solution {}: does not match the tree", id));
+}
+Error otherConfiguration(const std::string& id, const char* whatFr, const char* whatEn) {
+  return makeError(fmt::format("solution {} : le fichier est celui d’une autre configuration ({})", id, whatFr),
+                   fmt::format("solution {}: the file holds another configuration ({})", id, whatEn));
 }
 Error truncated(const std::string& id) {
   return makeError(fmt::format("solution {} : fichier tronqué", id), fmt::format("solution {}: truncated file", id));
@@ -70,6 +75,12 @@ Result<PreflopSolution> parseSolutionImage(const SolutionConfig& cfg, const uint
   for (int s = 0; s < n; ++s) sol.exploit.push_back(readF32(b + 8 + 4 * s));
   for (int s = 0; s < n; ++s) sol.values.push_back(readF32(b + 8 + 4 * n + 4 * s));
   if (records > nodes) return mismatch(id);
+  // Chips only move between the seats, so their values (BB) add up to the
+  // dead ante: about 1 with a big blind ante, 0 without. A file of the other
+  // ante under this name is refused; the player count shows in the layout.
+  double valueSum = 0;
+  for (float v : sol.values) valueSum += v;
+  if (!(std::fabs(valueSum - cfg.A) < 0.5)) return otherConfiguration(id, "ante", "ante");
   sol.strat.resize(nodes);
   sol.ev.resize(nodes);
   sol.gap.resize(nodes);
@@ -105,6 +116,14 @@ Result<PreflopSolution> parseSolutionImage(const SolutionConfig& cfg, const uint
     pos += recordSize(q);
   }
   if (pos != size) return mismatch(id);
+  // The depth shows in the pot of a called all-in (per-seat stacks aside).
+  if (auto line = blindJamLine(sol.tree.nodes, n); line && cfg.stacks.empty()) {
+    const std::vector<float>& jam = sol.strat[line->sbNode];
+    const std::vector<float>& call = sol.ev[line->bbNode];
+    if (!jam.empty() && !call.empty() &&
+        !jamPotAgrees(*line, jam.data() + line->jam * kClassCount, call.data() + line->call * kClassCount, cfg.A))
+      return otherConfiguration(id, "profondeur", "depth");
+  }
   return sol;
 }
 

@@ -35,7 +35,9 @@ PreflopSolution sample(const std::string& name) {
   s.gap.assign(nodes, NodeGap{});
   s.reach.assign(nodes, 0.5f);
   s.exploit.assign(s.n, 0.5f);
-  s.values.assign(s.n, 0.1f);
+  // The seats' values add up to the dead ante, as in every real file.
+  s.values.assign(s.n, 0.0f);
+  s.values[0] = static_cast<float>(s.cfg.A);
   for (const DecisionNode& d : s.tree.nodes) {
     const int q = static_cast<int>(d.actions.size());
     s.strat[d.id].assign(q * kClassCount, 0.25f / q);

@@ -66,6 +66,8 @@ Status checkSpot(const PushFoldSpot& s) {
   if (s.pusherPost < 0 || s.dead < 0 ||
       std::any_of(s.callerPosts.begin(), s.callerPosts.end(), [](double p) { return p < 0; }))
     return makeError("push/fold : mise ou pot négatif", "push/fold: a negative post or pot");
+  if (s.stack > kMaxPushFoldBB || s.dead > kMaxPushFoldBB)
+    return makeError("push/fold : montant au-delà de 1 000 000 BB", "push/fold: an amount above 1,000,000 BB");
   if (s.pusherPost > s.stack ||
       std::any_of(s.callerPosts.begin(), s.callerPosts.end(), [&](double p) { return p > s.stack; }))
     return makeError("push/fold : une mise dépasse le tapis effectif",

@@ -20,6 +20,10 @@
 
 namespace vaskel {
 
+// Largest stack, pot or ante (BB) a spot may hold: beyond it the EV sums
+// lose all precision, and nothing at a table comes near it.
+inline constexpr double kMaxPushFoldBB = 1e6;
+
 struct PushFoldSpot {
   double stack = 0;                 // effective stack: the shover's all-in total, the most one caller can win
   double pusherPost = 0;            // what the shover already has in the pot

@@ -1,0 +1,25 @@
+// Parsing JSON text from outside (command arguments, saves, data files) with
+// a nesting limit: the value types of nlohmann/json copy, compare and print
+// recursively, so a value nested thousands of levels deep would overflow the
+// stack (natively) or throw out of core.wasm. Every outside text goes through
+// parseJson, and no value it returns is deeper than kMaxJsonDepth.
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "core/result.h"
+
+namespace vaskel {
+
+// Objects and arrays opened inside one another, the outermost counting as 1.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Deepest nesting of `text`, counted up to `limit + 1` (brackets inside
+// strings are not counted). Linear, no allocation.
+int jsonDepth(std::string_view text, int limit = kMaxJsonDepth);
+
+// The value of `text`, or an error saying why it is refused: not JSON, or
+// nested deeper than kMaxJsonDepth.
+Result<nlohmann::json> parseJson(std::string_view text);
+
+}  // namespace vaskel
