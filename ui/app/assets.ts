@@ -2,6 +2,7 @@
 // or the local server), ".bin" files inflated from raw DEFLATE, installed in
 // the core, and announced to listeners so screens redraw.
 import type { Core } from '../core/core';
+import { inflateStream } from './inflate';
 import type { InflateReply } from './inflate_worker';
 
 export class AssetMissing extends Error {
@@ -20,9 +21,8 @@ export async function fetchBytes(path: string): Promise<Uint8Array> {
   return new Uint8Array(await response.arrayBuffer());
 }
 
-export async function inflateRaw(bytes: Uint8Array): Promise<Uint8Array> {
-  const out = new Blob([bytes as BlobPart]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-  return new Uint8Array(await new Response(out).arrayBuffer());
+export function inflateRaw(bytes: Uint8Array): Promise<Uint8Array> {
+  return inflateStream(new Blob([bytes as BlobPart]).stream());
 }
 
 // Starts fetching and inflating a raw-DEFLATE file in a worker, so the page's

@@ -2,6 +2,8 @@
 // page's main thread; the inflated buffer is transferred back, not copied.
 // Request: an absolute URL. Reply: { bytes } | { status } (non-success HTTP
 // status) | { error } (network or corrupt data).
+import { inflateStream } from './inflate';
+
 export type InflateReply = { bytes: ArrayBuffer } | { status: number } | { error: string };
 
 const scope = self as unknown as { onmessage: ((e: MessageEvent<string>) => void) | null; postMessage(m: InflateReply, t?: Transferable[]): void };
@@ -13,8 +15,8 @@ scope.onmessage = async (e) => {
       scope.postMessage({ status: response.status });
       return;
     }
-    const bytes = await new Response(response.body.pipeThrough(new DecompressionStream('deflate-raw'))).arrayBuffer();
-    scope.postMessage({ bytes }, [bytes]);
+    const { buffer } = await inflateStream(response.body);
+    scope.postMessage({ bytes: buffer as ArrayBuffer }, [buffer as ArrayBuffer]);
   } catch (err) {
     scope.postMessage({ error: String(err) });
   }
