@@ -1,7 +1,8 @@
 // The five loads of the start; the promise settles when every one has,
 // whatever their outcome. preflop.bin, the one large file, may be begun
-// earlier (by the page's first script, while the core starts) and handed in. A missing file is logged (or, for the
-// deviation and ICM indexes, silently replaced by an empty list).
+// earlier (by the page's first script, while the core starts) and handed in.
+// A missing file is logged (or, for the deviation and ICM indexes, silently
+// replaced by an empty list).
 import { fetchBytes, fetchInflated } from './assets';
 import type { Libraries } from './libraries';
 
