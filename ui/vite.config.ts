@@ -1,6 +1,7 @@
 // The page builds to one index.html (script and styles inline, guarded by a
 // content security policy that admits exactly those two by hash, the page's
-// own assets, and WebAssembly) with core.wasm beside it.
+// own assets, WebAssembly and the page's own worker scripts) with core.wasm
+// and the workers (*_worker.js) beside it.
 import { createHash } from 'node:crypto';
 import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
@@ -10,10 +11,11 @@ const wasmPath = fileURLToPath(new URL('../build/wasm/core.wasm', import.meta.ur
 
 const sha256 = (text: string) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 
-export function contentSecurityPolicy(scriptHash: string, styleHash: string): string {
+export function contentSecurityPolicy(scriptHashes: string[], styleHash: string): string {
   return [
     "default-src 'none'",
-    `script-src ${scriptHash} 'wasm-unsafe-eval'`,
+    `script-src ${scriptHashes.join(' ')} 'wasm-unsafe-eval'`,
+    "worker-src 'self'",
     `style-src ${styleHash}`,
     "connect-src 'self'",
     "img-src 'self' data:",
@@ -54,14 +56,16 @@ function singleFilePage(): Plugin {
         else continue;
         delete bundle[name];
       }
-      const leftover = Object.keys(bundle).filter((n) => n !== 'index.html');
+      const leftover = Object.keys(bundle).filter((n) => n !== 'index.html' && !/^[a-z_]+_worker\.js$/.test(n));
       if (leftover.length) throw new Error(`the page must be one file; also emitted: ${leftover.join(', ')}`);
       // </script> cannot appear inside an inline script; the bundle never writes it, check anyway.
       if (script.includes('</script')) throw new Error('inline script contains </script');
+      // The page's own classic scripts (index.html) are admitted by hash too.
+      const classic = [...page.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
       page = page
         .replace(/<script type="module"[^>]*src="[^"]*"[^>]*><\/script>\s*/, '')
         .replace(/<link rel="stylesheet"[^>]*>\s*/, '')
-        .replace('<!--csp-->', `<meta http-equiv="Content-Security-Policy" content="${contentSecurityPolicy(sha256(script), sha256(style))}">`)
+        .replace('<!--csp-->', `<meta http-equiv="Content-Security-Policy" content="${contentSecurityPolicy([...classic, script].map(sha256), sha256(style))}">`)
         .replace('</head>', () => `<style>${style}</style>\n</head>`)
         .replace('</body>', () => `<script type="module">${script}</script>\n</body>`);
       html.source = page;
@@ -75,8 +79,11 @@ export default defineConfig({
   base: './',
   plugins: [wasmBesideThePage(), singleFilePage()],
   oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
+  // A worker is a script file of its own, served from the page's origin.
+  worker: { rolldownOptions: { output: { entryFileNames: '[name].js' } } },
   build: {
     target: 'es2022',
+    assetsDir: '', // the inline script resolves its workers' URLs from the page's own folder
     modulePreload: false,
     cssCodeSplit: false,
     assetsInlineLimit: 0,

@@ -2,6 +2,8 @@
 // or the local server), ".bin" files inflated from raw DEFLATE, installed in
 // the core, and announced to listeners so screens redraw.
 import type { Core } from '../core/core';
+import { inflateStream } from './inflate';
+import type { InflateReply } from './inflate_worker';
 
 export class AssetMissing extends Error {
   constructor(
@@ -19,9 +21,46 @@ export async function fetchBytes(path: string): Promise<Uint8Array> {
   return new Uint8Array(await response.arrayBuffer());
 }
 
-export async function inflateRaw(bytes: Uint8Array): Promise<Uint8Array> {
-  const out = new Blob([bytes as BlobPart]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-  return new Uint8Array(await new Response(out).arrayBuffer());
+export function inflateRaw(bytes: Uint8Array): Promise<Uint8Array> {
+  return inflateStream(new Blob([bytes as BlobPart]).stream());
+}
+
+// Starts fetching and inflating a raw-DEFLATE file in a worker, so the page's
+// main thread stays free for the core's start. Null when no worker could run
+// (none in this environment, or its script refused). The page's first script
+// (index.html) does the same for preflop.bin before this module is parsed.
+export function inflateInWorker(path: string): Promise<InflateReply | null> {
+  let worker: Worker;
+  try {
+    worker = new Worker(new URL('./inflate_worker.ts', import.meta.url));
+  } catch {
+    return Promise.resolve(null);
+  }
+  return new Promise((resolve) => {
+    worker.onmessage = (e: MessageEvent<InflateReply>) => {
+      worker.terminate();
+      resolve(e.data);
+    };
+    worker.onerror = (e) => {
+      e.preventDefault();
+      worker.terminate();
+      resolve(null);
+    };
+    worker.postMessage(new URL(path, location.href).href);
+  });
+}
+
+// The inflated bytes of a raw-DEFLATE file, from the worker's reply (begun
+// here unless handed in); without a worker, inflated on the page.
+export async function fetchInflated(path: string, started?: Promise<InflateReply | null>): Promise<Uint8Array> {
+  const reply = await (started ?? inflateInWorker(path));
+  if (!reply) {
+    console.warn(`${path}: no inflate worker, inflating on the page`);
+    return inflateRaw(await fetchBytes(path));
+  }
+  if ('bytes' in reply) return new Uint8Array(reply.bytes);
+  if ('status' in reply) throw new AssetMissing(path, reply.status);
+  throw new Error(`${path}: ${reply.error}`);
 }
 
 type Listener = (path: string) => void;
@@ -48,8 +87,7 @@ export class AssetLoader {
     if (!p) {
       p = (async () => {
         try {
-          const bytes = await fetchBytes(path);
-          this.install(path, path.endsWith('.bin') ? await inflateRaw(bytes) : bytes);
+          this.install(path, await (path.endsWith('.bin') ? fetchInflated(path) : fetchBytes(path)));
           return true;
         } catch (e) {
           console.warn(`asset ${path}`, e);

@@ -2,10 +2,9 @@
 // the core and reads its index and files as installed assets; a library's own
 // area may replace its entry here with a richer hand-over.
 import type { AssetLoader } from './assets';
-import { inflateRaw } from './assets';
 
 export interface Libraries {
-  preflopData(bytes: Uint8Array): Promise<void>; // raw DEFLATE bytes of preflop.bin
+  preflopData(bytes: Uint8Array): void; // preflop.bin, inflated
   deviationIndex(list: unknown): void; // six/x/index.json, [] when absent
   icmIndex(list: unknown): void; // icm/index.json, [] when absent
   postflopIndex(index: unknown): void;
@@ -16,7 +15,7 @@ const json = (v: unknown) => new TextEncoder().encode(JSON.stringify(v));
 
 export function coreLibraries(assets: AssetLoader): Libraries {
   return {
-    preflopData: async (bytes) => assets.install('preflop.bin', await inflateRaw(bytes)),
+    preflopData: (bytes) => assets.install('preflop.bin', bytes),
     deviationIndex: (list) => assets.install('six/x/index.json', json(list)),
     icmIndex: (list) => assets.install('icm/index.json', json(list)),
     postflopIndex: (index) => assets.install('postflop/index.json', json(index)),

@@ -4,7 +4,8 @@
 import { render } from 'preact';
 import { loadCore } from '../core/core';
 import type { EvalResult } from '../core/types';
-import { AssetLoader, fetchBytes } from './assets';
+import { AssetLoader, fetchBytes, fetchInflated } from './assets';
+import type { InflateReply } from './inflate_worker';
 import { installClickRule } from './links';
 import { initLanguage, t } from './i18n';
 import { coreLibraries } from './libraries';
@@ -21,6 +22,12 @@ import { registerSetupCore } from '../tournament/setup/api';
 import './theme.css';
 
 const wasm = fetchBytes('core.wasm'); // fetched while the language is decided
+// Fetched and inflated in a worker while the core starts, begun by the page's
+// first script where it ran; its outcome is handled with the other startup
+// loads (the empty catch only keeps an early failure from being reported as
+// unhandled before then).
+const preflop = fetchInflated('preflop.bin', (window as { vaskelPreflop?: Promise<InflateReply | null> }).vaskelPreflop);
+preflop.catch(() => {});
 
 async function start(el: HTMLElement): Promise<void> {
   const lang = initLanguage();
@@ -35,7 +42,7 @@ async function start(el: HTMLElement): Promise<void> {
     console.error('profils : reprise impossible', e);
   }
   await nameRecoveredProfiles().catch((e) => console.error('profils : noms non retrouvés', e));
-  await loadStartupData(coreLibraries(assets));
+  await loadStartupData(coreLibraries(assets), preflop);
   // The tournament engine lives in the core; a build without it offers no game.
   if (core.call<string[]>('commands').includes('tournament.create')) {
     registerTournaments(engineFactory(core));

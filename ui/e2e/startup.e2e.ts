@@ -30,6 +30,8 @@ describe('startup in the browser', () => {
     expect(await page.locator('[data-screen="lobby"]').count()).toBe(1);
     expect(log.appErrors()).toEqual([expect.stringContaining('postflop/index.json introuvable : pas de postflop résolu')]);
     expect(log.cspViolations()).toEqual([]);
+    // preflop.bin went through its worker, not the page's own inflate.
+    expect(log.messages.filter((m) => /inflate worker/.test(m.text())).map((m) => m.text())).toEqual([]);
     expect(await page.locator('#root').getAttribute('data-engine')).toBe('0x8c0000');
     await page.close();
     await srv.close();
@@ -42,6 +44,22 @@ describe('startup in the browser', () => {
     await page.goto(srv.url);
     await rootShown(page);
     expect(log.appErrors()).toEqual([]);
+    expect(await page.locator('[data-screen="lobby"]').count()).toBe(1);
+    await page.close();
+    await srv.close();
+  });
+
+  // The worker's two failures: a non-success status and bytes that are not DEFLATE.
+  it.each([
+    ['answers 404', { status: { 'preflop.bin': 404 } }],
+    ['is not DEFLATE', { files: { ...present, 'preflop.bin': Buffer.from([0xff, 0xff, 0xff, 0xff]) } }],
+  ])('shows the lobby and logs preflop.bin when it %s', async (_case, overrides) => {
+    const srv = await serve({ overrides: { files: present, ...overrides } as never });
+    const page = await browser.newPage({ locale: 'fr-FR' });
+    const log = collectConsole(page);
+    await page.goto(srv.url);
+    await rootShown(page);
+    expect(log.appErrors()).toEqual([expect.stringContaining('preflop.bin introuvable : le coach ne jugera que le push/fold')]);
     expect(await page.locator('[data-screen="lobby"]').count()).toBe(1);
     await page.close();
     await srv.close();

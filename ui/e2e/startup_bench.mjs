@@ -1,11 +1,14 @@
 // Page start to root screen shown (all five loads answered), in headless
 // Debian chromium against the built page on 127.0.0.1: 10 fresh pages, median.
-//   node ui/e2e/startup_bench.mjs [RUNS]
+//   node ui/e2e/startup_bench.mjs [RUNS] [--page DIR]   (DIR: a built page, default ui/dist)
 import { chromium } from 'playwright-core';
 import { startServer } from '../../tools/serve.mjs';
 
-const runs = Number(process.argv[2] ?? 10);
-const srv = await startServer({});
+const args = process.argv.slice(2);
+const pageAt = args.indexOf('--page');
+const pageDir = pageAt >= 0 ? args.splice(pageAt, 2)[1] : undefined;
+const runs = Number(args[0] ?? 10);
+const srv = await startServer(pageDir ? { pageDir } : {});
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
 const times = [];
 try {
