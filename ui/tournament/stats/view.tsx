@@ -156,7 +156,7 @@ function Row({ ctrl, r }: { ctrl: StatsCtrl; r: Result }) {
         {r.serious === true && <span class="st-serious">{t(' · Sérieux', ' · Serious')}</span>}
       </td>
       <td class="num">{r.place > 0 ? ordinal(r.place) : '—'}</td>
-      <td class={`num ${netClass(netCents(r))}`}>{r.prize > 0 ? money(r.prize) : '—'}</td>
+      <td class={`num ${r.prize > 0 ? netClass(netCents(r)) : ''}`}>{r.prize > 0 ? money(r.prize) : '—'}</td>
       <td class="num">{whole(typeof r.hands === 'number' ? r.hands : 0)}</td>
       <td class="num">{`${whole(r.correctPct)}${percentSign()} (${whole(decisions)})`}</td>
       <td class="num">{lost(r.evLost)}</td>
