@@ -208,7 +208,7 @@ describe('a goal tournament', () => {
     await page.locator('[data-sheet] [data-start]').click();
     await page.clock.resume();
     await page.waitForSelector('[data-screen="table"]');
-    expect(await page.locator('.goal-pill').innerText()).toMatch(/^Goal 0\/8/);
+    expect(await page.locator('.goal-pill').innerText()).toMatch(/^Goal\s+0\/8/);
     await shoveToTheEnd(page);
     await page.waitForSelector('[data-overlay="end"]', { timeout: 5000 });
     await page.keyboard.press(' ');

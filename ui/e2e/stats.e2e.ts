@@ -147,7 +147,7 @@ describe('the Stats tab', () => {
     await page.screenshot({ path: `${SHOTS}stats-empty-1024-fr.png`, fullPage: true });
     await page.getByRole('button', { name: 'Jouer un tournoi' }).click();
     await page.locator('[data-page="tournois"]').waitFor();
-    expect(await page.locator('[data-card="by-type"] [data-empty]').innerText()).toMatch(/^Tes tournois terminés seront rangés ici par type/);
+    expect(await page.locator('[data-by-type-empty]').innerText()).toMatch(/^Tes tournois terminés seront rangés ici par type/);
     await page.close();
   });
 });

@@ -17,7 +17,7 @@ export function ResultsByType({ results, catalog, openSheet }: { results: Result
     <section class="block" data-card="by-type">
       <h2>{t('Mes résultats par type', 'My results by type')}</h2>
       {rows.length === 0 ? (
-        <p class="muted" data-empty>
+        <p class="muted" data-by-type-empty>
           {t(
             'Tes tournois terminés seront rangés ici par type (tables finales, scénarios, objectifs…), avec tes places, ton ITM et tes objectifs atteints.',
             'Your finished tournaments will be sorted here by type (final tables, scenarios, goals…), with your finishes, your ITM and the goals you reached.',
