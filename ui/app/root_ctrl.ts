@@ -256,6 +256,7 @@ export class RootCtrl {
     if (!this.multi) return;
     this.multi = this.multi.filter((g) => g !== t);
     this.multiSaved = this.multi;
+    t.destroy?.();
     if (this.multi.length > 0) {
       this.saved(this.writeMulti());
     } else {
