@@ -2,6 +2,7 @@
 // display loop that ticks the tables that are not shown (the shown one is
 // ticked by its own table view). Nothing here is stored.
 import type { EngineTournament } from '../api';
+import { FrameStats } from '../ctrl';
 import { loopStep, REFRESH_MS, type LoopState } from './rules';
 
 export class MultiCtrl {
@@ -10,6 +11,7 @@ export class MultiCtrl {
   private timer: ReturnType<typeof setInterval> | null = null;
   private running = false;
   private list: EngineTournament[] = [];
+  readonly frames = new FrameStats(); // the work of each frame on the tables not shown
 
   constructor(
     private readonly games: () => EngineTournament[],
@@ -60,6 +62,7 @@ export class MultiCtrl {
   // Ticks every table but the shown one, paused while the shown one is
   // paused or interrupted, then lets the view jump.
   frame(now: number): void {
+    const t0 = performance.now();
     const list = this.tables;
     if (list !== this.list) {
       this.releaseAll();
@@ -83,6 +86,7 @@ export class MultiCtrl {
     const jumped = next.shown !== i;
     this.state = next;
     if (changed || jumped) this.redraw();
+    this.frames.push(performance.now() - t0, changed);
   }
 
   show = (i: number): void => {
