@@ -3,13 +3,12 @@
 // ticked by its own table view). Nothing here is stored.
 import type { EngineTournament } from '../api';
 import { FrameStats } from '../ctrl';
+import { startFrameLoop } from '../frame_loop';
 import { loopStep, REFRESH_MS, type LoopState } from './rules';
 
 export class MultiCtrl {
   private state: LoopState = { shown: 0, auto: true, idleSince: 0 };
-  private raf = 0;
-  private timer: ReturnType<typeof setInterval> | null = null;
-  private running = false;
+  private stopLoop: (() => void) | null = null;
   private list: EngineTournament[] = [];
   readonly frames = new FrameStats(); // the work of each frame on the tables not shown
 
@@ -35,27 +34,14 @@ export class MultiCtrl {
   }
 
   start(): void {
-    if (this.running) return;
-    this.running = true;
-    const frame = () => {
-      if (!this.running) return;
-      this.raf = requestAnimationFrame(frame); // first: a failing frame must not stop the loop
-      try {
-        this.frame(this.now());
-      } catch (e) {
-        console.error('multi-table frame', e);
-      }
-    };
-    this.raf = requestAnimationFrame(frame);
-    this.timer = setInterval(this.redraw, REFRESH_MS);
+    if (this.stopLoop) return;
+    this.stopLoop = startFrameLoop((now) => this.frame(now), this.now, REFRESH_MS, this.redraw, 'multi-table frame');
   }
 
   // No table stays paused because of another one.
   stop(): void {
-    this.running = false;
-    cancelAnimationFrame(this.raf);
-    if (this.timer) clearInterval(this.timer);
-    this.timer = null;
+    this.stopLoop?.();
+    this.stopLoop = null;
     this.releaseAll();
   }
 
