@@ -9,6 +9,7 @@ import type { RootCtrl } from './root_ctrl';
 import { StoreBanner } from './store_notice';
 import { EngineTournament } from '../tournament/api';
 import { TableScreen } from '../tournament/view';
+import { MultiTableScreen } from '../tournament/multi/view';
 
 function SingleTable({ root }: { root: RootCtrl }) {
   const game = root.single!;
@@ -28,6 +29,12 @@ function SingleTable({ root }: { root: RootCtrl }) {
 }
 
 function MultiScreen({ root }: { root: RootCtrl }) {
+  const games = root.multi!;
+  if (games.every((g) => g instanceof EngineTournament)) {
+    return <MultiTableScreen games={games as EngineTournament[]} prefs={root.prefs} setPrefs={root.setPrefs} backToLobby={root.backToLobby}
+      close={root.closeGame} redraw={root.redraw} />;
+  }
+  // Games without a table view (tests of the shell).
   return (
     <div class="multi-screen" data-screen="multi">
       <header class="top-bar">
@@ -35,7 +42,7 @@ function MultiScreen({ root }: { root: RootCtrl }) {
         <button onClick={root.backToLobby}>{t('Retour au lobby', 'Back to lobby')}</button>
       </header>
       <main class="lobby-body">
-        {root.multi!.map((g, i) => (
+        {games.map((g, i) => (
           <section class="card" key={i}>
             <h2>{g.s.cfg.name}</h2>
             {g.s.phase !== 'playing' && <button onClick={() => root.closeGame(g)}>{t('Fermer', 'Close')}</button>}

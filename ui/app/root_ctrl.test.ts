@@ -178,13 +178,15 @@ describe('resuming and leaving', () => {
     expect(again.screen()).toBe('lobby');
   });
 
-  it('resume multi keeps the playing tables and drops the rest', () => {
+  it('resume multi keeps the playing tables and drops the rest one by one', () => {
     const done = { ...fakeState(cfg), id: 'done', phase: 'won' };
-    local.setItem(KEY.multi, JSON.stringify([JSON.stringify(fakeState(cfg)), '{bad', JSON.stringify(done)]));
+    const second = { ...fakeState({ ...cfg, seed: 8 }), id: 'second' };
+    // Entries that are not texts (a number, an object, null) cost only themselves.
+    local.setItem(KEY.multi, JSON.stringify([JSON.stringify(fakeState(cfg)), 7, '{bad', { cfg }, JSON.stringify(done), null, JSON.stringify(second)]));
     const r = root();
     r.resumeMulti();
-    expect(r.multi).toHaveLength(1);
-    expect(JSON.parse(local.getItem(KEY.multi)!)).toHaveLength(1);
+    expect(r.multi).toHaveLength(2);
+    expect(JSON.parse(local.getItem(KEY.multi)!)).toHaveLength(2);
 
     local.setItem(KEY.multi, '"not an array"');
     const empty = root();

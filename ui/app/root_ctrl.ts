@@ -198,7 +198,12 @@ export class RootCtrl {
   resumeMulti(): void {
     const f = this.factory();
     const stored = readJson<unknown>(KEY.multi, []);
-    const texts = Array.isArray(stored) && stored.every((x) => typeof x === 'string') ? (stored as string[]) : [];
+    const list = Array.isArray(stored) ? stored : [];
+    // Each table stands alone: an entry that is not a save text, or a save
+    // that cannot be rebuilt, is left out and the others are resumed.
+    const texts = list.filter((x): x is string => typeof x === 'string');
+    if (!Array.isArray(stored)) console.warn('multi-table save: not a list, nothing to resume');
+    else if (texts.length < list.length) console.warn(`multi-table save: ${list.length - texts.length} entries that are not save texts dropped`);
     const games: Tournament[] = [];
     for (const text of f ? texts : []) {
       try {
@@ -207,7 +212,7 @@ export class RootCtrl {
         t.paused = false;
         games.push(t);
       } catch {
-        // a table that cannot be rebuilt is left out
+        console.warn('multi-table save: a table that cannot be rebuilt was dropped');
       }
     }
     if (games.length > 0) this.startMulti(games);
@@ -251,6 +256,7 @@ export class RootCtrl {
     if (!this.multi) return;
     this.multi = this.multi.filter((g) => g !== t);
     this.multiSaved = this.multi;
+    t.destroy?.();
     if (this.multi.length > 0) {
       this.saved(this.writeMulti());
     } else {

@@ -96,3 +96,51 @@ export async function shoveHeadsUpToTheEnd(page: Page): Promise<void> {
   await page.clock.resume();
   await shoveToTheEnd(page);
 }
+
+// A new page at `size` in `locale` whose local store holds `store` on its
+// first load only (a reload keeps what the page wrote), shown once ready.
+export async function openSeeded(
+  browser: Browser, url: string, locale: string, size: { width: number; height: number }, store: Record<string, string> = {}, clockTime?: number,
+): Promise<Page> {
+  const page = await browser.newPage({ locale, viewport: size });
+  if (clockTime !== undefined) await page.clock.install({ time: clockTime });
+  await page.addInitScript((items: Record<string, string>) => {
+    if (sessionStorage.getItem('seeded')) return;
+    sessionStorage.setItem('seeded', '1');
+    for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
+  }, store);
+  await page.goto(url);
+  await rootShown(page);
+  return page;
+}
+
+// What breaks the fit of a lobby screen: a control beyond the viewport's
+// width (the page scrolls only downwards), an open dialog outside the
+// viewport, a figure (matched by `figures`, outside `clipped`, whose cells
+// may end in an ellipsis) cut by its box.
+export function fitsViewport(page: Page, figures: string, clipped = ''): Promise<string[]> {
+  return page.evaluate(
+    ([figures, clipped]) => {
+      const bad: string[] = [];
+      const W = innerWidth;
+      const H = innerHeight;
+      if (document.documentElement.scrollWidth > W) bad.push(`page ${document.documentElement.scrollWidth} > ${W}`);
+      const dialog = document.querySelector('[role=dialog]');
+      if (dialog) {
+        const r = dialog.getBoundingClientRect();
+        if (r.left < 0 || r.top < 0 || r.right > W || r.bottom > H) bad.push(`dialog ${JSON.stringify(r)}`);
+      }
+      for (const el of document.querySelectorAll<HTMLElement>('button, input, select, textarea')) {
+        const r = el.getBoundingClientRect();
+        if (r.width === 0 && r.height === 0) continue;
+        if (r.left < -1 || r.right > W + 1) bad.push(`control ${el.outerHTML.slice(0, 80)}`);
+      }
+      for (const el of document.querySelectorAll<HTMLElement>(figures)) {
+        if (clipped && el.closest(clipped)) continue;
+        if (el.scrollWidth > el.clientWidth + 1 && getComputedStyle(el).display !== 'inline') bad.push(`cut ${el.className}: ${el.textContent}`);
+      }
+      return bad;
+    },
+    [figures, clipped] as const,
+  );
+}

@@ -7,7 +7,7 @@ import { mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { collectConsole, launch, rootShown, serve, shoveToTheEnd, type Served } from './browser';
+import { collectConsole, fitsViewport, launch, openSeeded, serve, shoveToTheEnd, type Served } from './browser';
 
 const SHOTS = fileURLToPath(new URL('../../build/screens/', import.meta.url));
 mkdirSync(SHOTS, { recursive: true });
@@ -28,47 +28,10 @@ const SIZES = [
   { width: 1440, height: 900 },
 ];
 
-async function open(locale: string, size = SIZES[1], store: Record<string, string> = {}, clockTime?: number): Promise<Page> {
-  const page = await browser.newPage({ locale, viewport: size });
-  if (clockTime !== undefined) await page.clock.install({ time: clockTime });
-  await page.addInitScript((items: Record<string, string>) => {
-    if (sessionStorage.getItem('seeded')) return;
-    sessionStorage.setItem('seeded', '1');
-    for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
-  }, store);
-  await page.goto(srv.url);
-  await rootShown(page);
-  return page;
-}
-
+const SETUP_FIGURES = '.br-value, .card-line, .card-title, .bar-bb, .setup-facts span, .form-summary span, .pay-table li, .br-ledger td, .goal-pill, .chart-tip';
+const open = (locale: string, size = SIZES[1], store: Record<string, string> = {}, clockTime?: number) => openSeeded(browser, srv.url, locale, size, store, clockTime);
 const tab = (page: Page, id: string) => page.locator(`[data-tab="${id}"]`).click();
-
-// No control reaches outside the viewport's width (the page scrolls only
-// downwards), an open dialog fits the viewport, and no figure is cut.
-async function fits(page: Page): Promise<string[]> {
-  return page.evaluate(() => {
-    const bad: string[] = [];
-    const W = innerWidth;
-    const H = innerHeight;
-    if (document.documentElement.scrollWidth > W) bad.push(`page ${document.documentElement.scrollWidth} > ${W}`);
-    const dialog = document.querySelector('[role=dialog]');
-    if (dialog) {
-      const r = dialog.getBoundingClientRect();
-      if (r.left < 0 || r.top < 0 || r.right > W || r.bottom > H) bad.push(`dialog ${JSON.stringify(r)}`);
-    }
-    for (const el of document.querySelectorAll<HTMLElement>('button, input, select, textarea')) {
-      const r = el.getBoundingClientRect();
-      if (r.width === 0 && r.height === 0) continue;
-      if (r.left < -1 || r.right > W + 1) bad.push(`control ${el.outerHTML.slice(0, 80)}`);
-    }
-    const figures = '.br-value, .card-line, .card-title, .bar-bb, .setup-facts span, .form-summary span, .pay-table li, .br-ledger td, .goal-pill, .chart-tip';
-    for (const el of document.querySelectorAll<HTMLElement>(figures)) {
-      if (el.closest('.br-name')) continue;
-      if (el.scrollWidth > el.clientWidth + 1 && getComputedStyle(el).display !== 'inline') bad.push(`cut ${el.className}: ${el.textContent}`);
-    }
-    return bad;
-  });
-}
+const fits = (page: Page) => fitsViewport(page, SETUP_FIGURES, '.br-name');
 
 describe('the custom form', () => {
   it('follows the slider, the stage presets and the final-table seats', async () => {

@@ -1,6 +1,7 @@
 // The table screen's controller: the display-frame loop that drives the
 // tournament, the hero's decisions (pre-selected actions, sizes, keys), the
 // screen-local state (HUD, dialogs, the end banner) and the frame timings.
+import { startFrameLoop } from './frame_loop';
 import type { Prefs } from '../app/prefs';
 import type { EngineTournament, FiguresView, HandView, HeroAction, Legal, TableView, ViewSeat } from './api';
 import { feltOf, nextFelt } from './geometry';
@@ -53,8 +54,7 @@ export class TableCtrl {
   private figuresTimer: ReturnType<typeof setTimeout> | null = null;
   private turnKey = '';
   private handKey = -1;
-  private raf = 0;
-  private timer: ReturnType<typeof setInterval> | null = null;
+  private stopLoop: (() => void) | null = null;
   private running = false;
   private hiddenPause = false; // paused because the page was hidden
   private lastFrameAt = 0; // display-clock time of the last frame
@@ -80,17 +80,7 @@ export class TableCtrl {
     this.running = true;
     this.game.refresh(this.now());
     this.noteView();
-    const frame = () => {
-      if (!this.running) return;
-      this.raf = requestAnimationFrame(frame); // first: a failing frame must not stop the loop
-      try {
-        this.frame(this.now());
-      } catch (e) {
-        console.error('table frame', e);
-      }
-    };
-    this.raf = requestAnimationFrame(frame);
-    this.timer = setInterval(() => this.redraw(), CLOCK_REFRESH_MS);
+    this.stopLoop = startFrameLoop((now) => this.frame(now), this.now, CLOCK_REFRESH_MS, () => this.redraw(), 'table frame');
     addEventListener('keydown', this.onKey);
     document.addEventListener('visibilitychange', this.onVisibility);
   }
@@ -98,9 +88,8 @@ export class TableCtrl {
   stop(): void {
     this.running = false;
     if (this.figuresTimer) clearTimeout(this.figuresTimer);
-    cancelAnimationFrame(this.raf);
-    if (this.timer) clearInterval(this.timer);
-    this.timer = null;
+    this.stopLoop?.();
+    this.stopLoop = null;
     removeEventListener('keydown', this.onKey);
     document.removeEventListener('visibilitychange', this.onVisibility);
   }

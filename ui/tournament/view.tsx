@@ -1,6 +1,7 @@
 // The table screen: the 1440 × 900 stage scaled to the window, with the
 // table, seats, board, pot, bets, the dealer button, the top bar, the action
 // panel, the chat, the HUD and the overlays.
+import type { ComponentChildren } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import { oneDecimal } from '../app/format';
 import { t } from '../app/i18n';
@@ -271,7 +272,10 @@ function useStageScale(): number {
   return scale;
 }
 
-export function TableScreen({ game, prefs, setPrefs, quit, redraw }: { game: EngineTournament; prefs: Prefs; setPrefs: (p: Prefs) => void; quit: () => void; redraw: () => void }) {
+// `overlay` is laid on the stage above the table (the multi-table view's tab bar).
+export function TableScreen({ game, prefs, setPrefs, quit, redraw, overlay }: {
+  game: EngineTournament; prefs: Prefs; setPrefs: (p: Prefs) => void; quit: () => void; redraw: () => void; overlay?: ComponentChildren;
+}) {
   const [ctrl] = useState(() => new TableCtrl(game, prefs, setPrefs, quit, redraw));
   ctrl.prefs = prefs;
   const scale = useStageScale();
@@ -292,6 +296,7 @@ export function TableScreen({ game, prefs, setPrefs, quit, redraw }: { game: Eng
         <ActionPanel ctrl={ctrl} />
         <SummaryPanel ctrl={ctrl} />
         <Overlays ctrl={ctrl} />
+        {overlay}
       </div>
       {ctrl.dialog === 'history' && <HistoryDialog game={game} close={() => ctrl.open(null)} />}
       {ctrl.dialog === 'settings' && <TableSettingsDialog ctrl={ctrl} />}

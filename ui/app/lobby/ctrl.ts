@@ -11,6 +11,7 @@ import { hasBuyin, payPrize, readBankroll, readMode, writeBankroll, writeMode, t
 import { goalOfSave, setupAvailable } from '../../tournament/setup/api';
 import type { GoalView } from '../../tournament/goal';
 import { SetupCtrl } from '../../tournament/setup/ctrl';
+import { StatsCtrl } from '../../tournament/stats/ctrl';
 import { TABS, TRAINING } from './content';
 
 export const ARM_MS = 4000;
@@ -87,7 +88,12 @@ export const RESULT_CHECKS: Checks<ResultEntry> = {
 
 // The stored results, newest first; entries that are not records are left out.
 export function readResults(): ResultEntry[] {
-  return listOf(recordOf(RESULT_CHECKS, RESULT_DEFAULT))(readJson<unknown>(KEY.results, [])) ?? [];
+  const stored = readJson<unknown>(KEY.results, []);
+  const list = listOf(recordOf(RESULT_CHECKS, RESULT_DEFAULT))(stored) ?? [];
+  const n = Array.isArray(stored) ? stored.length : 0;
+  if (!Array.isArray(stored)) console.warn('results: the stored value is not a list, read as none');
+  else if (list.length < n) console.warn(`results: ${n - list.length} entries that are not records left out`);
+  return list;
 }
 
 // A stored single-table save the engine refused, set aside under its own key.
@@ -150,6 +156,7 @@ export class LobbyCtrl {
   bankroll: Bankroll;
   private setupCtrl: SetupCtrl | null = null;
   private bankrollCtrl: BankrollCtrl | null = null;
+  private statsCtrl: StatsCtrl | null = null; // its mode tab and row toggle live while the tab is shown
 
   constructor(
     private readonly actions: LobbyActions,
@@ -211,6 +218,7 @@ export class LobbyCtrl {
   }
 
   select = (tab: string): void => {
+    if (tab !== this.tab) this.statsCtrl = null;
     this.tab = tab;
     this.redraw();
   };
@@ -324,6 +332,26 @@ export class LobbyCtrl {
       this.now,
     );
     return this.bankrollCtrl;
+  }
+
+  statsPage(): StatsCtrl {
+    const lobby = this;
+    this.statsCtrl ??= new StatsCtrl(
+      {
+        get results() {
+          return lobby.results as unknown as Record<string, unknown>[];
+        },
+        setResults: lobby.setResults,
+        get bankroll() {
+          return lobby.bankroll;
+        },
+        setBankroll: lobby.setBankroll,
+        select: lobby.select,
+      },
+      this.redraw,
+      this.now,
+    );
+    return this.statsCtrl;
   }
 
   resumeMulti = (): void => this.actions.resumeMulti();

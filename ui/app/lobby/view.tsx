@@ -10,7 +10,7 @@ import { NAME_MAX } from '../profiles';
 import { FELTS, ROOMS, feltOf, roomGradient, roomOf } from '../../tournament/geometry';
 import { HOME_PRESETS, PACES, SHORTCUTS, SOON, TABS, TIPS, TRAINING, isEvening, paceOf, tipIndex, tx } from './content';
 import type { LobbyCtrl, SavedSummary } from './ctrl';
-import { BankrollCard } from '../../tournament/bankroll/view';
+import { StatsPage } from '../../tournament/stats/view';
 import { TournamentsPage } from '../../tournament/setup/view';
 import { catalog, setupAvailable } from '../../tournament/setup/api';
 import './lobby.css';
@@ -302,12 +302,7 @@ function Soon() {
 }
 
 function Stats({ ctrl }: { ctrl: LobbyCtrl }) {
-  return (
-    <div class="tab-page stats-page" data-page="stats">
-      <h1>{t('Stats', 'Stats')}</h1>
-      <BankrollCard ctrl={ctrl.bankrollCard()} />
-    </div>
-  );
+  return <StatsPage ctrl={ctrl.statsPage()} bankroll={ctrl.bankrollCard()} />;
 }
 
 function Later({ ctrl }: { ctrl: LobbyCtrl }) {

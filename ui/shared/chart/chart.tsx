@@ -55,7 +55,7 @@ export function LineChart(p: LineChartProps) {
     const opts: uPlot.Options = {
       width: width(),
       height: p.height,
-      padding: [top, right, 0, 0],
+      padding: [top, right, p.xEnds ? 8 : 0, 0], // room under the lowest grid label when no x axis is drawn
       legend: { show: false },
       cursor: { drag: { x: false, y: false }, points: { size: 7 }, y: false },
       scales: { x: { time: false, range: [p.xs[0], p.xs[p.xs.length - 1]] }, y: { range: p.yRange } },

@@ -78,7 +78,12 @@ export function TableCount({ ctrl, buyin }: { ctrl: SetupCtrl; buyin: number }) 
               `${n} tournois en parallèle, comme en ligne : l’app t’amène sur la table où c’est à toi de jouer. Pause et coach arrêtent toutes les tables.`,
               `${n} tournaments at once, like online: the app takes you to the table where it is your turn. Pause and the coach stop every table.`,
             )}
-        {serious && n > 1 && ' ' + t(`${n} buy-ins : ${money(n * buyin)}.`, `${n} buy-ins: ${money(n * buyin)}.`)}
+        {serious && n > 1 && (
+          <>
+            {' ' + t(`${n} buy-ins : `, `${n} buy-ins: `)}
+            <b data-buyins-total>{money(n * buyin)}</b>.
+          </>
+        )}
         {serious && n > 1 && !canAfford(ctrl.bankroll, n * buyin) && (
           <span class="error">
             {' ' + t(`Bankroll insuffisante pour ${n} tables : seules les tables payables seront lancées.`, `Bankroll too small for ${n} tables: only the tables you can pay for will start.`)}

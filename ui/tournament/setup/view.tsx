@@ -4,6 +4,8 @@ import type { ComponentChildren } from 'preact';
 import { oneDecimal, whole } from '../../app/format';
 import { t } from '../../app/i18n';
 import * as api from './api';
+import { ResultsByType } from '../stats/by_type';
+import type { Result } from '../stats/results';
 import { pastResults, type Filters, type SetupCtrl } from './ctrl';
 import { CustomForm } from './form';
 import { SheetDialog } from './sheet';
@@ -141,6 +143,7 @@ export function TournamentsPage({ ctrl, resumeCards }: { ctrl: SetupCtrl; resume
           );
         })}
       </section>
+      <ResultsByType results={ctrl.results as Result[]} catalog={cat} openSheet={ctrl.openSheet} />
       <p class="muted settings-line">
         {t('Pseudo, langue, tapis, fond de salle et raccourcis : tout est dans ', 'Screen name, language, felt, room background and shortcuts: it’s all in ')}
         <button class="link" onClick={ctrl.openSettings}>{t('Réglages', 'Settings')}</button>.
