@@ -47,6 +47,7 @@ template <class Done>
 bool tickUntil(Tournament& t, double& now, double frame, Done done, Rng* hero, int budget = 200000) {
   for (int i = 0; i < budget; ++i) {
     t.tick(now);
+    if (hero && t.freeze()) t.dismissFreeze();  // the coach stopped the game on a mistake
     if (hero)
       if (auto a = referenceHeroAction(t, *hero)) t.heroAct(*a);
     if (done()) return true;
@@ -209,7 +210,7 @@ TEST(Tournament, TheTableReadsWhatItSees) {
 }
 
 TEST(Tournament, TheFieldBreaksDownToAFinalTable) {
-  TournamentConfig cfg = smallConfig(40, 25);  // a seed where the hero goes deep
+  TournamentConfig cfg = smallConfig(40, 97);  // a seed where the hero goes deep
   cfg.seatsPerTable = 6;
   Tournament t = make(cfg);
   Rng hero(4);
