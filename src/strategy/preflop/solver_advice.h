@@ -115,5 +115,10 @@ LiveDepths liveDepths(const LiveHand& hand, int heroSeat);
 // the players, their depths and the ante at the start of the hand: the names
 // of the six library, best first per depth. Empty past 6 players.
 std::vector<std::string> handSolutionNames(const LiveHand& hand);
+// Starts the load of every name not cached yet (direct file mode completes
+// them at once).
+void requestSolutions(const std::vector<std::string>& names);
+// No load of these names is in flight: each is cached (a failure as none).
+bool solutionsSettled(const std::vector<std::string>& names);
 
 }  // namespace vaskel

@@ -559,4 +559,14 @@ std::vector<std::string> handSolutionNames(const LiveHand& hand) {
   return out;
 }
 
+void requestSolutions(const std::vector<std::string>& names) {
+  for (const std::string& name : names) solutionNow(name);
+}
+
+bool solutionsSettled(const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (solutionPending(name)) return false;
+  return true;
+}
+
 }  // namespace vaskel
