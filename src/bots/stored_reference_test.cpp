@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/testing.h"
-#include "strategy/hand_view.h"
+#include "strategy/preflop/live_hand_of.h"
 
 namespace vaskel {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "bots/decision.h"
 #include "core/format.h"
-#include "strategy/hand_view.h"
+#include "strategy/preflop/live_hand_of.h"
 #include "strategy/preflop/solver_advice.h"
 #include "tournament/lines.h"
 #include "tournament/stage.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/testing.h"
-#include "strategy/hand_view.h"
+#include "strategy/preflop/live_hand_of.h"
 #include "strategy/preflop/solver_advice.h"
 
 namespace vaskel {
