@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <mutex>
 
 #include "core/format.h"
 
@@ -51,13 +52,34 @@ double maxDeviation(const std::vector<double>& live, const std::vector<double>& 
 // Uneven-stack configurations of the index for (players, ante) with their
 // deviation from the live stacks, within the pick tolerance, closest first
 // (index order on equal deviation).
+struct UnevenConfig {
+  std::string id;
+  int n = 0, A = 0;
+  std::vector<double> capped;  // the configuration's stacks, capped
+};
+// The index's uneven-stack configurations, parsed once per installed index.
+const std::vector<UnevenConfig>& unevenConfigs() {
+  static std::mutex mutex;
+  static uint64_t version = 0;
+  static std::vector<UnevenConfig> configs;
+  std::lock_guard<std::mutex> lock(mutex);
+  const uint64_t now = solutionIndexVersion();
+  if (now != version) {
+    configs.clear();
+    for (const IndexedConfig& c : configsFor())
+      if (!c.cfg.stacks.empty()) configs.push_back({c.id, c.cfg.n, c.cfg.A, cappedDepths(c.cfg.stacks)});
+    version = now;
+  }
+  return configs;
+}
+
 std::vector<std::pair<std::string, double>> unevenWithin(const LiveHand& hand, const std::vector<int>& order,
                                                          int players, int ante) {
   std::vector<std::pair<std::string, double>> out;
   const std::vector<double> live = cappedDepths(seatDepths(hand, order));
-  for (const IndexedConfig& c : configsFor(players)) {
-    if (c.cfg.stacks.empty() || c.cfg.A != ante || static_cast<int>(c.cfg.stacks.size()) != players) continue;
-    double dev = maxDeviation(live, cappedDepths(c.cfg.stacks));
+  for (const UnevenConfig& c : unevenConfigs()) {
+    if (c.A != ante || c.n != players || static_cast<int>(c.capped.size()) != players) continue;
+    double dev = maxDeviation(live, c.capped);
     if (dev <= kUnevenPickTolerance) out.emplace_back(c.id, dev);
   }
   std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
