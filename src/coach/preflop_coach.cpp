@@ -5,6 +5,8 @@
 
 #include "core/format.h"
 #include "engine/position.h"
+#include "coach/icm_coach.h"
+#include "strategy/preflop/live_hand_of.h"
 #include "strategy/preflop/solver_advice.h"
 
 namespace vaskel {
@@ -347,7 +349,23 @@ std::optional<Verdict> preflopVerdict(const HandState& hand, int hero, const Act
          })}});
   }
 
-  // (The final table's ICM coach takes over here once it exists.)
+  // At the final table the ICM coach judges first; the chip verdict below
+  // stands only when its model does not apply, and says why.
+  if (options.payouts && !options.payouts->empty()) {
+    IcmVerdictResult icm =
+        livePushFoldVerdict(liveHandOf(hand), hero, v.cls, f, v.taken, *options.payouts, options.coach);
+    if (icm.verdict) {
+      Verdict out = std::move(*icm.verdict);
+      out.handId = hand.handId;
+      out.math = v.math;
+      out.solverFreqs = v.solverFreqs;
+      out.passiveName = v.passiveName;
+      out.raiseToBB = v.raiseToBB;
+      return out;
+    }
+    v.details.push_back({"Solution ICM non utilisée : push/fold ICM : " + icm.reason.fr + ".",
+                         "ICM solution not used: ICM push/fold: " + icm.reason.en + "."});
+  }
 
   if (r.kind == "pushfold" && r.source != "solveur" && (f == "raise" || f == "passive")) {
     v.evaluated = false;

@@ -3,6 +3,7 @@
 // keeps the matcher apart from the hand engine's own records.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "strategy/pushfold/table_view.h"
@@ -21,6 +22,9 @@ struct LiveAction {
 
 struct LiveHand {
   TableView table;
+  std::vector<double> startStacks;  // per chair, chips at the start of the hand (0 for an empty chair)
+  double ante = 0;                  // chips, as the hand posts it
+  std::string anteType = "none";    // "none", "classic", "bb"
   bool preflop = true;              // still on the first betting round
   std::vector<LiveAction> actions;  // street-0 actions, in order
 };

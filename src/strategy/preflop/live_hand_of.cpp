@@ -21,6 +21,11 @@ LiveHand liveHandOf(const HandState& hand) {
   LiveHand h;
   h.table = tableViewOf(hand);
   h.preflop = !hand.done && hand.street == Street::Preflop;
+  h.startStacks.assign(hand.n, 0);
+  for (int c = 0; c < hand.n; ++c)
+    if (hand.occupied(c)) h.startStacks[c] = static_cast<double>(hand.seat(c).startStack);
+  h.ante = static_cast<double>(hand.ante);
+  h.anteType = anteTypeName(hand.anteType);
   for (const Event& e : hand.events) {
     if (e.kind != EventKind::Action || e.street != Street::Preflop) continue;
     LiveAction a;
