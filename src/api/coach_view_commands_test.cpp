@@ -37,14 +37,15 @@ TEST(CoachViewCommands, TheReviewFollowsAShortStackedFolder) {
   }
   ASSERT_FALSE(review.is_null()) << "no freeze";
   const Json& f = review["freeze"];
-  EXPECT_EQ(f["kind"], "pushfold");
+  // Nine left at one table: the final table's ICM push/fold equilibrium judges.
+  EXPECT_EQ(f["kind"], "icmLive");
   EXPECT_GE(f["evLossBB"].get<double>(), 0.5);
   EXPECT_EQ(f["grade"]["colour"], f["severity"] == "grave" ? "#D9534F" : "#E39A48");
   EXPECT_FALSE(f.contains("math"));
   ASSERT_FALSE(review["mistakes"].empty());
   EXPECT_EQ(review["worst"]["evLossBB"], review["mistakes"][0]["evLossBB"]);
-  EXPECT_EQ(review["byKind"][0]["kind"], "pushfold");
-  EXPECT_EQ(review["byKind"][0]["label"]["fr"], "Push/fold");
+  EXPECT_EQ(review["byKind"][0]["kind"], "icmLive");
+  EXPECT_EQ(review["byKind"][0]["label"]["fr"], "Push/fold ICM");
   EXPECT_EQ(review["mistakes"][0]["badge"]["text"]["en"].get<std::string>().rfind("✗ −", 0), 0u);
   EXPECT_GE(review["exact"].get<int>(), 1);
 
