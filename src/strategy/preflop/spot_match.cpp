@@ -183,13 +183,24 @@ void sizeNote(const LiveHand& hand, const DecisionNode& node, SolverAdvice& adv)
     });
 }
 
-void fillFromNode(SolverAdvice& adv, const DecisionNode& node) {
-  adv.node = node.id;
-  adv.nodeKey = node.key;
-  adv.actions.clear();
-  for (Action a : node.actions) adv.actions.push_back(actionName(a));
-  adv.sizes = node.sizes;
-  adv.seatRole = seatRole(adv.n, node.p);
+// The advice's spot and node, and the size note against the node's call.
+std::shared_ptr<SolverAdvice> newAdvice(const LiveHand& hand, const DecisionNode& node, int n, double S, double ante,
+                                        double realS, double realAnte, int hero, const std::vector<int>& order) {
+  auto adv = std::make_shared<SolverAdvice>();
+  adv->n = n;
+  adv->S = S;
+  adv->ante = ante;
+  adv->realS = realS;
+  adv->realAnte = realAnte;
+  adv->heroSeat = hero;
+  adv->order = order;
+  adv->node = node.id;
+  adv->nodeKey = node.key;
+  for (Action a : node.actions) adv->actions.push_back(actionName(a));
+  adv->sizes = node.sizes;
+  adv->seatRole = seatRole(n, node.p);
+  sizeNote(hand, node, *adv);
+  return adv;
 }
 
 }  // namespace
@@ -342,18 +353,9 @@ SixAdviceResult sixAdvice(const LiveHand& hand, int heroSeat, int heroClass, dou
     out.off = r.reason;
     return out;
   }
-  auto adv = std::make_shared<SolverAdvice>();
-  adv->n = players;
-  adv->S = sol.S;
-  adv->ante = sol.A;
-  adv->realS = eff;
-  adv->realAnte = anteBB;
-  adv->heroSeat = hero;
-  adv->order = order;
-  adv->six = picked->solution;
   const DecisionNode& node = sol.tree.nodes[r.node];
-  fillFromNode(*adv, node);
-  sizeNote(hand, node, *adv);
+  auto adv = newAdvice(hand, node, players, sol.S, sol.A, eff, anteBB, hero, order);
+  adv->six = picked->solution;
   if (!sol.cfg.stacks.empty()) {
     adv->uneven = true;
     Text head = both([&](Lang l) {
@@ -442,18 +444,9 @@ SpotAdviceResult spotAdvice(const LiveHand& hand, int heroSeat, int heroClass) {
     out.offTree = r.reason;
     return out;
   }
-  auto adv = std::make_shared<SolverAdvice>();
-  adv->n = d.players;
-  adv->S = grid;
-  adv->ante = ante;
-  adv->realS = d.effective;
-  adv->realAnte = d.ante;
-  adv->heroSeat = hero;
-  adv->order = order;
-  adv->coach = cs;
   const DecisionNode& node = cs->tree.nodes[r.node];
-  fillFromNode(*adv, node);
-  sizeNote(hand, node, *adv);
+  auto adv = newAdvice(hand, node, d.players, grid, ante, d.effective, d.ante, hero, order);
+  adv->coach = cs;
   CoachFigures f = coachNodeFigures(*cs, node, heroClass);
   adv->freq = f.freq;
   adv->ev = f.ev;
