@@ -1,7 +1,7 @@
-// The coach as a person meets it: a saved tournament resumed at its final
-// table with the hero short-stacked (7 big blinds everywhere), every hand
-// folded until the table's ICM push/fold equilibrium calls a fold a real
-// mistake; the gray screen explains it,
+// The coach as a person meets it: a saved tournament resumed with the hero
+// short-stacked (7 big blinds everywhere) two tables from the final one,
+// every hand folded until the push/fold chart calls a fold a real mistake;
+// the gray screen explains it,
 // Space continues, the detailed review lists that decision, and the result
 // screen closes the tournament. Screenshots go to build/screens/.
 import { readFileSync } from 'node:fs';
@@ -19,7 +19,7 @@ async function shortStackSave(): Promise<string> {
   const core = await loadCore({ wasmBinary: readFileSync(WASM) });
   const cfg = {
     name: 'Short stack', fieldSize: 180, buyin: 10, seed: 33, structure: 'hyper',
-    stage: { id: 'scenario', remaining: 9, avgBB: 7, hero: 'random', tableBB: [7, 7, 7, 7, 7, 7, 7, 7, 7] },
+    stage: { id: 'scenario', remaining: 18, avgBB: 7, hero: 'random', tableBB: [7, 7, 7, 7, 7, 7, 7, 7, 7] },
   };
   const settings = { pace: 'turbo', coach: { enabled: true, level: 'intermediaire', thresholdBB: 1 } };
   const { handle } = core.call<{ handle: number }>('tournament.create', { cfg, heroName: 'Zoé', settings, now: Date.now() });
@@ -49,13 +49,13 @@ describe('the coach at the table', () => {
     }
     await frozen.waitFor();
     const f = await page.evaluate(() => (globalThis as any).__vaskelTable.view.freeze as { handId: number; evLossBB: number; kind: string; taken: string });
-    expect(f.kind).toBe('icmLive');
+    expect(f.kind).toBe('pushfold');
     expect(f.evLossBB).toBeGreaterThanOrEqual(1);
     const card = await frozen.innerText();
     expect(card).toContain('Correction du coach');
     expect(card).toContain('Main figée · Préflop ·');
     expect(card).toMatch(/Grosse erreur|Erreur moyenne/);
-    expect(card).toContain('Équilibre push/fold ICM calculé pour les tapis et les paiements de cette table. Le coach juge la décision, pas le résultat : la main continue avec ton choix.');
+    expect(card).toContain('Calcul exact (push/fold Nash, chip-EV). Le coach juge la décision, pas le résultat : la main continue avec ton choix.');
     expect(card).toContain(f.taken);
     // "Continuer" has the focus at once.
     expect(await page.evaluate(() => (document.activeElement as HTMLElement | null)?.dataset.coach)).toBe('continue');
@@ -82,8 +82,7 @@ describe('the coach at the table', () => {
     const review = page.locator('.review-dialog');
     await review.waitFor();
     expect(await review.textContent()).toContain('· on juge les décisions, pas les résultats');
-    expect(await review.locator('tr[data-kind="icmLive"]').count()).toBe(1);
-    expect(await review.locator('tr[data-kind="icmLive"]').innerText()).toContain('Push/fold ICM');
+    expect(await review.locator('tr[data-kind="pushfold"]').count()).toBe(1);
     const mistake = review.locator(`.rv-mistakes li[data-hand-id="${f.handId}"]`);
     expect(await mistake.count()).toBeGreaterThan(0);
     expect(await mistake.first().innerText()).toContain(`main #${String(f.handId).slice(-4)}`);
