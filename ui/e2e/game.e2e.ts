@@ -99,10 +99,16 @@ describe('a quick game played as a person would', () => {
     const folded = (await seen(page))!;
     expect(folded.events).toBeGreaterThan(at.events);
     await pastCoach(page);
-    await page.waitForFunction((id) => {
-      const v = (globalThis as any).__vaskelTable.view;
-      return v.records > 0 && (v.hand?.handId ?? id) !== id;
-    }, at.handId, { timeout: 30000 });
+    // The next hand (a gray screen of the coach may stand in the way).
+    for (const end = Date.now() + 30000; ; ) {
+      const next = await page.evaluate((id) => {
+        const v = (globalThis as any).__vaskelTable.view;
+        return v.records > 0 && (v.hand?.handId ?? id) !== id;
+      }, at.handId);
+      if (next) break;
+      expect(Date.now()).toBeLessThan(end);
+      if (!(await pastCoach(page))) await page.waitForTimeout(100);
+    }
 
     // Pause: the veil shows and the tournament clock stands still.
     await page.keyboard.press('p');
@@ -143,7 +149,8 @@ describe('a quick game played as a person would', () => {
     await page.keyboard.press('Escape');
     expect(log.appErrors().filter((e) => !/introuvable/.test(e))).toEqual([]);
     await page.close();
-  });
+  }, 60000);
+
 
   it('keeps a typed size inside the legal range', async () => {
     const page = await openLobby('en-US');
