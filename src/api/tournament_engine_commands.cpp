@@ -6,7 +6,7 @@
 
 #include "api/args.h"
 #include "api/tournament_handles.h"
-#include "coach/review.h"
+#include "tournament/review.h"
 #include "coach/verdict_json.h"
 #include "engine/hand_json.h"
 #include "tournament/autoplay.h"

@@ -75,7 +75,7 @@ TEST_F(Reference, ChartGridAndCoverage) {
 // The coverage test reads the chart's own slack: five players posting a
 // classic ante of 13 with a big blind of 100 leave 0.65 BB dead, 0.15 BB from
 // the 0.5 grid column, which the chart stands for.
-TEST(Reference, CoverageAtTheEdgeOfTheAnteColumn) {
+TEST_F(Reference, CoverageAtTheEdgeOfTheAnteColumn) {
   HandState h = start(table({1000, 1000, 1000, 1000, 1000}, 4, 50, 100, 13, AnteType::Classic));
   rig(h, {{4, "Kd 9c"}}, "2c 7d 9h Tc Js");
   while (h.toAct != 4) act(h, ActionType::Fold);
@@ -88,7 +88,7 @@ TEST(Reference, CoverageAtTheEdgeOfTheAnteColumn) {
 
 // Facing limps, the passive family is an over-limp, which the table calls a
 // call; only the big blind checks.
-TEST(Reference, PassiveNameFacingLimps) {
+TEST_F(Reference, PassiveNameFacingLimps) {
   HandState h = start(table({5000, 5000, 5000, 5000, 5000, 5000}, 5, 50, 100));
   act(h, ActionType::Call);  // UTG limps
   PreflopRef hj = preflopReference(h, h.toAct, nullptr);
