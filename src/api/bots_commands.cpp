@@ -5,6 +5,8 @@
 #include "bots/persona_json.h"
 #include "bots/reference.h"
 #include "engine/hand_json.h"
+#include "strategy/preflop/live_hand_of.h"
+#include "strategy/preflop/solver_advice.h"
 
 namespace vaskel::api {
 
@@ -86,6 +88,36 @@ Json refJson(const PreflopRef& r) {
   out["details"] = details;
   return out;
 }
+Json adviceJson(const SolverAdvice& a) {
+  Json out{{"n", a.n},
+           {"S", a.S},
+           {"ante", a.ante},
+           {"realS", a.realS},
+           {"realAnte", a.realAnte},
+           {"node", a.nodeKey},
+           {"heroSeat", a.heroSeat},
+           {"seatRole", a.seatRole},
+           {"actions", a.actions},
+           {"sizes", a.sizes},
+           {"freq", a.freq},
+           {"ev", a.ev},
+           {"exploitMbb", a.exploitMbb},
+           {"depthDev", a.depthDev},
+           {"anteGap", a.anteGap},
+           {"uneven", a.uneven},
+           {"library", a.six ? "six" : "coach"}};
+  if (a.six) out["solution"] = solutionName(a);
+  if (a.sizeNote) out["sizeNote"] = textJson(*a.sizeNote);
+  if (a.sizeGap) out["sizeGap"] = *a.sizeGap;
+  if (a.villainSeat >= 0) {
+    out["villainSeat"] = a.villainSeat;
+    out["villainChair"] = a.villainChair;
+    out["villainAction"] = a.villainAction;
+  }
+  if (a.villainRange) out["villainRange"] = rangeJson(*a.villainRange);
+  if (auto issue = coverageIssue(coverageOf(a))) out["coverage"] = textJson(*issue);
+  return out;
+}
 }  // namespace
 
 void registerBotsCommands(Registry& r) {
@@ -126,6 +158,18 @@ void registerBotsCommands(Registry& r) {
       return refJson(preflopReference(hand, chair, &ctx));
     }
     return refJson(preflopReference(hand, chair, nullptr));
+  });
+
+  // The stored equilibrium answer for a preflop decision: {advice} or {reason}.
+  r.add("spot.advice", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(hand, argHand(args));
+    Json chairArgs = args;
+    if (args.contains("seat")) chairArgs["chair"] = args["seat"];
+    VASKEL_TRY(chair, argChair(chairArgs, hand));
+    const SeatState& me = hand.seat(chair);
+    SpotAdviceResult res = spotAdvice(liveHandOf(hand), chair, classOf(me.hole[0], me.hole[1]));
+    if (!res.advice) return Json{{"advice", nullptr}, {"reason", textJson(*res.offTree)}};
+    return Json{{"advice", adviceJson(*res.advice)}};
   });
 
   // One bot decision for the chair to act: {action: {type, to}, thinkMs, strength, state}.

@@ -18,7 +18,7 @@ TEST(CoachViewCommands, TheReviewFollowsAShortStackedFolder) {
   const Json cfg = {{"fieldSize", 300},
                     {"structure", "hyper"},
                     {"seed", 21},
-                    {"stage", {{"id", "scenario"}, {"remaining", 9}, {"avgBB", 8}, {"hero", "random"},
+                    {"stage", {{"id", "scenario"}, {"remaining", 18}, {"avgBB", 8}, {"hero", "random"},
                                {"tableBB", {8, 8, 8, 8, 8, 8, 8, 8, 8}}}}};
   const Json settings = {{"pace", "turbo"}, {"coach", {{"level", "exigeant"}, {"thresholdBB", 0.5}, {"enabled", true}}}};
   const int h = ok("tournament.create", {{"cfg", cfg}, {"settings", settings}})["handle"];
@@ -37,14 +37,17 @@ TEST(CoachViewCommands, TheReviewFollowsAShortStackedFolder) {
   }
   ASSERT_FALSE(review.is_null()) << "no freeze";
   const Json& f = review["freeze"];
-  EXPECT_EQ(f["kind"], "pushfold");
+  // Two tables from the final one: the chip coach judges, from the push/fold
+  // chart or the stored solution of the spot.
+  EXPECT_TRUE(f["kind"] == "pushfold" || f["source"] == "solveur") << f["kind"];
   EXPECT_GE(f["evLossBB"].get<double>(), 0.5);
   EXPECT_EQ(f["grade"]["colour"], f["severity"] == "grave" ? "#D9534F" : "#E39A48");
   EXPECT_FALSE(f.contains("math"));
   ASSERT_FALSE(review["mistakes"].empty());
   EXPECT_EQ(review["worst"]["evLossBB"], review["mistakes"][0]["evLossBB"]);
-  EXPECT_EQ(review["byKind"][0]["kind"], "pushfold");
-  EXPECT_EQ(review["byKind"][0]["label"]["fr"], "Push/fold");
+  bool listed = false;
+  for (const Json& k : review["byKind"]) listed |= k["kind"] == f["kind"];
+  EXPECT_TRUE(listed);
   EXPECT_EQ(review["mistakes"][0]["badge"]["text"]["en"].get<std::string>().rfind("✗ −", 0), 0u);
   EXPECT_GE(review["exact"].get<int>(), 1);
 

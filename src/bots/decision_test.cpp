@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "bots/stored_reference.h"
 #include "core/equity.h"
 #include "engine/testing.h"
 
@@ -17,6 +18,12 @@ DecisionContext contextFor(const Persona& p) {
   ctx.persona = p;
   return ctx;
 }
+
+// The heuristic reference alone, for the cases written against it.
+struct HeuristicOnly {
+  HeuristicOnly() { setStoredReferenceHook(nullptr); }
+  ~HeuristicOnly() { setStoredReferenceHook(storedReference); }
+};
 
 TEST(BotDecision, PreflopDrawWalksTheFamilies) {
   PreflopRef r;
@@ -49,6 +56,7 @@ TEST(BotDecision, PreflopDrawWalksTheFamilies) {
 }
 
 TEST(BotDecision, WeakPersonasMisSizeTheirOpens) {
+  HeuristicOnly heuristic;
   Persona weak;
   weak.tier = kTierWeak;
   std::set<double> sizes;
@@ -196,6 +204,7 @@ namespace vaskel {
 namespace {
 
 TEST(BotDecision, ShortStackShovesTheChart) {
+  HeuristicOnly heuristic;
   // A persona like the reference, first in on the button at 10 BB: pure chart
   // classes are always shoved and never-shoved classes folded.
   Persona plain;

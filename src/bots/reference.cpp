@@ -1,5 +1,6 @@
 #include "bots/reference.h"
 
+#include "bots/stored_reference.h"
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +16,7 @@ namespace vaskel {
 namespace {
 
 StoredReferenceHook& storedHook() {
-  static StoredReferenceHook hook;
+  static StoredReferenceHook hook = storedReference;
   return hook;
 }
 

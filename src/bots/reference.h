@@ -6,6 +6,7 @@
 // are shares 0..1.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "engine/hand.h"
 
 namespace vaskel {
+
+struct SolverAdvice;
 
 // The bots' read of the hero's shoving range.
 struct ShoveRead {
@@ -55,6 +58,11 @@ struct PreflopRef {
   std::optional<double> villainRangePct;
   std::optional<bool> villainRangeNash;
   std::optional<Text> villainRangeSrc;
+  // From a stored solution only: the advice itself, the opponent's range, the
+  // pot (dead antes plus every contribution) and the amount to call, in BB.
+  std::shared_ptr<const SolverAdvice> gto;
+  std::optional<Range> villainRange;
+  double pot = 0, toCall = 0;
   bool evaluated = false;
   bool exact = false;
   std::string source;  // "solveur", "pushfold", "heuristique"
@@ -63,7 +71,8 @@ struct PreflopRef {
 
 // Stored solutions answer first when a matcher is installed: it returns the
 // reference built from a matched solution, or none with the reason the spot
-// is off the stored trees.
+// is off the stored trees. The stored-solution matcher (storedReference) is
+// installed from the start; tests of the heuristic alone install none.
 using StoredReferenceHook = std::function<std::optional<PreflopRef>(
     const HandState& hand, int chair, const DecisionContext* ctx, std::optional<Text>* offTree)>;
 void setStoredReferenceHook(StoredReferenceHook hook);

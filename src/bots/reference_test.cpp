@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "bots/stored_reference.h"
 #include "core/equity.h"
 #include "engine/testing.h"
 #include "strategy/pushfold/pushfold_chart.h"
@@ -28,7 +29,14 @@ HandState foldedTo(int chair, Chips stack, const char* hole) {
   return h;
 }
 
-TEST(Reference, ButtonPushFoldAtTenBigBlinds) {
+// These cases exercise the heuristic reference: no stored solution answers.
+class Reference : public ::testing::Test {
+ protected:
+  void SetUp() override { setStoredReferenceHook(nullptr); }
+  void TearDown() override { setStoredReferenceHook(storedReference); }
+};
+
+TEST_F(Reference, ButtonPushFoldAtTenBigBlinds) {
   HandState h = foldedTo(5, 1000, "Ah 5d");
   PreflopRef r = preflopReference(h, 5, nullptr);
   EXPECT_EQ(r.kind, "pushfold");
@@ -43,7 +51,7 @@ TEST(Reference, ButtonPushFoldAtTenBigBlinds) {
   EXPECT_EQ(r.label.en, "Push/fold from the button, 10 BB effective");
 }
 
-TEST(Reference, ChartGridAndCoverage) {
+TEST_F(Reference, ChartGridAndCoverage) {
   // 11.5 BB reads the 11 BB record (ties go to the lower stack) and stays covered.
   HandState h = foldedTo(5, 1150, "Kd 9c");
   PreflopRef r = preflopReference(h, 5, nullptr);
@@ -67,7 +75,7 @@ TEST(Reference, ChartGridAndCoverage) {
 // The coverage test reads the chart's own slack: five players posting a
 // classic ante of 13 with a big blind of 100 leave 0.65 BB dead, 0.15 BB from
 // the 0.5 grid column, which the chart stands for.
-TEST(Reference, CoverageAtTheEdgeOfTheAnteColumn) {
+TEST_F(Reference, CoverageAtTheEdgeOfTheAnteColumn) {
   HandState h = start(table({1000, 1000, 1000, 1000, 1000}, 4, 50, 100, 13, AnteType::Classic));
   rig(h, {{4, "Kd 9c"}}, "2c 7d 9h Tc Js");
   while (h.toAct != 4) act(h, ActionType::Fold);
@@ -80,7 +88,7 @@ TEST(Reference, CoverageAtTheEdgeOfTheAnteColumn) {
 
 // Facing limps, the passive family is an over-limp, which the table calls a
 // call; only the big blind checks.
-TEST(Reference, PassiveNameFacingLimps) {
+TEST_F(Reference, PassiveNameFacingLimps) {
   HandState h = start(table({5000, 5000, 5000, 5000, 5000, 5000}, 5, 50, 100));
   act(h, ActionType::Call);  // UTG limps
   PreflopRef hj = preflopReference(h, h.toAct, nullptr);
@@ -101,7 +109,7 @@ HandState facingShove(Chips stack, const char* bbHole) {
   return h;
 }
 
-TEST(Reference, CallingASingleShove) {
+TEST_F(Reference, CallingASingleShove) {
   for (auto [hole, calls] : {std::pair{"As Ah", true}, {"7c 2d", false}}) {
     HandState h = facingShove(1500, hole);
     PreflopRef r = preflopReference(h, 1, nullptr);
@@ -121,7 +129,7 @@ TEST(Reference, CallingASingleShove) {
   EXPECT_TRUE(hasDetail(deep, "not a computed solution"));
 }
 
-TEST(Reference, ShoveWithPlayersBehindIsNotJudged) {
+TEST_F(Reference, ShoveWithPlayersBehindIsNotJudged) {
   // Four chairs, button 3: chair 2 shoves 15 BB, the button decides with both blinds behind.
   HandState h = start(table({1500, 1500, 1500, 1500}, 3, 50, 100));
   rig(h, {{3, "As Ah"}}, "2c 7d 9h Tc Js");
@@ -134,7 +142,7 @@ TEST(Reference, ShoveWithPlayersBehindIsNotJudged) {
   EXPECT_EQ(playersBehind(h, 3), 2);
 }
 
-TEST(Reference, PersonaBendsTheShoveRange) {
+TEST_F(Reference, PersonaBendsTheShoveRange) {
   DecisionContext ctx;
   ctx.persona.vpip = 1.2;
   ctx.persona.leaks = {"shortStackPassive"};
@@ -147,7 +155,7 @@ TEST(Reference, PersonaBendsTheShoveRange) {
   EXPECT_FALSE(r.ev.has_value());  // no EV for a bot
 }
 
-TEST(Reference, Formulas) {
+TEST_F(Reference, Formulas) {
   EXPECT_EQ(openWidth(0, 40, 1, 2), 0.8);
   EXPECT_NEAR(openWidth(0, 40, 0, 6), 0.48 * 0.86, 1e-12);
   EXPECT_NEAR(openWidth(4, 80, 1, 9), 0.16 * 0.88, 1e-12);
@@ -164,7 +172,7 @@ TEST(Reference, Formulas) {
   EXPECT_NEAR(bbDefendWidth(0, 2.5, 0, 6), w * std::pow(openWidth(0, 40, 0, 6) / 0.48, 0.32), 1e-12);
 }
 
-TEST(Reference, EveryFacedSituationSumsToOne) {
+TEST_F(Reference, EveryFacedSituationSumsToOne) {
   // A handful of live spots of every kind; frequencies are shares that sum to 1.
   Rng rng(4);
   std::set<std::string> seen;

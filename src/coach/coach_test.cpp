@@ -1,6 +1,8 @@
+#include "coach/preflop_coach.h"
+
 #include <gtest/gtest.h>
 
-#include "coach/preflop_coach.h"
+#include "bots/stored_reference.h"
 #include "coach/verdict.h"
 #include "core/format.h"
 #include "engine/testing.h"
@@ -49,7 +51,14 @@ TEST(Grades, SummaryAndBadges) {
 
 PreflopCoachOptions options() { return {coachSettingsFor("intermediaire"), std::nullopt}; }
 
-TEST(PreflopCoach, FreeCheckFoldIsPassive) {
+// These cases exercise the heuristic reference: no stored solution answers.
+class PreflopCoach : public ::testing::Test {
+ protected:
+  void SetUp() override { setStoredReferenceHook(nullptr); }
+  void TearDown() override { setStoredReferenceHook(storedReference); }
+};
+
+TEST_F(PreflopCoach, FreeCheckFoldIsPassive) {
   // Three chairs: the button and the small blind limp, the big blind may check.
   HandState h = start(table({2000, 2000, 2000}, 2, 50, 100));
   act(h, ActionType::Call);
@@ -70,7 +79,7 @@ HandState nineHanded(const char* hole) {
   return h;
 }
 
-TEST(PreflopCoach, PushFoldModel) {
+TEST_F(PreflopCoach, PushFoldModel) {
   HandState h = nineHanded("Ks Qd");
   auto small = preflopVerdict(h, 7, {ActionType::Raise, 300.0}, options());
   ASSERT_TRUE(small);
@@ -108,7 +117,7 @@ TEST(PreflopCoach, PushFoldModel) {
   EXPECT_EQ(good->reason.en, "Good decision.");
 }
 
-TEST(PreflopCoach, UncoveredOpenIsNotGraded) {
+TEST_F(PreflopCoach, UncoveredOpenIsNotGraded) {
   HandState h = start(table({1500, 1500, 1500, 1500, 1500, 1500}, 5, 50, 100));
   while (h.toAct != 4) act(h, ActionType::Fold);
   auto v = preflopVerdict(h, 4, {ActionType::Raise, 200.0}, options());
@@ -118,7 +127,7 @@ TEST(PreflopCoach, UncoveredOpenIsNotGraded) {
   EXPECT_NE(v->reason.en.find("Spot outside the solver tree"), std::string::npos);
 }
 
-TEST(PreflopCoach, CallingAShove) {
+TEST_F(PreflopCoach, CallingAShove) {
   // Three chairs: the button shoves 15 BB, the small blind folds, the big blind decides.
   auto spot = [](const char* hole) {
     HandState h = start(table({1500, 1500, 1500}, 2, 50, 100));

@@ -37,6 +37,13 @@ std::optional<VerdictRecord> judgeHeroDecision(const CoachRequest& req) {
                         "evByCat"})
     keep[k] = extra[k];
   r.coachJson = keep.dump();
+  if (v->icmMeta) {
+    const IcmMeta& m = *v->icmMeta;
+    nlohmann::json meta{{"family", m.family}, {"dir", m.dir}, {"trap", m.trap}, {"cls", m.cls}};
+    if (!m.cfgId.empty()) meta["cfgId"] = m.cfgId;
+    if (!m.nodeId.empty()) meta["nodeId"] = m.nodeId;
+    r.extraJson = nlohmann::json{{"icmMeta", meta}}.dump();
+  }
   return r;
 }
 

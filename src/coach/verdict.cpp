@@ -59,6 +59,8 @@ Text kindLabel(const std::string& kind) {
       {"huBb", {"Tête-à-tête : BB", "Heads-up: BB"}},
       {"other", {"4-bets et plus", "4-bets and more"}},
       {"postflop", {"Postflop (solveur)", "Postflop (solver)"}},
+      {"icm", {"Table finale ICM", "ICM final table"}},
+      {"icmLive", {"Push/fold ICM", "ICM push/fold"}},
   };
   for (const auto& [k, t] : kLabels)
     if (kind == k) return t;

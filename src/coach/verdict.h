@@ -16,6 +16,15 @@ struct MathSection {
   std::vector<Text> lines;
 };
 
+// What the ICM decision log keeps of an ICM verdict.
+struct IcmMeta {
+  std::string family;  // "open", "call", "vsRaise", "vs3bet" (library); "push", "call" (live)
+  std::string dir;     // "ok", "large", "serre", "action"
+  bool trap = false;
+  std::string cfgId, nodeId;  // library verdicts only
+  int cls = -1;
+};
+
 struct Verdict {
   int64_t handId = 0;
   int street = 0;
@@ -44,6 +53,7 @@ struct Verdict {
   std::string passiveName;
   double raiseToBB = 0;
   std::optional<double> evFold, evPassive, evRaise, evAllin;
+  std::optional<IcmMeta> icmMeta;
 };
 
 struct CoachSettings {

@@ -7,6 +7,8 @@
 
 #include "bots/decision.h"
 #include "core/format.h"
+#include "strategy/preflop/live_hand_of.h"
+#include "strategy/preflop/solver_advice.h"
 #include "tournament/lines.h"
 #include "tournament/stage.h"
 
@@ -69,6 +71,8 @@ Status validateSettings(const TableSettings& s) {
 Tournament::Tournament(TournamentState s) : s_(std::move(s)), rng_(s_.rng) {
   if (static_cast<int>(s_.handFlags.size()) != s_.cfg.seatsPerTable)
     s_.handFlags.assign(s_.cfg.seatsPerTable, HandFlags{});
+  // A saved hand under way asks again for what its decisions read.
+  requestHandSolutions();
 }
 
 Result<Tournament> Tournament::create(const TournamentConfig& cfg, const std::string& heroName,
@@ -377,9 +381,22 @@ std::optional<Range> Tournament::rangeOf(int seat) const {
   return s_.ranges[seat];
 }
 
+bool Tournament::loadsPending() const { return !awaiting_.empty() && !solutionsSettled(awaiting_); }
+
+// Which stored solutions a decision reads depends on which files have
+// loaded. So that a seed replays the same tournament however fast files
+// arrive, a hand asks at its deal for every solution its decisions can use
+// and acts only once those loads have settled (a failed one as none).
+void Tournament::requestHandSolutions() {
+  awaiting_.clear();
+  if (!s_.hand || s_.hand->done || s_.hand->street != Street::Preflop) return;
+  awaiting_ = handSolutionNames(liveHandOf(*s_.hand));
+  requestSolutions(awaiting_);
+}
+
 bool Tournament::heroToAct() const {
   const auto& h = s_.hand;
-  if (!h || h->done || h->toAct < 0) return false;
+  if (!h || h->done || h->toAct < 0 || loadsPending()) return false;
   const int hero = heroSeat();
   return hero >= 0 && h->toAct == hero && h->occupied(hero) && h->seat(hero).id == "hero";
 }
@@ -417,7 +434,7 @@ void Tournament::tick(double now) {
   // timer moves with it, so none runs out during it.
   if (gap != delta) shiftTimers(gap - delta);
   if (s_.phase != Phase::Playing) return;
-  if (paused_ || freeze_) {
+  if (paused_ || freeze_ || loadsPending()) {
     // No delay runs out while play stands still.
     shiftTimers(delta);
     return;
@@ -613,6 +630,7 @@ void Tournament::dealNextHand(double now) {
   heroDeadline_ = 0;
   pending_.reset();
   handStartAt_ = now + pace().startMs;
+  requestHandSolutions();
 
   if (rng_.chance(0.015) && s_.settings.chat) {
     std::vector<int> bots;

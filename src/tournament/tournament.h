@@ -142,6 +142,9 @@ class Tournament {
   double handStartAt() const { return handStartAt_; }
   double lastReal() const { return lastReal_; }
   bool heroToAct() const;
+  // The stored solutions the running hand's decisions can use are still
+  // loading: its next action waits and the clock stands still.
+  bool loadsPending() const;
   // What the bots have read of the hero's shoves, and of his steals from `seat`'s view.
   std::optional<ShoveRead> heroShoveRead() const;
   double vsHeroSteal(int seat) const;
@@ -179,6 +182,7 @@ class Tournament {
   void updateFlags(int seat, const Action& action);
   void decideBot(int seat, double now);
   void judgeHero(const Action& action, bool timedOut);
+  void requestHandSolutions();
   void newBotAt(int seat, Chips stack, double skill);
   void botLeaves(int seat);
   void dealer(const std::string& text);
@@ -207,6 +211,7 @@ class Tournament {
   std::vector<JudgedDecision> judged_;
   FieldScratch scratch_;
   std::map<int64_t, std::string> recordTexts_;
+  std::vector<std::string> awaiting_;  // solution names the running hand asked for
 };
 
 }  // namespace vaskel

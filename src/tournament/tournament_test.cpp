@@ -26,8 +26,10 @@ SettingsPatch paced(const char* pace) {
   return p;
 }
 
-Tournament make(const TournamentConfig& cfg, const char* pace = "turbo") {
-  auto t = Tournament::create(cfg, "Hero", paced(pace), 1.7e12);
+Tournament make(const TournamentConfig& cfg, const char* pace = "turbo", bool coachStops = true) {
+  SettingsPatch settings = paced(pace);
+  if (!coachStops) settings.coachEnabled = false;
+  auto t = Tournament::create(cfg, "Hero", settings, 1.7e12);
   EXPECT_TRUE(t.ok()) << (t.ok() ? "" : t.error().text.en);
   return std::move(t).value();
 }
@@ -47,6 +49,7 @@ template <class Done>
 bool tickUntil(Tournament& t, double& now, double frame, Done done, Rng* hero, int budget = 200000) {
   for (int i = 0; i < budget; ++i) {
     t.tick(now);
+    if (hero && t.freeze()) t.dismissFreeze();  // the coach stopped the game on a mistake
     if (hero)
       if (auto a = referenceHeroAction(t, *hero)) t.heroAct(*a);
     if (done()) return true;
@@ -209,7 +212,7 @@ TEST(Tournament, TheTableReadsWhatItSees) {
 }
 
 TEST(Tournament, TheFieldBreaksDownToAFinalTable) {
-  TournamentConfig cfg = smallConfig(40, 25);  // a seed where the hero goes deep
+  TournamentConfig cfg = smallConfig(40, 97);  // a seed where the hero goes deep
   cfg.seatsPerTable = 6;
   Tournament t = make(cfg);
   Rng hero(4);
@@ -348,6 +351,7 @@ TEST(Tournament, LuckOfAnAllInIsCountedInBigBlinds) {
 }
 
 TEST(Tournament, HeroClockAndTimeBank) {
+  // Clock tests: the coach judges but never stops play.
   const TournamentConfig cfg = smallConfig(18, 31);
   auto toHeroTurn = [&](Tournament& t, double& now) {
     EXPECT_TRUE(tickUntil(
@@ -355,7 +359,7 @@ TEST(Tournament, HeroClockAndTimeBank) {
     return now;
   };
   {  // Acting 20 s after the turn began spends 5 s of the bank.
-    Tournament t = make(cfg, "normal");
+    Tournament t = make(cfg, "normal", false);
     double now = 1;
     const double start = toHeroTurn(t, now);
     EXPECT_EQ(t.heroDeadline(), start + 15000);
@@ -366,7 +370,7 @@ TEST(Tournament, HeroClockAndTimeBank) {
     EXPECT_DOUBLE_EQ(t.state().timebankMs, 25000);
   }
   {  // Doing nothing: checked or folded 45 s after the turn began, bank empty.
-    Tournament t = make(cfg, "normal");
+    Tournament t = make(cfg, "normal", false);
     double now = 1;
     const double start = toHeroTurn(t, now);
     while (now < start + 45000) {
@@ -391,7 +395,7 @@ TEST(Tournament, HeroClockAndTimeBank) {
     EXPECT_EQ(t.state().timebankMs, 5000);
   }
   {  // A pause stops the window and the bank.
-    Tournament t = make(cfg, "normal");
+    Tournament t = make(cfg, "normal", false);
     double now = 1;
     const double start = toHeroTurn(t, now);
     t.setPaused(true);
@@ -407,7 +411,7 @@ TEST(Tournament, HeroClockAndTimeBank) {
 
 TEST(Tournament, PacesScaleTheClockAndTheBots) {
   // Turbo: an 8-minute level passes in 2 minutes of real time.
-  Tournament turbo = make(smallConfig(18, 2), "turbo");
+  Tournament turbo = make(smallConfig(18, 2), "turbo", false);
   double now = 1;
   for (int i = 0; i < 1200; ++i) {
     turbo.tick(now += 100);
@@ -425,7 +429,7 @@ TEST(Tournament, PacesScaleTheClockAndTheBots) {
 
   // Real time: no bot acts before 2200 ms after the deal; with the hero
   // folded and fast-forward on, each bot acts within 220 ms.
-  Tournament reel = make(smallConfig(18, 2), "reel");
+  Tournament reel = make(smallConfig(18, 2), "reel", false);
   now = 1;
   bool early = false, slow = false;
   int64_t dealt = 0;

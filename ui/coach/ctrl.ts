@@ -120,6 +120,11 @@ export function freezeLoss(v: ShownVerdict): { loss: string; chips: string } {
 export function sourceLine(v: ShownVerdict): string {
   let s: string;
   if (v.icm) s = t('Calcul ICM ($EV) contre les ranges d’équilibre.', 'ICM calculation ($EV) against equilibrium ranges.');
+  else if (v.kind === 'icmLive')
+    s = t(
+      'Équilibre push/fold ICM calculé pour les tapis et les paiements de cette table.',
+      'ICM push/fold equilibrium computed for the stacks and payouts of this table.',
+    );
   else if (v.source === 'postflop')
     s = t('EV du solveur postflop (CFR flop, turn et river, toutes les cartes énumérées).', 'Postflop solver EV (flop, turn and river CFR, every card enumerated).');
   else if (v.source === 'solveur')

@@ -1,6 +1,7 @@
 // The coach as a person meets it: a saved tournament resumed with the hero
-// short-stacked (7 big blinds everywhere), every hand folded until the push/
-// fold chart calls a fold a real mistake; the gray screen explains it,
+// short-stacked (7 big blinds everywhere) two tables from the final one,
+// every hand folded until the push/fold chart calls a fold a real mistake;
+// the gray screen explains it,
 // Space continues, the detailed review lists that decision, and the result
 // screen closes the tournament. Screenshots go to build/screens/.
 import { readFileSync } from 'node:fs';
@@ -18,7 +19,7 @@ async function shortStackSave(): Promise<string> {
   const core = await loadCore({ wasmBinary: readFileSync(WASM) });
   const cfg = {
     name: 'Short stack', fieldSize: 180, buyin: 10, seed: 33, structure: 'hyper',
-    stage: { id: 'scenario', remaining: 9, avgBB: 7, hero: 'random', tableBB: [7, 7, 7, 7, 7, 7, 7, 7, 7] },
+    stage: { id: 'scenario', remaining: 18, avgBB: 7, hero: 'random', tableBB: [7, 7, 7, 7, 7, 7, 7, 7, 7] },
   };
   const settings = { pace: 'turbo', coach: { enabled: true, level: 'intermediaire', thresholdBB: 1 } };
   const { handle } = core.call<{ handle: number }>('tournament.create', { cfg, heroName: 'Zoé', settings, now: Date.now() });

@@ -36,7 +36,22 @@ function seen(page: Page): Promise<Seen | null> {
   });
 }
 
-const heroTurn = (page: Page, timeout = 30000) => page.waitForSelector('[data-hero-turn="1"]', { timeout });
+// The hero's turn, past any gray screen the coach puts up on the way.
+async function heroTurn(page: Page, timeout = 30000): Promise<void> {
+  const end = Date.now() + timeout;
+  for (;;) {
+    await page.waitForSelector('[data-hero-turn="1"], [data-overlay="freeze"]', { timeout: Math.max(1000, end - Date.now()) });
+    if (!(await pastCoach(page))) return;
+  }
+}
+
+// Space past the coach's gray screen when one shows; true when it did.
+async function pastCoach(page: Page): Promise<boolean> {
+  if ((await page.locator('[data-overlay="freeze"]').count()) === 0) return false;
+  await page.keyboard.press(' ');
+  await page.waitForSelector('[data-overlay="freeze"]', { state: 'detached', timeout: 5000 });
+  return true;
+}
 
 // With a clock time the page runs on Playwright's clock from that instant on.
 async function openLobby(locale: string, clockTime?: number): Promise<Page> {
@@ -67,6 +82,7 @@ describe('a quick game played as a person would', () => {
     const before = await heroActions();
     await page.locator('button[data-act="fold"]').click();
     const acted = await heroActions();
+    await pastCoach(page);
     expect(acted.hand === before.hand ? acted.n : 1).toBe(before.n + 1);
     if (!acted.turn && acted.hand === before.hand) {
       await page.keyboard.press('r');
@@ -82,10 +98,17 @@ describe('a quick game played as a person would', () => {
     await page.keyboard.press('f');
     const folded = (await seen(page))!;
     expect(folded.events).toBeGreaterThan(at.events);
-    await page.waitForFunction((id) => {
-      const v = (globalThis as any).__vaskelTable.view;
-      return v.records > 0 && (v.hand?.handId ?? id) !== id;
-    }, at.handId, { timeout: 30000 });
+    await pastCoach(page);
+    // The next hand (a gray screen of the coach may stand in the way).
+    for (const end = Date.now() + 30000; ; ) {
+      const next = await page.evaluate((id) => {
+        const v = (globalThis as any).__vaskelTable.view;
+        return v.records > 0 && (v.hand?.handId ?? id) !== id;
+      }, at.handId);
+      if (next) break;
+      expect(Date.now()).toBeLessThan(end);
+      if (!(await pastCoach(page))) await page.waitForTimeout(100);
+    }
 
     // Pause: the veil shows and the tournament clock stands still.
     await page.keyboard.press('p');

@@ -22,6 +22,7 @@ struct Pending {
 struct Library {
   std::mutex mutex;
   bool indexInstalled = false;
+  uint64_t version = 1;
   std::vector<std::string> names;
   std::set<std::string> nameSet;
   std::string base = "six/";
@@ -55,6 +56,7 @@ void ensureIndexLocked(Library& l) {
   AssetBytes b = findAsset(l.base + "index.json");
   if (!b && !directFileMode()) return;
   l.indexInstalled = true;
+  ++l.version;
   auto names = b ? parseSixIndex(textOf(b)) : Result<std::vector<std::string>>(std::vector<std::string>{});
   if (!names) diagnostic("index", l.base + "index.json", names.error().text.fr);
   l.names = names ? *names : std::vector<std::string>{};
@@ -134,6 +136,7 @@ void setSolutionIndex(std::vector<std::string> names, std::string basePath) {
   Library& l = lib();
   std::lock_guard<std::mutex> lock(l.mutex);
   l.indexInstalled = true;
+  ++l.version;
   l.names = std::move(names);
   l.nameSet = std::set<std::string>(l.names.begin(), l.names.end());
   l.base = std::move(basePath);
@@ -148,6 +151,13 @@ const std::vector<std::string>& solutionIndex() {
 }
 
 bool hasSolutions() { return !solutionIndex().empty(); }
+
+uint64_t solutionIndexVersion() {
+  Library& l = lib();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  ensureIndexLocked(l);
+  return l.version;
+}
 
 bool inIndex(const std::string& name) {
   Library& l = lib();
@@ -306,6 +316,7 @@ void resetSixLibrary() {
   Library& l = lib();
   std::lock_guard<std::mutex> lock(l.mutex);
   l.indexInstalled = false;
+  ++l.version;
   l.names.clear();
   l.nameSet.clear();
   l.base = "six/";

@@ -6,6 +6,7 @@
 // read at once from data/six/; in the page a missing file is requested and
 // the load completes when the page installs it (or reports it failed).
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,8 @@ void setSolutionIndex(std::vector<std::string> names, std::string basePath = "si
 // use when nothing was installed (unreadable = empty).
 const std::vector<std::string>& solutionIndex();
 bool hasSolutions();
+// Changes whenever another index is installed or the library is reset.
+uint64_t solutionIndexVersion();
 bool inIndex(const std::string& name);
 
 struct PlainConfig {

@@ -1,0 +1,104 @@
+#include "coach/icm_coach.h"
+
+#include <gtest/gtest.h>
+
+#include "coach/preflop_coach.h"
+#include "engine/testing.h"
+
+namespace vaskel {
+namespace {
+
+using namespace vaskel::testing;
+
+// A final table: stacks in BB (100 chips a BB), chair 0 on the button; the
+// scripted actions are played, then the chair to act is judged.
+HandState finalTable(const std::vector<double>& stacksBB, const std::vector<std::pair<ActionType, double>>& actions,
+                     const char* hole) {
+  std::vector<Chips> stacks;
+  for (double s : stacksBB) stacks.push_back(static_cast<Chips>(s * 100));
+  HandState h = start(table(stacks, 0, 50, 100, 100, AnteType::BigBlind));
+  for (auto [type, to] : actions) act(h, type, type == ActionType::Raise ? std::optional<double>(to * 100) : std::nullopt);
+  rig(h, {{h.toAct, hole}}, "2c 7d 9h Tc Js");
+  return h;
+}
+
+TEST(IcmCoach, LivePushFoldAtTheFinalTable) {
+  const ActionType F = ActionType::Fold, R = ActionType::Raise;
+  const std::vector<double> pay7 = {40, 25, 15, 10, 6, 4, 0};  // 6 paid out of 7
+  struct Case {
+    const char* what;
+    std::vector<double> stacks;
+    std::vector<std::pair<ActionType, double>> actions;
+    const char* hole;
+    ActionType heroAction;
+    double heroTo;
+    std::vector<double> payouts;
+    std::string firstDetail;  // English, the start of it; empty when the model refuses
+    std::string refusal;      // English reason of the refusal
+  };
+  const std::vector<Case> cases = {
+      {"seven players, six paid: a shove from the button",
+       {10, 12, 9, 14, 8, 11, 13}, {{F, 0}, {F, 0}, {F, 0}, {F, 0}}, "Ah 9d", R, 1000, pay7,
+       "ICM push/fold computed for this table: ", ""},
+      {"heads-up at 12 BB: the live model applies",
+       {12, 14}, {}, "Kd 7c", R, 1200, {60, 40}, "ICM push/fold computed for this table: SB 12 · BB 14 BB; 2 paid places out of 2 players.", ""},
+      {"26 BB deep: push/fold is not the equilibrium",
+       {25, 30, 28, 26, 27, 29}, {}, "Ah 9d", R, 2500, {40, 25, 15, 10, 6, 4}, "",
+       "effective stack 26 BB: above 15 BB, push/fold is not the equilibrium"},
+      {"a min-raise is outside the model",
+       {10, 12, 9, 14, 8, 11}, {}, "Qd Jc", R, 200, {40, 25, 15, 10, 6, 4}, "",
+       "a raise smaller than an all-in: outside the push/fold model"},
+      {"facing a limp",
+       {10, 12, 9, 14, 8, 11}, {{ActionType::Call, 0}}, "Qd Jc", R, 1000, {40, 25, 15, 10, 6, 4}, "",
+       "a player has already called or limped: outside the push/fold game"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandState h = finalTable(c.stacks, c.actions, c.hole);
+    PreflopCoachOptions o;
+    o.payouts = c.payouts;
+    auto v = preflopVerdict(h, h.toAct, Action{c.heroAction, c.heroTo}, o);
+    ASSERT_TRUE(v);
+    if (!c.firstDetail.empty()) {
+      EXPECT_EQ(v->kind, "icmLive");
+      EXPECT_TRUE(v->evaluated);
+      ASSERT_FALSE(v->details.empty());
+      EXPECT_EQ(v->details[0].en.rfind(c.firstDetail, 0), 0u) << v->details[0].en;
+      ASSERT_TRUE(v->icmMeta);
+      EXPECT_EQ(v->icmMeta->family, "push");
+      EXPECT_EQ(v->details.size(), 4u);
+      continue;
+    }
+    EXPECT_NE(v->kind, "icmLive");
+    bool said = false;
+    for (const Text& d : v->details) said |= d.en == "ICM solution not used: ICM push/fold: " + c.refusal + ".";
+    EXPECT_TRUE(said) << c.refusal;
+  }
+}
+
+TEST(IcmCoach, TheBubbleIsNamedAndTheCallerJudged) {
+  // Seven left, six paid: the big blind faces a short stack's shove.
+  const ActionType F = ActionType::Fold, R = ActionType::Raise;
+  HandState h = finalTable({20, 20, 20, 6, 20, 20, 20}, {{R, 6}, {F, 0}, {F, 0}, {F, 0}, {F, 0}}, "As Kd");
+  PreflopCoachOptions o;
+  o.payouts = {40, 25, 15, 10, 6, 4, 0};
+  auto fold = preflopVerdict(h, h.toAct, Action{ActionType::Fold, std::nullopt}, o);
+  auto call = preflopVerdict(h, h.toAct, Action{ActionType::Call, std::nullopt}, o);
+  ASSERT_TRUE(fold && call);
+  EXPECT_EQ(call->kind, "icmLive");
+  EXPECT_NE(call->details[0].en.find("6 paid places out of 7 players (bubble)."), std::string::npos) << call->details[0].en;
+  EXPECT_EQ(call->icmMeta->family, "call");
+  // AKo calls a 6 BB shove: the fold loses, the call does not.
+  EXPECT_EQ(call->evLossBB, 0);
+  EXPECT_GT(fold->evLossBB, 0.1);
+  EXPECT_EQ(fold->icmMeta->dir, "serre");
+  EXPECT_EQ(fold->best.en, "Call");
+  EXPECT_EQ(fold->reason.en.rfind("With the stacks and payouts at this table, the ICM equilibrium prefers call with AKo: "
+                                  "fold loses ",
+                                  0),
+            0u)
+      << fold->reason.en;
+}
+
+}  // namespace
+}  // namespace vaskel

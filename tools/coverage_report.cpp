@@ -1,0 +1,130 @@
+// How much of the hero's preflop play the coach grades: default tournaments of
+// every quick-game preset, several seeds each, played headless through
+// tournament.simulate with the hero on the reference strategy. Every preflop
+// verdict is counted as graded (by its source) or under the reason it was not.
+//
+//   vaskel-coverage-report [SEEDS]   (default 3 seeds per preset)
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "api/registry.h"
+#include "coach/tournament_coach.h"
+#include "core/text.h"
+#include "progress.h"
+
+using namespace vaskel;
+
+namespace {
+
+bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+
+// A reason without its figures: the tolerance or the rule that stopped the grade.
+std::string category(const VerdictRecord& v) {
+  if (v.evaluated) return "graded (" + v.source + ")";
+  const std::string& r = v.reason;
+  struct Prefix {
+    const char* text;
+    const char* name;
+  };
+  static const Prefix kPrefixes[] = {
+      {"Outside coverage: raise size", "raise size beyond 15% of the tree's"},
+      {"Outside coverage: effective stack", "depth beyond 10% of the grid"},
+      {"Outside coverage: actual stacks", "uneven stacks beyond 10%"},
+      {"Outside coverage: actual ante", "ante beyond 0.15 BB"},
+      {"Outside coverage: push/fold table", "push/fold chart coverage"},
+      {"Action outside the push/fold model", "raise below a shove in push/fold"},
+      {"Estimated opponent range", "shove call off the chart"},
+      {"Players are still to act behind", "shove call with players behind"},
+  };
+  if (startsWith(r, "Outside coverage: effective stack")) {
+    // "... solution computed for {S} BB ...": which gap of the grid.
+    const std::string key = "solution computed for ";
+    const size_t at = r.find(key);
+    std::string grid = at == std::string::npos ? "?" : r.substr(at + key.size(), r.find(" BB", at + key.size()) - at - key.size());
+    return "depth beyond 10% of the grid (nearest grid point " + grid + " BB)";
+  }
+  for (const Prefix& p : kPrefixes)
+    if (startsWith(r, p.text)) return p.name;
+  if (startsWith(r, "Spot outside the scope") || startsWith(r, "Multiway spot"))
+    return "heuristic only: squeeze, 4-bet or multiway";
+  const std::string tree = "Spot outside the solver tree (";
+  if (startsWith(r, tree.c_str())) {
+    std::string why = r.substr(tree.size());
+    return "off the stored trees: " + why.substr(0, why.find(')'));
+  }
+  if (r.find("does not exist in the solver tree") != std::string::npos) return "action missing from the node";
+  return "other: " + r.substr(0, 60);
+}
+
+struct Tally {
+  long decisions = 0;
+  std::map<std::string, long> by;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int seeds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  setLanguage(Lang::En);
+  struct Preset {
+    const char* id;
+    api::Json cfg;
+  };
+  const std::vector<Preset> presets = {
+      {"daily", {{"fieldSize", 300}, {"buyin", 10}, {"startBB", 100}, {"levelMinutes", 8}, {"structure", "standard"},
+                 {"antes", "bb"}, {"seatsPerTable", 9}}},
+      {"turbo", {{"fieldSize", 300}, {"buyin", 20}, {"startBB", 75}, {"levelMinutes", 5}, {"structure", "turbo"},
+                 {"antes", "bb"}, {"seatsPerTable", 9}}},
+      {"sng", {{"fieldSize", 9}, {"buyin", 10}, {"startBB", 75}, {"levelMinutes", 4}, {"structure", "turbo"},
+               {"antes", "bb"}, {"seatsPerTable", 9}}},
+      {"hu", {{"fieldSize", 2}, {"buyin", 10}, {"startBB", 50}, {"levelMinutes", 3}, {"structure", "turbo"},
+              {"antes", "none"}, {"seatsPerTable", 6}}},
+  };
+  std::map<std::string, Tally> perPreset;
+  Tally all;
+  std::string current;
+  setCoachHook([&](const CoachRequest& req) {
+    auto v = judgeHeroDecision(req);
+    if (v && req.hand && req.hand->street == Street::Preflop) {
+      const std::string c = category(*v);
+      for (Tally* t : {&perPreset[current], &all}) {
+        ++t->decisions;
+        ++t->by[c];
+      }
+    }
+    return v;
+  });
+  tools::Progress progress("coverage");
+  long done = 0, total = static_cast<long>(presets.size()) * seeds;
+  for (const Preset& p : presets) {
+    current = p.id;
+    for (int seed = 1; seed <= seeds; ++seed) {
+      api::Json args{{"cfg", p.cfg}, {"seed", seed}, {"hero", "reference"}};
+      api::Json r = api::dispatchJson("tournament.simulate", args);
+      if (!r["ok"].get<bool>()) {
+        std::fprintf(stderr, "\n%s seed %d: %s\n", p.id, seed, r["error"].dump().c_str());
+        return 1;
+      }
+      const api::Json& res = r["result"];
+      std::fprintf(stderr, "\n%s seed %d: %d hands, %s, %.0f ms\n", p.id, seed, res["hands"].get<int>(),
+                   res["phase"].get<std::string>().c_str(), res["elapsedMs"].get<double>());
+      progress.update(++done, total);
+    }
+  }
+  setCoachHook(nullptr);
+  auto print = [](const char* name, const Tally& t) {
+    std::printf("\n%s: %ld hero preflop decisions\n", name, t.decisions);
+    std::vector<std::pair<long, std::string>> rows;
+    for (const auto& [k, n] : t.by) rows.emplace_back(n, k);
+    std::sort(rows.rbegin(), rows.rend());
+    for (const auto& [n, k] : rows)
+      std::printf("  %6.1f%%  %6ld  %s\n", t.decisions ? 100.0 * n / t.decisions : 0.0, n, k.c_str());
+  };
+  for (const Preset& p : presets) print(p.id, perPreset[p.id]);
+  print("all presets", all);
+  return 0;
+}

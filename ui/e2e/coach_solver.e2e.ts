@@ -1,0 +1,95 @@
+// The coach grades from stored solutions and, at a final table, under ICM: a
+// short seeded six-player game (a final table from the first hand) is folded
+// through in English; a first-in decision is graded from the six library's
+// solution, a short-stacked decision from the table's ICM push/fold
+// equilibrium, and the detailed review lists both kinds. Screenshots go to
+// build/screens/.
+import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import { describe, expect, it } from 'vitest';
+import { loadCore } from '../core/core';
+import { SHOTS, collectConsole, rootShown, useBrowser } from './browser';
+
+const WASM = fileURLToPath(new URL('../../build/wasm/core.wasm', import.meta.url));
+
+const env = useBrowser();
+
+async function sixPlayerSave(): Promise<string> {
+  const core = await loadCore({ wasmBinary: readFileSync(WASM) });
+  const cfg = { name: 'Six', fieldSize: 6, seatsPerTable: 6, buyin: 10, seed: 12, startBB: 20, structure: 'hyper', antes: 'bb' };
+  const settings = { pace: 'turbo', coach: { enabled: true, level: 'debutant', thresholdBB: 2 } };
+  const { handle } = core.call<{ handle: number }>('tournament.create', { cfg, heroName: 'Zoe', settings, now: Date.now() });
+  return core.call<{ text: string }>('tournament.serialize', { handle }).text;
+}
+
+interface Judged {
+  kind: string;
+  source: string;
+  evaluated: boolean;
+  details: string[];
+}
+
+const judged = (page: import('playwright-core').Page) =>
+  page.evaluate(() => ((globalThis as any).__vaskelTable.game.s.verdicts as Judged[]).filter((v) => v.evaluated));
+
+describe('the coach on stored solutions', () => {
+  it('grades an open from the six library and a final-table shove or fold under ICM, both in the review', async () => {
+    const save = await sixPlayerSave();
+    const page = await env.browser.newPage({ locale: 'en-US', viewport: { width: 1024, height: 640 } });
+    const log = collectConsole(page);
+    await page.goto(env.srv.url);
+    await rootShown(page);
+    await page.evaluate((text) => {
+      localStorage.setItem('vaskel.lang.v1', 'en');
+      localStorage.setItem('vaskel.save.v1', text);
+    }, save);
+    await page.reload();
+    await rootShown(page);
+    await page.getByRole('button', { name: 'Resume the tournament' }).click();
+    await page.waitForSelector('[data-screen="table"]');
+
+    // Fold (Space past any gray screen) until both kinds of verdict exist.
+    const frozen = page.locator('[data-overlay="freeze"]');
+    const both = async () => {
+      const v = await judged(page);
+      return v.some((x) => x.source === 'solveur') && v.some((x) => x.kind === 'icmLive');
+    };
+    const playing = () => page.evaluate(() => (globalThis as any).__vaskelTable.view.phase === 'playing');
+    for (let i = 0; i < 300 && !(await both()) && (await playing()); i++) {
+      await page.waitForSelector('[data-hero-turn="1"], [data-overlay="freeze"], [data-overlay="end"]', { timeout: 30000 });
+      if ((await page.locator('[data-overlay="end"]').count()) > 0) break;
+      await page.keyboard.press((await frozen.count()) > 0 ? ' ' : 'f');
+    }
+    const verdicts = await judged(page);
+    const solver = verdicts.find((v) => v.source === 'solveur');
+    const icm = verdicts.find((v) => v.kind === 'icmLive');
+    expect(solver, 'a decision graded from a stored solution').toBeTruthy();
+    expect(icm, 'a decision graded under ICM').toBeTruthy();
+    expect(solver!.details[0]).toMatch(/^Preflop solver \(Nash equilibrium\): 6 players, \d+ BB stacks/);
+    expect(icm!.details[0]).toMatch(/^ICM push\/fold computed for this table: /);
+    expect(icm!.source).toBe('ICM push/fold');
+
+    // The detailed review lists both kinds of spot.
+    while ((await frozen.count()) > 0) {
+      await page.keyboard.press(' ');
+      await page.waitForTimeout(100);
+    }
+    await page.getByRole('button', { name: 'Detailed review' }).click();
+    const review = page.locator('.review-dialog');
+    await review.waitFor();
+    expect(await review.locator('tr[data-kind="icmLive"]').count()).toBe(1);
+    expect(await review.locator('tr[data-kind="icmLive"]').innerText()).toContain('ICM push/fold');
+    const solverKind = solver!.kind;
+    expect(await review.locator(`tr[data-kind="${solverKind}"]`).count()).toBe(1);
+    // Nothing leaves the viewport.
+    const out = await review.evaluate((el) => {
+      const r = el.getBoundingClientRect();
+      return r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5;
+    });
+    expect(out).toBe(false);
+    await page.screenshot({ path: SHOTS + 'coach-solver-review-en.png' });
+    await page.getByRole('button', { name: 'Close' }).click();
+    expect(log.appErrors().filter((e) => !/not found|introuvable/.test(e))).toEqual([]);
+    await page.close();
+  }, 240000);
+});
