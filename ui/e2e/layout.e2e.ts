@@ -158,7 +158,12 @@ describe.each(LANGS)('every screen in $lang', ({ lang, locale }) => {
     await page.locator('[data-preset="sng"]').click();
     await heroTurn(page);
     await page.keyboard.press('f');
-    await page.waitForFunction(() => (globalThis as any).__vaskelTable.view.records > 0, undefined, { timeout: 30000 });
+    // To the hand's end, past the coach's gray screen (Space) if the fold was a mistake.
+    const handEnd = Date.now() + 30000;
+    while (Date.now() < handEnd && !(await page.evaluate(() => (globalThis as any).__vaskelTable.view.records > 0))) {
+      if ((await page.locator('[data-overlay="freeze"]').count()) > 0) await page.keyboard.press(' ');
+      await page.waitForTimeout(100);
+    }
     await heroTurn(page);
     await page.waitForSelector('.seat-stats:has-text("VPIP")');
     await shot(page, 'table', lang, size.width);

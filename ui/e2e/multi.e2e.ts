@@ -14,7 +14,9 @@ const SIZES = [
 ];
 const tab = (page: Page, id: string) => page.locator(`[data-tab="${id}"]`).click();
 const stored = (page: Page, key: string) => page.evaluate((k) => JSON.parse(localStorage.getItem(k) ?? 'null'), key);
-const prefs = (tables: number) => JSON.stringify({ pace: 'turbo', name: 'Gil', units: 'bb', tables });
+// The coach stays quiet: these tests are about the tables, and an interruption
+// on one table would hold the others.
+const prefs = (tables: number) => JSON.stringify({ pace: 'turbo', name: 'Gil', units: 'bb', tables, coach: { enabled: false, level: 'intermediaire' } });
 const tabs = (page: Page) => page.locator('[data-table-tab]');
 
 // Controls of the view inside the viewport (the stage is scaled to fit it).
