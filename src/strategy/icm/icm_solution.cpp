@@ -10,6 +10,7 @@
 #include "core/bytes.h"
 #include "core/deflate.h"
 #include "core/format.h"
+#include "strategy/preflop/coach_data.h"
 #include "strategy/preflop/jam_pot.h"
 #include "strategy/icm/icm_solver.h"
 
@@ -200,29 +201,6 @@ Result<IcmSolution> parseIcmSolution(const IcmConfig& cfg, IcmMode mode, const s
   return readIcmImage(cfg, mode, std::move(*tree), inflated->data(), inflated->size());
 }
 
-std::vector<uint8_t> quantiseTwoHundredths(const std::vector<double>& probs) {
-  const size_t q = probs.size();
-  std::vector<uint8_t> out(q, 0);
-  std::vector<double> frac(q);
-  int total = 0;
-  for (size_t a = 0; a < q; ++a) {
-    const double x = std::clamp(probs[a], 0.0, 1.0) * 200;
-    const int whole = static_cast<int>(std::floor(x + 1e-9));
-    out[a] = static_cast<uint8_t>(whole);
-    frac[a] = x - whole;
-    total += whole;
-  }
-  while (total < 200) {
-    size_t pick = 0;
-    for (size_t a = 1; a < q; ++a)
-      if (frac[a] > frac[pick]) pick = a;
-    ++out[pick];
-    frac[pick] = -1;
-    ++total;
-  }
-  return out;
-}
-
 std::vector<uint8_t> encodeIcmSolution(IcmSolver& solver, const std::vector<double>& exploit) {
   const std::vector<double> values = solver.evaluate();
   const IcmTree& tree = solver.tree();
@@ -249,7 +227,7 @@ std::vector<uint8_t> encodeIcmSolution(IcmSolver& solver, const std::vector<doub
     for (int c = 0; c < kClassCount; ++c) {
       probs.assign(q, 0.0);
       for (size_t a = 0; a < q; ++a) probs[a] = sigma[a * kClassCount + c];
-      const std::vector<uint8_t> qz = quantiseTwoHundredths(probs);
+      const std::vector<uint8_t> qz = quantiseLargestRemainder(probs, 200);
       for (size_t a = 0; a < q; ++a) strat[a * kClassCount + c] = qz[a];
     }
     out.insert(out.end(), strat.begin(), strat.end());

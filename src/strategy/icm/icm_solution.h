@@ -96,7 +96,5 @@ Result<IcmSolution> readIcmImage(const IcmConfig& cfg, IcmMode mode, IcmTree tre
 // reaches and gaps of a fresh evaluate(), the exploitability per seat (mbb or
 // millionths of the pool); nodes below kIcmStoreReach are left out.
 std::vector<uint8_t> encodeIcmSolution(IcmSolver& solver, const std::vector<double>& exploit);
-// One class's strategy in two-hundredths (largest remainders, sum 200).
-std::vector<uint8_t> quantiseTwoHundredths(const std::vector<double>& probs);
 
 }  // namespace vaskel

@@ -275,19 +275,19 @@ CoachFigures coachNodeFigures(const CoachSolution& solution, const DecisionNode&
   return out;
 }
 
-std::vector<uint8_t> quantiseTwentieths(const std::vector<double>& probs) {
+std::vector<uint8_t> quantiseLargestRemainder(const std::vector<double>& probs, int steps) {
   const size_t q = probs.size();
   std::vector<uint8_t> out(q, 0);
   std::vector<double> frac(q);
   int total = 0;
   for (size_t a = 0; a < q; ++a) {
-    const double x = std::clamp(probs[a], 0.0, 1.0) * 20;
+    const double x = std::clamp(probs[a], 0.0, 1.0) * steps;
     const int whole = static_cast<int>(std::floor(x + 1e-9));
     out[a] = static_cast<uint8_t>(whole);
     frac[a] = x - whole;
     total += whole;
   }
-  while (total < 20) {
+  while (total < steps) {
     size_t pick = 0;
     for (size_t a = 1; a < q; ++a)
       if (frac[a] > frac[pick]) pick = a;

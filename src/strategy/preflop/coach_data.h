@@ -90,7 +90,12 @@ CoachFigures coachNodeFigures(const CoachSolution& solution, const DecisionNode&
 std::vector<uint8_t> encodeCoachBlock(PreflopSolver& solver, const std::vector<double>& exploitMbb);
 // The inflated file from the 176 blocks in index order.
 std::vector<uint8_t> coachImage(const std::vector<std::vector<uint8_t>>& blocks);
-// Quantises one class's strategy to twentieths (largest remainders, sum 20).
-std::vector<uint8_t> quantiseTwentieths(const std::vector<double>& probs);
+// Quantises one class's strategy to whole steps summing to `steps`: each
+// share rounded down, the missing steps to the largest remainders (the
+// coach data stores twentieths, the ICM files two-hundredths).
+std::vector<uint8_t> quantiseLargestRemainder(const std::vector<double>& probs, int steps);
+inline std::vector<uint8_t> quantiseTwentieths(const std::vector<double>& probs) {
+  return quantiseLargestRemainder(probs, 20);
+}
 
 }  // namespace vaskel

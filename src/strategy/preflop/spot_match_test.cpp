@@ -125,7 +125,9 @@ TEST(SpotMatch, LiveSpots) {
     ASSERT_TRUE(r.advice) << reasonOf(r);
     EXPECT_EQ(solutionName(*r.advice), c.solution);
     EXPECT_EQ(coverageOf(r), c.coverage);
-    if (!c.action.empty()) EXPECT_NE(r.advice->nodeKey.find(c.action), std::string::npos) << r.advice->nodeKey;
+    if (!c.action.empty()) {
+      EXPECT_NE(r.advice->nodeKey.find(c.action), std::string::npos) << r.advice->nodeKey;
+    }
   }
 }
 
