@@ -187,6 +187,9 @@ describe('resuming and leaving', () => {
     r.resumeMulti();
     expect(r.multi).toHaveLength(2);
     expect(JSON.parse(local.getItem(KEY.multi)!)).toHaveLength(2);
+    // The table the engine refused is told and kept aside, not lost.
+    expect(local.getItem(KEY.saveAside)).toBe('{bad');
+    expect(r.notices).toEqual([{ kind: 'multi', refused: 1, why: { fr: 'partie illisible', en: 'unreadable game' }, aside: true }]);
 
     local.setItem(KEY.multi, '"not an array"');
     const empty = root();

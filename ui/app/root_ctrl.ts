@@ -94,7 +94,13 @@ export type Screen = 'lobby' | 'table' | 'multi' | 'six';
 // quiet banner: `save`, a game's save (cleared by the next save that goes
 // through); `results`, older results cut to keep a new one; `result`, a
 // finished tournament's result that could not be kept at all.
-export type StoreNotice = { kind: 'save' } | { kind: 'results'; dropped: number } | { kind: 'result' };
+export type StoreNotice =
+  | { kind: 'save' }
+  | { kind: 'results'; dropped: number }
+  | { kind: 'result' }
+  // Tables of a multi-table save the engine refused; the first went aside
+  // (to be copied from the lobby) when the aside slot was free.
+  | { kind: 'multi'; refused: number; why: Bilingual; aside: boolean };
 
 export class RootCtrl {
   single: Tournament | null = null;
@@ -205,15 +211,24 @@ export class RootCtrl {
     if (!Array.isArray(stored)) console.warn('multi-table save: not a list, nothing to resume');
     else if (texts.length < list.length) console.warn(`multi-table save: ${list.length - texts.length} entries that are not save texts dropped`);
     const games: Tournament[] = [];
+    const refused: { text: string; why: Bilingual }[] = [];
     for (const text of f ? texts : []) {
       try {
         const t = f!.deserialize(text);
         if (t.s.phase !== 'playing') continue;
         t.paused = false;
         games.push(t);
-      } catch {
-        console.warn('multi-table save: a table that cannot be rebuilt was dropped');
+      } catch (e) {
+        refused.push({ text, why: refusalOf(e) });
       }
+    }
+    if (refused.length > 0) {
+      // The resumed list is written back without the refused tables, so the
+      // first one is kept aside, where the lobby offers it for copying, unless
+      // the slot already holds another refused game.
+      const aside = readText(KEY.saveAside) === null && writeText(KEY.saveAside, refused[0].text);
+      console.warn(`multi-table save: ${refused.length} table(s) the engine refused left out${aside ? ', the first set aside' : ''}`);
+      this.notify({ kind: 'multi', refused: refused.length, why: refused[0].why, aside });
     }
     if (games.length > 0) this.startMulti(games);
     else removeKey(KEY.multi);

@@ -27,8 +27,18 @@ export function noticeText(n: StoreNotice): string {
         'Stockage plein : le résultat de ce tournoi n’a pas pu être enregistré ; l’historique est resté tel quel.',
         "Storage full: this tournament's result couldn't be saved; the history was left as it was.",
       );
+    case 'multi': {
+      const fr = n.refused === 1 ? 'Une table de la partie multi-tables n’a pas pu reprendre' : `${n.refused} tables de la partie multi-tables n’ont pas pu reprendre`;
+      const en = n.refused === 1 ? 'One table of the multi-table game could not be resumed' : `${n.refused} tables of the multi-table game could not be resumed`;
+      return n.aside
+        ? t(`${fr} (${n.why.fr}). Sa sauvegarde est mise de côté dans le lobby, où tu peux la copier.`, `${en} (${n.why.en}). Its save is set aside in the lobby, where you can copy it.`)
+        : t(`${fr} (${n.why.fr}). Une autre sauvegarde occupe déjà la place mise de côté : celle-ci n’a pas pu être gardée.`, `${en} (${n.why.en}). Another save already holds the set-aside slot, so this one could not be kept.`);
+    }
   }
 }
+
+// Notices that come from a full store, which the room-making advice fits.
+const storageFull = (n: StoreNotice) => n.kind !== 'multi';
 
 export function StoreBanner({ notices, dismiss }: { notices: StoreNotice[]; dismiss: () => void }) {
   if (notices.length === 0) return null;
@@ -38,12 +48,14 @@ export function StoreBanner({ notices, dismiss }: { notices: StoreNotice[]; dism
         {notices.map((n) => (
           <p key={n.kind}>{noticeText(n)}</p>
         ))}
+        {notices.some(storageFull) && (
         <p class="muted">
           {t(
             'Pour libérer de la place : supprime un profil dont tu n’as plus besoin (bouton du profil, en haut à droite du lobby) ou retire d’anciens tournois dans Stats.',
             'To free space: delete a profile you no longer need (profile button, top right of the lobby) or remove old tournaments in Stats.',
           )}
         </p>
+        )}
       </div>
       <button onClick={dismiss}>{t('Compris', 'Got it')}</button>
     </aside>
