@@ -160,6 +160,18 @@ describe('resuming and leaving', () => {
     expect(r.checkSave('{"cfg":{}}')).toEqual({ fr: 'partie illisible', en: 'unreadable game' });
   });
 
+  it('trusts the save it wrote last without rebuilding it', () => {
+    let rebuilt = 0;
+    const counting = { ...fakeFactory, deserialize: (text: string) => (rebuilt++, fakeFactory.deserialize(text)) };
+    const r = new RootCtrl(prefs(), () => {}, {}, () => clock, () => counting);
+    r.start(cfg, 'Hero', 'reel', 'learn');
+    r.quitSingle();
+    const text = local.getItem(KEY.save)!;
+    expect([r.checkSave(text), rebuilt]).toEqual([null, 0]);
+    expect(r.checkSave(text.replace('"Sunday"', '"Monday"'))).toBeNull();
+    expect(rebuilt).toBe(1);
+  });
+
   it('ignores a save that cannot be rebuilt', () => {
     const r = root();
     r.resume('{corrupt');

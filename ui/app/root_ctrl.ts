@@ -113,6 +113,7 @@ export class RootCtrl {
   private lastSave = 0;
   private shown = false;
   private saveRefused = false; // the store refused the last game save
+  private lastWritten: string | null = null; // the single-table save this engine last stored
 
   constructor(
     public prefs: Prefs,
@@ -186,6 +187,9 @@ export class RootCtrl {
   // Why the engine refuses a stored game, or null when it rebuilds it (or
   // when there is no engine to ask).
   checkSave(text: string): Bilingual | null {
+    // The text this engine last wrote needs no rebuild to be trusted (a save
+    // of a long game takes tens of milliseconds to rebuild).
+    if (text === this.lastWritten) return null;
     const f = this.factory();
     if (!f) return null;
     try {
@@ -371,7 +375,10 @@ export class RootCtrl {
   // Each gives false when the store refused the save.
   private writeSingle(t: Tournament): boolean {
     try {
-      return writeText(KEY.save, t.serialize());
+      const text = t.serialize();
+      const ok = writeText(KEY.save, text);
+      this.lastWritten = ok ? text : null;
+      return ok;
     } catch {
       return true; // not the store's doing: the game keeps running and this save is skipped
     }
