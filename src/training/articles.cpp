@@ -90,6 +90,12 @@ ArticleFigures articleFigures(int multiwayTrials) {
   f["bbPotVsTwo"] = 0.5 + 1 + 2 + 1;
   f["bbCallVsTwo"] = neededToCall(0.5 + 1 + 2 + 1, 1);
   f["bbCallVsThree"] = neededToCall(0.5 + 1 + 3 + 1, 2);
+  f["bbPotAfterCallVsTwo"] = 0.5 + 1 + 2 + 1 + 1;
+  f["bbPotVsThree"] = 0.5 + 1 + 3 + 1;
+  f["bbPotAfterCallVsThree"] = 0.5 + 1 + 3 + 1 + 2;
+
+  // Short stacks: raising to 2.2 BB from 10 BB, then folding to a shove.
+  f["raiseFoldCost"] = 2.2 / 10;
 
   // Judging decisions: an 80% favourite.
   f["favouriteLoses"] = 1 - 0.8;
@@ -110,8 +116,10 @@ ArticleFigures articleFigures(int multiwayTrials) {
   f["jtsVsAko"] = matrix("JTs", "AKo");
   f["aaVsKk"] = matrix("AA", "KK");
   f["qqVsJj"] = matrix("QQ", "JJ");
+  f["jjVsQq"] = matrix("JJ", "QQ");
   f["threesVsTwos"] = matrix("33", "22");
   f["ttVsAko"] = matrix("TT", "AKo");
+  f["akoVsTt"] = matrix("AKo", "TT");
   f["ttVs98s"] = matrix("TT", "98s");
   f["twosVs43s"] = matrix("22", "43s");
   f["a2oVsKqo"] = matrix("A2o", "KQo");
@@ -221,6 +229,8 @@ ArticleFigures articleFigures(int multiwayTrials) {
   f["anteGrowth"] = (f["potWithAnte"] - f["potNoAnte"]) / f["potNoAnte"];
   f["stealWithAnte"] = neededToCall(f["potWithAnte"], 2.2);
   f["stealNoAnte"] = neededToCall(f["potNoAnte"], 2.2);
+  f["stealPotWithAnte"] = 2.2 + f["potWithAnte"];
+  f["stealPotNoAnte"] = 2.2 + f["potNoAnte"];
 
   // Push/fold chart, 10 BB nine-handed; positions count the chairs between
   // the shover and the button (-1 the small blind).
