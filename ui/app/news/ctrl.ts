@@ -3,6 +3,7 @@
 import { KEY, readText, removeKey, writeText } from '../storage';
 import { feedSettings, isWebLink, loadNews, type FeedSettings, type NewsItem } from './feed';
 import { openUrl } from '../host';
+import { DEFAULT_FEED } from './feed_default';
 
 export type NewsStatus = 'idle' | 'loading' | 'error';
 
@@ -21,8 +22,8 @@ export class NewsCtrl {
   status: NewsStatus = 'idle';
   loadedAt: number | null = null;
   // Shown in the texts before the host has answered.
-  source = 'PokerNews';
-  label = 'PokerNews';
+  source = DEFAULT_FEED.source;
+  label = DEFAULT_FEED.label;
 
   constructor(
     private readonly redraw: () => void,

@@ -1,6 +1,7 @@
 // The poker news feed: one GET of an RSS document, read by pattern rather
 // than by an XML parser, into headlines that are only ever shown as text.
 import { httpFetch, inHost, invoke, type HttpResponse } from '../host';
+import { DEFAULT_FEED } from './feed_default';
 
 export interface NewsItem {
   title: string; // never empty
@@ -14,8 +15,6 @@ export interface FeedSettings {
   source: string; // the site's name in the panel's texts
   label: string; // the short brand under each headline
 }
-
-const DEFAULT_FEED: FeedSettings = { url: 'https://www.pokernews.com/rss.php', source: 'PokerNews', label: 'PokerNews' };
 
 // A feed is a few dozen kilobytes; anything past this is not a news feed.
 export const MAX_FEED_BYTES = 2 * 1024 * 1024;

@@ -13,12 +13,12 @@ export function ArticleList({ ctrl }: { ctrl: ArticlesCtrl }) {
   const topicLabel = (id: string) => ctrl.topics().find((x) => x.id === id)!.label;
   return (
     <div class="articles" data-articles>
-      <div class="chips" role="group" aria-label={t('Thèmes des fiches', 'Article topics')}>
-        <button class={ctrl.topic === null ? 'chip selected' : 'chip'} aria-pressed={ctrl.topic === null} onClick={() => ctrl.chooseTopic(null)}>
+      <div class="topic-chips" role="group" aria-label={t('Thèmes des fiches', 'Article topics')}>
+        <button class={ctrl.topic === null ? 'topic-chip selected' : 'topic-chip'} aria-pressed={ctrl.topic === null} onClick={() => ctrl.chooseTopic(null)}>
           {t('Tout', 'All')} ({ctrl.list.length})
         </button>
         {ctrl.topics().map((x) => (
-          <button key={x.id} data-topic={x.id} class={ctrl.topic === x.id ? 'chip selected' : 'chip'} aria-pressed={ctrl.topic === x.id} onClick={() => ctrl.chooseTopic(x.id)}>
+          <button key={x.id} data-topic={x.id} class={ctrl.topic === x.id ? 'topic-chip selected' : 'topic-chip'} aria-pressed={ctrl.topic === x.id} onClick={() => ctrl.chooseTopic(x.id)}>
             {t(x.label[0], x.label[1])}
           </button>
         ))}
