@@ -1,5 +1,5 @@
 // The article list (topic chips, cards, "show all") and the reader dialog.
-import { useEffect } from 'preact/hooks';
+import { useEffect, useRef } from 'preact/hooks';
 import { t } from '../../app/i18n';
 import type { ArticlesCtrl } from './ctrl';
 import { fillFigures } from './figures';
@@ -45,8 +45,10 @@ export function ArticleList({ ctrl }: { ctrl: ArticlesCtrl }) {
 
 export function ArticleReader({ ctrl }: { ctrl: ArticlesCtrl }) {
   const a = ctrl.open;
+  const closeButton = useRef<HTMLButtonElement>(null);
   useEffect(() => {
     if (!a) return;
+    closeButton.current?.focus(); // keyboard users land in the dialog
     const key = (e: KeyboardEvent) => e.key === 'Escape' && ctrl.close();
     addEventListener('keydown', key);
     return () => removeEventListener('keydown', key);
@@ -60,7 +62,7 @@ export function ArticleReader({ ctrl }: { ctrl: ArticlesCtrl }) {
           <span class="article-meta">
             <span class="article-tag">{tx(label)}</span> · {t(`${a.minutes} min de lecture`, `${a.minutes} min read`)}
           </span>
-          <button onClick={ctrl.close}>{t('Fermer', 'Close')}</button>
+          <button ref={closeButton} onClick={ctrl.close}>{t('Fermer', 'Close')}</button>
         </header>
         <h2 id="reader-title">{tx(a.title)}</h2>
         <div class="reader-body">
