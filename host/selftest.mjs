@@ -92,6 +92,7 @@ try {
   check('all five loads answered', FIVE.every((p) => served.has(p)), JSON.stringify(r1?.served));
   check('an unknown path fails, never an empty success', page.unknownAsset === 404 && served.get('/icm/never_computed.bin') === 404);
   check('URL outside the allow-list refused', page.refused?.ok === false && /not allowed/.test(page.refused?.error), JSON.stringify(page.refused));
+  check('the host tells the page its feed URL', page.feedSetting?.result?.url === feedUrl, JSON.stringify(page.feedSetting));
   check('the feed URL goes through the host client', page.allowed?.head?.result?.status === 200 && page.allowed?.body === FEED, JSON.stringify(page.allowed));
   check('the web view never leaves app://', page.locationAfterNavigation === 'app://localhost/index.html' && page.popup === 'refused', `${page.locationAfterNavigation} ${page.popup}`);
   check('screenshot saved', existsSync(shot) && statSync(shot).size > 5000);

@@ -1,11 +1,12 @@
 // The page builds to one index.html (script and styles inline, guarded by a
 // content security policy that admits exactly those two by hash, the page's
-// own assets, WebAssembly and the page's own worker scripts) with core.wasm
+// own assets, WebAssembly, the page's own worker scripts and the news feed) with core.wasm
 // and the workers (*_worker.js) beside it.
 import { createHash } from 'node:crypto';
 import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { defineConfig, type Plugin } from 'vite';
+import { DEFAULT_FEED } from './app/news/feed_default';
 
 const wasmPath = fileURLToPath(new URL('../build/wasm/core.wasm', import.meta.url));
 
@@ -17,7 +18,7 @@ export function contentSecurityPolicy(scriptHashes: string[], styleHash: string)
     `script-src ${scriptHashes.join(' ')} 'wasm-unsafe-eval'`,
     "worker-src 'self'",
     `style-src ${styleHash}`,
-    "connect-src 'self'",
+    `connect-src 'self' ${new URL(DEFAULT_FEED.url).origin}`, // the news feed, fetched by the page outside the host
     "img-src 'self' data:",
     "font-src 'self'",
     "base-uri 'none'",

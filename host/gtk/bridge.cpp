@@ -241,6 +241,7 @@ void handle(const std::string& cmd, JSCValue* args, WebKitScriptMessageReply* re
     if (done) b.pending.erase(rid);
     return replyOk(reply, ctx, json);
   }
+  if (cmd == "plugin:news|feed") return replyOk(reply, ctx, "{\"url\":" + jsonString(b.settings.feedUrl) + "}");
   if (cmd == "plugin:opener|open_url") {
     std::string error;
     if (!openExternal(stringProp(args, "url").value_or(""), stringProp(args, "with").value_or(""), &error))

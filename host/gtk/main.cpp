@@ -58,6 +58,7 @@ const out = { readyAtEpochMs: Date.now(), ready: !!(root() && root().dataset.rea
 out.previousToken = localStorage.getItem('vaskel.selftest.token');
 localStorage.setItem('vaskel.selftest.token', token);
 const call = (cmd, args) => window.webkit.messageHandlers.vaskel.postMessage({ cmd, args });
+out.feedSetting = await call('plugin:news|feed', {});
 out.refused = await call('plugin:http|fetch', { clientConfig: { method: 'GET', url: refusedUrl, headers: [] } });
 if (allowedUrl) {
   const rid = await call('plugin:http|fetch', { clientConfig: { method: 'GET', url: allowedUrl, headers: [] } });

@@ -13,6 +13,8 @@ import type { GoalView } from '../../tournament/goal';
 import { SetupCtrl } from '../../tournament/setup/ctrl';
 import { StatsCtrl } from '../../tournament/stats/ctrl';
 import { TABS, TRAINING } from './content';
+import { NewsCtrl } from '../news/ctrl';
+import { ArticlesCtrl } from '../../training/articles/ctrl';
 
 export const ARM_MS = 4000;
 
@@ -157,6 +159,8 @@ export class LobbyCtrl {
   private setupCtrl: SetupCtrl | null = null;
   private bankrollCtrl: BankrollCtrl | null = null;
   private statsCtrl: StatsCtrl | null = null; // its mode tab and row toggle live while the tab is shown
+  private articlesCtrl: ArticlesCtrl | null = null; // the home tab's filter, reader and news live while it is shown
+  private newsCtrl: NewsCtrl | null = null;
 
   constructor(
     private readonly actions: LobbyActions,
@@ -218,7 +222,11 @@ export class LobbyCtrl {
   }
 
   select = (tab: string): void => {
-    if (tab !== this.tab) this.statsCtrl = null;
+    if (tab !== this.tab) {
+      this.statsCtrl = null;
+      this.articlesCtrl = null;
+      this.newsCtrl = null;
+    }
     this.tab = tab;
     this.redraw();
   };
@@ -332,6 +340,14 @@ export class LobbyCtrl {
       this.now,
     );
     return this.bankrollCtrl;
+  }
+
+  articles(): ArticlesCtrl {
+    return (this.articlesCtrl ??= new ArticlesCtrl(this.redraw));
+  }
+
+  news(): NewsCtrl {
+    return (this.newsCtrl ??= new NewsCtrl(this.redraw));
   }
 
   statsPage(): StatsCtrl {

@@ -13,6 +13,8 @@ import type { LobbyCtrl, SavedSummary } from './ctrl';
 import { StatsPage } from '../../tournament/stats/view';
 import { TournamentsPage } from '../../tournament/setup/view';
 import { catalog, setupAvailable } from '../../tournament/setup/api';
+import { ArticleList, ArticleReader } from '../../training/articles/view';
+import { NewsPanel } from '../news/view';
 import './lobby.css';
 
 function Diamond({ filled = false }: { filled?: boolean }) {
@@ -245,18 +247,15 @@ function Home({ ctrl }: { ctrl: LobbyCtrl }) {
       <div class="columns">
         <section class="block">
           <h2>{t('À lire', 'Reading')}</h2>
-          <p class="muted">
-            {t(
-              'Les fiches de lecture (maths, préflop, tournoi, idées reçues, mental) arrivent ici, avec leurs filtres par thème.',
-              'The reading articles (maths, preflop, tournaments, myths, mindset) will be here, with topic filters.',
-            )}
-          </p>
+          <ArticleList ctrl={ctrl.articles()} />
         </section>
         <section class="block">
           <h2>{t('Derniers tournois', 'Recent tournaments')}</h2>
           <Recent ctrl={ctrl} />
         </section>
       </div>
+      <NewsPanel ctrl={ctrl.news()} />
+      <ArticleReader ctrl={ctrl.articles()} />
     </div>
   );
 }
