@@ -13,6 +13,11 @@ import type { GoalView } from '../../tournament/goal';
 import { SetupCtrl } from '../../tournament/setup/ctrl';
 import { StatsCtrl } from '../../tournament/stats/ctrl';
 import { TABS, TRAINING } from './content';
+import { trainingAvailable } from '../../training/core';
+import { QuizCtrl } from '../../training/quiz/ctrl';
+import { coreQuizApi } from '../../training/quiz/api';
+import { TimedCtrl } from '../../training/timed/ctrl';
+import { coreTimedApi } from '../../training/timed/api';
 
 export const ARM_MS = 4000;
 
@@ -157,6 +162,8 @@ export class LobbyCtrl {
   private setupCtrl: SetupCtrl | null = null;
   private bankrollCtrl: BankrollCtrl | null = null;
   private statsCtrl: StatsCtrl | null = null; // its mode tab and row toggle live while the tab is shown
+  private quizCtrl: QuizCtrl | null = null; // the drills keep their session while the lobby is shown
+  private timedCtrl: TimedCtrl | null = null;
 
   constructor(
     private readonly actions: LobbyActions,
@@ -332,6 +339,19 @@ export class LobbyCtrl {
       this.now,
     );
     return this.bankrollCtrl;
+  }
+
+  // The postflop maths quiz and the timed drills; null without the core.
+  quiz(): QuizCtrl | null {
+    if (!trainingAvailable()) return null;
+    this.quizCtrl ??= new QuizCtrl(coreQuizApi, this.redraw);
+    return this.quizCtrl;
+  }
+
+  timed(): TimedCtrl | null {
+    if (!trainingAvailable()) return null;
+    this.timedCtrl ??= new TimedCtrl(coreTimedApi, this.redraw);
+    return this.timedCtrl;
   }
 
   statsPage(): StatsCtrl {
