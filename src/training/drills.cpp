@@ -46,6 +46,15 @@ std::string cardsSymbol(const std::vector<Card>& cards, bool tenAsDigits) {
 double roundHalfBB(double x) { return roundHalfUp(x * 2) / 2; }
 double roundTenth(double x) { return roundHalfUp(x * 10) / 10; }
 
+std::string withoutSpaces(std::string_view text) {
+  std::string s;
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') s += c;
+  for (const char* nb : {"\xC2\xA0", "\xE2\x80\xAF"})  // U+00A0, U+202F
+    for (size_t at; (at = s.find(nb)) != std::string::npos;) s.erase(at, std::string_view(nb).size());
+  return s;
+}
+
 std::optional<double> parseDecimal(std::string_view s) {
   size_t i = 0;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;

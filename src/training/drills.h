@@ -31,6 +31,22 @@ double roundHalfBB(double x);
 // Nearest multiple of 0.1, halves up.
 double roundTenth(double x);
 
+// The ids of `known` (in its order) that `chosen` names.
+template <class Known>
+std::vector<std::string_view> chosenIds(const Known& known, const std::vector<std::string>& chosen) {
+  std::vector<std::string_view> on;
+  for (std::string_view id : known)
+    for (const std::string& c : chosen)
+      if (c == id) {
+        on.push_back(id);
+        break;
+      }
+  return on;
+}
+
+// The text without white space, the no-break spaces of French numbers included.
+std::string withoutSpaces(std::string_view text);
+
 // "12.5", "-3" or "7": optional sign, digits, optional point and digits
 // (".5" and "5." too). Nothing else; nullopt on empty or malformed text.
 std::optional<double> parseDecimal(std::string_view text);

@@ -643,20 +643,13 @@ QuizQuestion quizQuestionOf(Rng& rng, std::string_view family) {
 }
 
 QuizQuestion quizQuestion(Rng& rng, const std::vector<std::string>& families) {
-  std::vector<std::string_view> on;
-  for (std::string_view f : kQuizFamilies)
-    if (std::find(families.begin(), families.end(), f) != families.end()) on.push_back(f);
+  std::vector<std::string_view> on = chosenIds(kQuizFamilies, families);
   if (on.empty()) on.assign(kQuizFamilies.begin(), kQuizFamilies.end());
   return quizQuestionOf(rng, on[rng.integer(static_cast<int>(on.size()))]);
 }
 
 std::optional<double> parseQuizAnswer(std::string_view text) {
-  std::string s;
-  for (char c : text)
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') s += c;
-  // Non-breaking spaces typed or pasted in French text.
-  for (const char* nb : {"\xC2\xA0", "\xE2\x80\xAF"})
-    for (size_t at; (at = s.find(nb)) != std::string::npos;) s.erase(at, std::string_view(nb).size());
+  const std::string s = withoutSpaces(text);
   std::string lower;
   for (char c : s) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   for (const char* word : {"combos", "combo", "bb", "%"})

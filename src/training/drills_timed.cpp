@@ -389,19 +389,13 @@ TimedQuestion timedQuestionOf(Rng& rng, std::string_view kind) {
 }
 
 TimedQuestion timedQuestion(Rng& rng, const std::vector<std::string>& kinds) {
-  std::vector<std::string_view> on;
-  for (std::string_view k : kTimedKinds)
-    if (std::find(kinds.begin(), kinds.end(), k) != kinds.end()) on.push_back(k);
+  const std::vector<std::string_view> on = chosenIds(kTimedKinds, kinds);
   if (on.empty()) return potOddsQuestion(rng);
   return timedQuestionOf(rng, on[rng.integer(static_cast<int>(on.size()))]);
 }
 
 std::optional<double> parseTimedAnswer(std::string_view text) {
-  std::string s;
-  for (char c : text)
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') s += c;
-  for (const char* nb : {"\xC2\xA0", "\xE2\x80\xAF"})
-    for (size_t at; (at = s.find(nb)) != std::string::npos;) s.erase(at, std::string_view(nb).size());
+  std::string s = withoutSpaces(text);
   if (size_t at = s.find('%'); at != std::string::npos) s.erase(at, 1);
   if (s.size() >= 2 && s.compare(s.size() - 2, 2, ":1") == 0) s.resize(s.size() - 2);
   std::replace(s.begin(), s.end(), ',', '.');

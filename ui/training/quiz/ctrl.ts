@@ -1,16 +1,11 @@
 // The postflop maths screen: the enabled topics, the question on show and its
 // answer, the scores of this visit and the stored all-time scores.
 import { KEY, isRecord, numberIn, readJson, readMerged, writeJson, type Check } from '../../app/storage';
+import type { DrillOption } from '../chips';
 import type { RngState } from '../core';
 import type { QuizApi, QuizGrade, QuizQuestion } from './api';
 
-export interface Topic {
-  id: string;
-  label: [string, string];
-  hint: [string, string];
-}
-
-export const TOPICS: readonly Topic[] = [
+export const TOPICS: readonly DrillOption[] = [
   { id: 'spr', label: ['SPR', 'SPR'], hint: ['SPR, mises jusqu’au tapis, mise géométrique, payer un tapis', 'SPR, bets until stacks are in, geometric sizing, calling a shove'] },
   { id: 'mdf', label: ['Défense (MDF)', 'Defense (MDF)'], hint: ['fréquence minimale de défense selon la taille de mise', 'minimum defense frequency by bet size'] },
   { id: 'bluff', label: ['Bluffs', 'Bluffs'], hint: ['folds nécessaires, part de bluffs à la river, ratio valeur/bluffs', 'required fold rate, river bluff share, value-to-bluff ratio'] },

@@ -4,6 +4,7 @@ import { useEffect, useRef } from 'preact/hooks';
 import { pct, whole } from '../../app/format';
 import { t } from '../../app/i18n';
 import { CardFace } from '../../tournament/card_view';
+import { DrillChips } from '../chips';
 import { TOPICS, type QuizCtrl, type Tally } from './ctrl';
 import '../training.css';
 import './quiz.css';
@@ -32,16 +33,7 @@ function Options({ ctrl }: { ctrl: QuizCtrl }) {
   return (
     <section class="block qz-options">
       <div class="qz-topics">
-        <span class="qz-label">{t('Thèmes', 'Topics')}</span>
-        {TOPICS.map((x) => {
-          const on = ctrl.topics.includes(x.id);
-          return (
-            <button key={x.id} class={on ? 'drill-chip on' : 'drill-chip'} aria-pressed={on} title={tx(x.hint)} data-topic={x.id} onClick={() => ctrl.toggleTopic(x.id)}>
-              {tx(x.label)}
-            </button>
-          );
-        })}
-        <span class="spacer" />
+        <DrillChips title={t('Thèmes', 'Topics')} options={TOPICS} chosen={ctrl.topics} toggle={ctrl.toggleTopic} />
         <button class="link" data-formulas onClick={ctrl.toggleFormulas}>
           {ctrl.showFormulas ? t('Masquer les formules', 'Hide the formulas') : t('Les formules', 'The formulas')}
         </button>

@@ -1,17 +1,12 @@
 // The speed maths screen: the chosen kinds, the question on show with its
 // clock, the grade of the answer, this visit's points and streak, and the
 // stored per-day statistics behind the progress chart.
+import type { DrillOption } from '../chips';
 import type { RngState } from '../core';
 import type { TimedApi, TimedGrade, TimedQuestion } from './api';
 import { emptyStats, nextStreak, readKinds, readStats, recordAnswer, writeKinds, writeStats, type QuickStats } from './progress';
 
-export interface Kind {
-  id: string;
-  label: [string, string];
-  hint: [string, string];
-}
-
-export const KINDS: readonly Kind[] = [
+export const KINDS: readonly DrillOption[] = [
   { id: 'potOdds', label: ['Cotes du pot', 'Pot odds'], hint: ['équité requise et cote X : 1 face à une mise', 'required equity and X:1 odds facing a bet'] },
   { id: 'implied', label: ['Cote implicite', 'Implied odds'], hint: ['combien il faut gagner en plus quand tu touches', 'how much more you need to win when you hit'] },
   { id: 'outs', label: ['Compter les outs', 'Counting outs'], hint: ['tirages couleur et quinte sur un vrai tableau', 'flush and straight draws on a real board'] },

@@ -8,6 +8,7 @@ import { LineChart } from '../../shared/chart/chart';
 import { RangeGrid } from '../../shared/range_grid/range_grid';
 import { weightFreqs } from '../../shared/range_grid/grid_model';
 import { CardFace } from '../../tournament/card_view';
+import { DrillChips } from '../chips';
 import { KINDS, type TimedCtrl } from './ctrl';
 import { chartDays, shortDay, type ChartDay } from './progress';
 import '../training.css';
@@ -20,17 +21,7 @@ const seconds = (ms: number) => oneDecimal(ms / 1000);
 function Drills({ ctrl }: { ctrl: TimedCtrl }) {
   return (
     <section class="block tm-drills">
-      <div class="tm-chips">
-        <span class="tm-label">{t('Exercices', 'Drills')}</span>
-        {KINDS.map((k) => {
-          const on = ctrl.kinds.includes(k.id);
-          return (
-            <button key={k.id} class={on ? 'drill-chip on' : 'drill-chip'} aria-pressed={on} title={tx(k.hint)} data-kind={k.id} onClick={() => ctrl.toggleKind(k.id)}>
-              {tx(k.label)}
-            </button>
-          );
-        })}
-      </div>
+      <DrillChips title={t('Exercices', 'Drills')} options={KINDS} chosen={ctrl.kinds} toggle={ctrl.toggleKind} />
       <p class="muted tm-note">
         {t(
           'Chaque réponse est calculée par le moteur (formules exactes, comptage des cartes, matrice d’équité). Tape les pourcentages sans le signe : « 19,6 ». Une bonne réponse après la fin du chrono compte, mais casse ta série.',
