@@ -1,12 +1,7 @@
 // The row of toggles over a drill screen (topics, kinds): one chip per option,
 // pressed when chosen, with the option's hint as tooltip.
 import { t } from '../app/i18n';
-
-export interface DrillOption {
-  id: string;
-  label: [string, string];
-  hint: [string, string];
-}
+import type { DrillOption } from './options';
 
 export function DrillChips({ title, options, chosen, toggle }: {
   title: string; options: readonly DrillOption[]; chosen: readonly string[]; toggle: (id: string) => void;

@@ -1,7 +1,7 @@
 // The postflop maths screen: the enabled topics, the question on show and its
 // answer, the scores of this visit and the stored all-time scores.
 import { KEY, isRecord, numberIn, readJson, readMerged, writeJson, type Check } from '../../app/storage';
-import type { DrillOption } from '../chips';
+import { toggled, type DrillOption } from '../options';
 import type { RngState } from '../core';
 import type { QuizApi, QuizGrade, QuizQuestion } from './api';
 
@@ -97,9 +97,8 @@ export class QuizCtrl {
   }
 
   toggleTopic = (id: string): void => {
-    const on = this.topics.includes(id);
-    if (on && this.topics.length === 1) return; // the last topic stays enabled
-    this.topics = TOPIC_IDS.filter((x) => (x === id ? !on : this.topics.includes(x)));
+    if (this.topics.length === 1 && this.topics[0] === id) return; // the last topic stays enabled
+    this.topics = toggled(TOPIC_IDS, this.topics, id);
     writeJson(KEY.pfDrillOpts, this.topics);
     this.draw();
     this.redraw();

@@ -1,7 +1,7 @@
 // The speed maths screen: the chosen kinds, the question on show with its
 // clock, the grade of the answer, this visit's points and streak, and the
 // stored per-day statistics behind the progress chart.
-import type { DrillOption } from '../chips';
+import { toggled, type DrillOption } from '../options';
 import type { RngState } from '../core';
 import type { TimedApi, TimedGrade, TimedQuestion } from './api';
 import { emptyStats, nextStreak, readKinds, readStats, recordAnswer, writeKinds, writeStats, type QuickStats } from './progress';
@@ -71,9 +71,8 @@ export class TimedCtrl {
   }
 
   toggleKind = (id: string): void => {
-    const on = this.kinds.includes(id);
-    if (on && this.kinds.length === 1) return; // at least one stays chosen
-    this.kinds = KIND_IDS.filter((k) => (k === id ? !on : this.kinds.includes(k)));
+    if (this.kinds.length === 1 && this.kinds[0] === id) return; // at least one stays chosen
+    this.kinds = toggled(KIND_IDS, this.kinds, id);
     writeKinds(this.kinds);
     this.draw();
     this.redraw();
