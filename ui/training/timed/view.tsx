@@ -186,7 +186,7 @@ function ProgressChart({ days }: { days: ChartDay[] }) {
     return {
       xs: days.map((_, i) => i),
       lines: [{ values: days.map((d) => d.share * 100), colour: BRASS, width: 2, points: true }],
-      bars: { values: days.map((d) => d.seconds), colour: '#5c6670aa', range: [0, maxS] as [number, number], ticks: [0, maxS], label: (v: number) => `${whole(v)} s` },
+      bars: { values: days.map((d) => d.seconds), colour: '#5c6670aa', range: [0, maxS] as [number, number], ticks: [0, maxS], label: (v: number) => `${oneDecimal(v)} s` },
     };
   }, [days]);
   const last = days[days.length - 1];
