@@ -36,6 +36,7 @@ const Registry& registry() {
     registerSixCommands(reg);
     registerSetupCommands(reg);
     registerArticlesCommands(reg);
+    registerDrillCommands(reg);
     return reg;
   }();
   return r;

@@ -50,5 +50,6 @@ void registerPostflopCommands(Registry& r);
 void registerSixCommands(Registry& r);
 void registerSetupCommands(Registry& r);
 void registerArticlesCommands(Registry& r);
+void registerDrillCommands(Registry& r);
 
 }  // namespace vaskel::api

@@ -19,6 +19,7 @@ import { registerTournaments } from './tournament';
 import { engineFactory } from '../tournament/api';
 import { ledger } from '../tournament/bankroll/ledger';
 import { registerSetupCore } from '../tournament/setup/api';
+import { registerTrainingCore } from '../training/core';
 import './theme.css';
 
 const wasm = fetchBytes('core.wasm'); // fetched while the language is decided
@@ -43,6 +44,7 @@ async function start(el: HTMLElement): Promise<void> {
   }
   await nameRecoveredProfiles().catch((e) => console.error('profils : noms non retrouvés', e));
   await loadStartupData(coreLibraries(assets), preflop);
+  if (core.call<string[]>('commands').includes('pfmaths.next')) registerTrainingCore(core);
   // The tournament engine lives in the core; a build without it offers no game.
   if (core.call<string[]>('commands').includes('tournament.create')) {
     registerTournaments(engineFactory(core));

@@ -15,6 +15,11 @@ import { StatsCtrl } from '../../tournament/stats/ctrl';
 import { TABS, TRAINING } from './content';
 import { NewsCtrl } from '../news/ctrl';
 import { ArticlesCtrl } from '../../training/articles/ctrl';
+import { trainingAvailable } from '../../training/core';
+import { QuizCtrl } from '../../training/quiz/ctrl';
+import { coreQuizApi } from '../../training/quiz/api';
+import { TimedCtrl } from '../../training/timed/ctrl';
+import { coreTimedApi } from '../../training/timed/api';
 
 export const ARM_MS = 4000;
 
@@ -161,6 +166,8 @@ export class LobbyCtrl {
   private statsCtrl: StatsCtrl | null = null; // its mode tab and row toggle live while the tab is shown
   private articlesCtrl: ArticlesCtrl | null = null; // the home tab's filter, reader and news live while it is shown
   private newsCtrl: NewsCtrl | null = null;
+  private quizCtrl: QuizCtrl | null = null; // the drills keep their session while the lobby is shown
+  private timedCtrl: TimedCtrl | null = null;
 
   constructor(
     private readonly actions: LobbyActions,
@@ -348,6 +355,19 @@ export class LobbyCtrl {
 
   news(): NewsCtrl {
     return (this.newsCtrl ??= new NewsCtrl(this.redraw));
+  }
+
+  // The postflop maths quiz and the timed drills; null without the core.
+  quiz(): QuizCtrl | null {
+    if (!trainingAvailable()) return null;
+    this.quizCtrl ??= new QuizCtrl(coreQuizApi, this.redraw);
+    return this.quizCtrl;
+  }
+
+  timed(): TimedCtrl | null {
+    if (!trainingAvailable()) return null;
+    this.timedCtrl ??= new TimedCtrl(coreTimedApi, this.redraw);
+    return this.timedCtrl;
   }
 
   statsPage(): StatsCtrl {

@@ -15,6 +15,8 @@ import { TournamentsPage } from '../../tournament/setup/view';
 import { catalog, setupAvailable } from '../../tournament/setup/api';
 import { ArticleList, ArticleReader } from '../../training/articles/view';
 import { NewsPanel } from '../news/view';
+import { QuizPage } from '../../training/quiz/view';
+import { TimedPage } from '../../training/timed/view';
 import './lobby.css';
 
 function Diamond({ filled = false }: { filled?: boolean }) {
@@ -260,6 +262,18 @@ function Home({ ctrl }: { ctrl: LobbyCtrl }) {
   );
 }
 
+function TrainingSection({ ctrl, id }: { ctrl: LobbyCtrl; id: string }) {
+  const quiz = id === 'pfmaths' ? ctrl.quiz() : null;
+  if (quiz) return <QuizPage ctrl={quiz} />;
+  const timed = id === 'chrono' ? ctrl.timed() : null;
+  if (timed) return <TimedPage ctrl={timed} />;
+  return (
+    <section class="block soon-block">
+      <p class="muted">{t('Les exercices de cette section arrivent bientôt.', 'The drills of this section are on their way.')}</p>
+    </section>
+  );
+}
+
 function Training({ ctrl }: { ctrl: LobbyCtrl }) {
   const sec = TRAINING.find((s) => s.id === ctrl.trainingSec) ?? TRAINING[0];
   return (
@@ -273,9 +287,7 @@ function Training({ ctrl }: { ctrl: LobbyCtrl }) {
         ))}
       </div>
       {sec.desc && <p class="section-desc">{tx(sec.desc)}</p>}
-      <section class="block soon-block">
-        <p class="muted">{t('Les exercices de cette section arrivent bientôt.', 'The drills of this section are on their way.')}</p>
-      </section>
+      <TrainingSection ctrl={ctrl} id={sec.id} />
     </div>
   );
 }

@@ -21,8 +21,19 @@ export interface ChartMark {
   colour: string;
 }
 
+// Bars on a scale of their own, drawn behind the lines, with their axis on the right.
+export interface ChartBars {
+  values: (number | null)[];
+  colour: string;
+  range: [number, number];
+  ticks: number[];
+  label: (v: number) => string;
+}
+
 export interface LineChartProps {
   xs: number[];
+  xRange?: [number, number]; // the x scale; the first and last x by default
+  bars?: ChartBars;
   lines: ChartLine[];
   width: number; // the largest width; the chart shrinks to its container
   height: number;
@@ -55,10 +66,14 @@ export function LineChart(p: LineChartProps) {
     const opts: uPlot.Options = {
       width: width(),
       height: p.height,
-      padding: [top, right, p.xEnds ? 8 : 0, 0], // room under the lowest grid label when no x axis is drawn
+      padding: [top, p.bars ? 0 : right, p.xEnds ? 8 : 0, 0], // room under the lowest grid label when no x axis is drawn
       legend: { show: false },
       cursor: { drag: { x: false, y: false }, points: { size: 7 }, y: false },
-      scales: { x: { time: false, range: [p.xs[0], p.xs[p.xs.length - 1]] }, y: { range: p.yRange } },
+      scales: {
+        x: { time: false, range: p.xRange ?? [p.xs[0], p.xs[p.xs.length - 1]] },
+        y: { range: p.yRange },
+        ...(p.bars ? { bars: { range: p.bars.range } } : {}),
+      },
       axes: [
         {
           stroke: INK, size: p.xEnds ? 0 : bottom, show: !p.xEnds, grid: { show: false }, ticks: { show: false },
@@ -70,9 +85,20 @@ export function LineChart(p: LineChartProps) {
           splits: () => props.current.yTicks,
           values: (_u, splits) => splits.map((y) => props.current.yLabel(y)),
         },
+        ...(p.bars
+          ? [{
+              scale: 'bars', side: 1, stroke: INK, size: right, grid: { show: false }, ticks: { show: false },
+              splits: () => props.current.bars!.ticks,
+              values: (_u: uPlot, splits: number[]) => splits.map((v) => props.current.bars!.label(v)),
+            }]
+          : []),
       ],
       series: [
         {},
+        ...(p.bars
+          ? [{ scale: 'bars', stroke: p.bars.colour, fill: p.bars.colour, width: 0, points: { show: false },
+              paths: uPlot.paths.bars!({ size: [0.55, 28] }) }]
+          : []),
         ...p.lines.map((l) => ({ stroke: l.colour, width: l.width ?? 2, dash: l.dash, points: { show: l.points ?? false } })),
       ],
       hooks: {
@@ -99,13 +125,14 @@ export function LineChart(p: LineChartProps) {
             }
             // Positions inside the plot area, which sits after the left axis.
             const left = u.over.offsetLeft + u.valToPos(u.data[0][i], 'x');
-            const top = u.over.offsetTop + u.valToPos(u.data[1][i] as number, 'y');
+            const line = props.current.bars ? 2 : 1; // the first line's series
+            const top = u.over.offsetTop + u.valToPos(u.data[line][i] as number, 'y');
             setTip({ text: hover(i), left, top });
           },
         ],
       },
     };
-    const data = [p.xs, ...p.lines.map((l) => l.values)] as uPlot.AlignedData;
+    const data = [p.xs, ...(p.bars ? [p.bars.values] : []), ...p.lines.map((l) => l.values)] as uPlot.AlignedData;
     plot.current = new uPlot(opts, data, el);
     const resize = new ResizeObserver(() => plot.current?.setSize({ width: width(), height: p.height }));
     resize.observe(el);
@@ -114,7 +141,7 @@ export function LineChart(p: LineChartProps) {
       plot.current?.destroy();
       plot.current = null;
     };
-  }, [p.xs, p.lines, p.yRange[0], p.yRange[1], p.height, p.width]);
+  }, [p.xs, p.lines, p.bars, p.yRange[0], p.yRange[1], p.height, p.width]);
 
   return (
     <div class="line-chart" style={{ maxWidth: `${p.width}px` }} role="img" aria-label={p.ariaLabel}>
