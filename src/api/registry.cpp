@@ -35,6 +35,7 @@ const Registry& registry() {
     registerPostflopCommands(reg);
     registerSixCommands(reg);
     registerSetupCommands(reg);
+    registerMathsCommands(reg);
     return reg;
   }();
   return r;

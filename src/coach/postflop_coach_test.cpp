@@ -43,7 +43,7 @@ class PostflopCoach : public ::testing::Test {
   void SetUp() override {
     setDirectFileMode(true);
     setLanguage(Lang::En);
-    ensurePostflopIndex();
+    loadPostflopIndex();  // whatever index another test left installed
   }
 };
 
@@ -169,12 +169,12 @@ TEST_F(PostflopCoach, DepthBetSizesAndLines) {
 
   // The hero is not in the spot; a line off the tree; a flop off the library.
   HandState h = toFlop(Spot{});
-  Verdict folded = postflopVerdict(h, 4, Action{ActionType::Check}, coach());
+  Verdict folded = postflopVerdict(h, 4, Action{ActionType::Check, std::nullopt}, coach());
   EXPECT_EQ(folded.reason.en, "Not covered: you are not one of the two players in the spot.");
   Spot other;
   other.board = "Kh Qh 5c 2c 3d";
   HandState off = toFlop(other);
-  EXPECT_EQ(postflopVerdict(off, 5, Action{ActionType::Check}, coach()).reason.en,
+  EXPECT_EQ(postflopVerdict(off, 5, Action{ActionType::Check, std::nullopt}, coach()).reason.en,
             "Not covered: flop K♥ Q♥ 5♣ is not in the library (40 flops solved for this spot).");
   // The BB check then a turn the file does not keep.
   HandState t = toFlop(Spot{});
@@ -187,7 +187,7 @@ TEST_F(PostflopCoach, DepthBetSizesAndLines) {
   line = *play(*sol, line, *nodeAt(*sol, line), 0);
   line = *play(*sol, line, *nodeAt(*sol, line), 0);
   auto dealt = dealCard(*sol, line, mapCard(t.board[3], *perm));
-  Verdict vt = postflopVerdict(t, 5, Action{ActionType::Check}, coach());
+  Verdict vt = postflopVerdict(t, 5, Action{ActionType::Check, std::nullopt}, coach());
   if (dealt && *dealt && nodeAt(*sol, **dealt)) {
     EXPECT_TRUE(vt.evaluated) << vt.reason.en;
   } else {
@@ -238,7 +238,7 @@ TEST_F(PostflopCoach, UnreadableOrLoadingFlopFileIsNotCovered) {
   PostflopIndex index = *postflopIndex();
   setPostflopIndex(index, "missing/postflop/");
   setPostflopLog([](const std::string&) {});
-  Verdict v = postflopVerdict(h, 5, Action{ActionType::Check}, coach());
+  Verdict v = postflopVerdict(h, 5, Action{ActionType::Check, std::nullopt}, coach());
   EXPECT_FALSE(v.evaluated);
   EXPECT_EQ(v.reason.en, "Not covered: the solution for this flop could not be read.");
 
@@ -246,7 +246,7 @@ TEST_F(PostflopCoach, UnreadableOrLoadingFlopFileIsNotCovered) {
   std::vector<std::string> asked;
   setAssetRequester([&](const std::string& path) { asked.push_back(path); });
   setPostflopIndex(index, "later/postflop/");
-  EXPECT_EQ(postflopVerdict(h, 5, Action{ActionType::Check}, coach()).reason.en,
+  EXPECT_EQ(postflopVerdict(h, 5, Action{ActionType::Check, std::nullopt}, coach()).reason.en,
             "Not covered: solution for this flop is loading.");
   EXPECT_EQ(asked, std::vector<std::string>{"later/postflop/6_20_1_btn_bb/Ks7s6s.bin"});
   setAssetRequester(nullptr);
