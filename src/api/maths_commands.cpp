@@ -3,6 +3,7 @@
 // language.
 #include "api/args.h"
 #include "api/tournament_handles.h"
+#include "coach/coach_bench_run.h"
 #include "tournament/maths_view.h"
 
 namespace vaskel::api {
@@ -29,6 +30,13 @@ void registerMathsCommands(Registry& r) {
     Json lines = Json::array();
     for (const Text& l : tournamentHudMath(*t, betTo)) lines.push_back(l.current());
     return Json{{"lines", lines}};
+  });
+  // {iterations?} -> mean milliseconds of a postflop verdict on the loaded
+  // sample flop and of its maths sections (the wasm benchmark).
+  r.add("bench.coach", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(iterations, argInt(args, "iterations", 1, 100000, 200));
+    CoachTimings c = timeCoach(iterations);
+    return Json{{"graded", c.graded}, {"postflopVerdictMs", c.postflopVerdictMs}, {"mathsSectionsMs", c.mathsSectionsMs}};
   });
 }
 
