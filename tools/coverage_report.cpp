@@ -4,7 +4,8 @@
 // verdict is counted as graded (by its source) or under the reason it was not.
 // Postflop, the hero's decisions in hands that followed the solved line (BTN
 // opens, BB calls, six-max at 20 BB) are counted the same way, over the
-// presets and a six-max 21 BB big-blind-ante game that deals that spot often.
+// presets and a six-player 21 BB big-blind-ante final table that deals that
+// spot often.
 //
 //   vaskel-coverage-report [SEEDS]   (default 3 seeds per preset)
 #include <cstdio>
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
                {"antes", "bb"}, {"seatsPerTable", 9}}},
       {"hu", {{"fieldSize", 2}, {"buyin", 10}, {"startBB", 50}, {"levelMinutes", 3}, {"structure", "turbo"},
               {"antes", "none"}, {"seatsPerTable", 6}}},
-      {"six21", {{"fieldSize", 300}, {"buyin", 10}, {"startBB", 21}, {"levelMinutes", 60}, {"structure", "standard"},
+      {"six21", {{"fieldSize", 6}, {"buyin", 10}, {"startBB", 21}, {"levelMinutes", 60}, {"structure", "standard"},
                  {"antes", "bb"}, {"anteFromLevel", 1}, {"seatsPerTable", 6}}},
   };
   std::map<std::string, Tally> perPreset;

@@ -26,9 +26,7 @@ CoachTimings timeCoach(int iterations) {
   int kept = 0;
   for (int i = 0; i < iterations; ++i) kept += postflopVerdict(h, 5, check, coach).evaluated ? 1 : 0;
   out.postflopVerdictMs = msSince(t0) / iterations;
-  HeroFigures f = heroFigures(h, 5, {}, false);
-  f.equity = 0.42;
-  f.trials = kFiguresTrialsPostflop;
+  const HeroFigures f = solvedSpotFigures(h);
   MathsInput in;
   in.hand = &h;
   in.hero = 5;

@@ -44,4 +44,11 @@ HandState solvedSpotSample() {
   return h;
 }
 
+HeroFigures solvedSpotFigures(const HandState& sample) {
+  HeroFigures f = heroFigures(sample, 5, {}, false);
+  f.equity = 0.42;
+  f.trials = kFiguresTrialsPostflop;
+  return f;
+}
+
 }  // namespace vaskel

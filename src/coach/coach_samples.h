@@ -3,10 +3,13 @@
 // the button opens to 2 BB with A♠ Q♠, the big blind calls with T♣ 9♣, and
 // the flop K♠ 7♠ 6♠ is dealt with the big blind to act.
 #pragma once
+#include "engine/figures.h"
 #include "engine/hand.h"
 
 namespace vaskel {
 
 HandState solvedSpotSample();
+// The big blind's table figures there, with an equity as the panel shows it.
+HeroFigures solvedSpotFigures(const HandState& sample);
 
 }  // namespace vaskel

@@ -22,9 +22,7 @@ BENCHMARK(postflopVerdictLoaded)->Name("coach/postflopVerdict/loadedFlop")->Unit
 
 void mathsSectionsFlop(benchmark::State& state) {
   const HandState h = solvedSpotSample();
-  HeroFigures f = heroFigures(h, 5, {}, false);
-  f.equity = 0.42;
-  f.trials = kFiguresTrialsPostflop;
+  const HeroFigures f = solvedSpotFigures(h);
   MathsInput in;
   in.hand = &h;
   in.hero = 5;

@@ -1,47 +1,21 @@
-// The postflop coach inside a running tournament: a six-max table at the
+// The postflop coach inside a running tournament: a six-player table at the
 // solved depth, a hero who opens the button to 2 BB and defends his big blind
 // by calling, and the flop files arriving early or late.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "core/assets.h"
 #include "core/deflate.h"
 #include "strategy/postflop/postflop_library.h"
+#include "tournament/loads_test_support.h"
 #include "tournament/maths_view.h"
 #include "tournament/tournament.h"
 
 namespace vaskel {
 
-// Declared here rather than through the library headers, as in the loading
-// test of the preflop solutions.
-void setSolutionIndex(std::vector<std::string> names, std::string basePath);
-void resetSixLibrary();
-void setCoachData(std::vector<uint8_t> bytes);
-void resetCoachData();
-
 namespace {
-
-std::vector<uint8_t> dataFile(const std::string& path) {
-  std::ifstream in(dataDirectory() + "/" + path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Opens the button to 2 BB when folded to, calls a single raise in the big
 // blind, checks or calls afterwards (folds to a raise past the flop).
-std::vector<std::string> shippedSixIndex() {
-  std::vector<uint8_t> b = dataFile("six/index.json");
-  std::string text(b.begin(), b.end());
-  std::vector<std::string> names;
-  for (size_t i = text.find('"'); i != std::string::npos; i = text.find('"', i + 1)) {
-    size_t j = text.find('"', i + 1);
-    names.push_back(text.substr(i + 1, j - i - 1));
-    i = j;
-  }
-  return names;
-}
-
 std::optional<Action> spotHero(const Tournament& t) {
   if (!t.heroToAct()) return std::nullopt;
   const HandState& h = *t.state().hand;
