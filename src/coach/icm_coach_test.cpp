@@ -2,8 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "coach/preflop_coach.h"
 #include "engine/testing.h"
+#include "icm/icm.h"
+#include "strategy/preflop/live_hand_of.h"
+
+namespace vaskel::testing {
+
+LiveHand icmFinalTable(const std::vector<double>& stacksBB, const std::string& script, const char* hole, int* hero) {
+  std::vector<Chips> stacks;
+  for (double s : stacksBB) stacks.push_back(static_cast<Chips>(s * 100 + 0.5));
+  HandState h = start(table(stacks, 0, 50, 100, 100, AnteType::BigBlind));
+  std::istringstream in(script);
+  for (std::string step; in >> step;) {
+    if (step[0] == 'r') act(h, ActionType::Raise, std::stod(step.substr(1)) * 100);
+    else act(h, step[0] == 'c' ? ActionType::Call : ActionType::Fold);
+  }
+  rig(h, {{h.toAct, hole}}, "2c 7d 9h Tc Js");
+  *hero = h.toAct;
+  return liveHandOf(h);
+}
+
+}  // namespace vaskel::testing
 
 namespace vaskel {
 namespace {
@@ -71,7 +93,10 @@ TEST(IcmCoach, LivePushFoldAtTheFinalTable) {
     }
     EXPECT_NE(v->kind, "icmLive");
     bool said = false;
-    for (const Text& d : v->details) said |= d.en == "ICM solution not used: ICM push/fold: " + c.refusal + ".";
+    const std::string tail = "; ICM push/fold: " + c.refusal + ".";
+    for (const Text& d : v->details)
+      said |= d.en.rfind("ICM solution not used: ", 0) == 0 && d.en.size() > tail.size() &&
+              d.en.compare(d.en.size() - tail.size(), tail.size(), tail) == 0;
     EXPECT_TRUE(said) << c.refusal;
   }
 }
@@ -98,6 +123,39 @@ TEST(IcmCoach, TheBubbleIsNamedAndTheCallerJudged) {
                                   0),
             0u)
       << fold->reason.en;
+}
+
+TEST(IcmCoach, TheLibraryJudgesFirstAndExplainsItself) {
+  HandState h = finalTable({10, 10, 10}, {}, "Ah Kd");
+  std::vector<double> reference;
+  for (double p : firstReferencePayouts(3)) reference.push_back(p * 1000);
+  PreflopCoachOptions o;
+  o.payouts = reference;
+  auto v = preflopVerdict(h, h.toAct, Action{ActionType::Raise, 1000.0}, o);
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->kind, "icm");
+  EXPECT_EQ(v->label.en, "ICM final table · BTN");
+  ASSERT_GE(v->details.size(), 5u);
+  EXPECT_EQ(v->details[0].en, "ICM solution (final table): 3 players, equal stacks: BTN 10 · SB 10 · BB 10 BB, BB ante 1 BB, "
+                              "reference payouts.");
+  EXPECT_EQ(v->details[1].en, "Stacks identical to the computed configuration.");
+  EXPECT_EQ(v->details[2].en.rfind("BTN with AKo — ICM: Fold ", 0), 0u) << v->details[2].en;
+  EXPECT_EQ(v->details.back().en.rfind("ICM solution exploitability: ", 0), 0u);
+  ASSERT_TRUE(v->icmMeta);
+  EXPECT_EQ(v->icmMeta->family, "open");
+  EXPECT_EQ(v->icmMeta->cfgId, "3_10_eq");
+  EXPECT_EQ(v->icmMeta->nodeId, "0");
+
+  // Deeper than push/fold and off the library: the chip verdict says why both stood aside.
+  HandState deep = finalTable({30, 30}, {}, "Ah Kd");
+  o.payouts = {600, 400};
+  auto chip = preflopVerdict(deep, deep.toAct, Action{ActionType::Fold, std::nullopt}, o);
+  ASSERT_TRUE(chip);
+  bool said = false;
+  for (const Text& d : chip->details)
+    said |= d.en == "ICM solution not used: heads-up: ICM is linear, the chip-EV solution applies; ICM "
+                               "push/fold: effective stack 30 BB: above 15 BB, push/fold is not the equilibrium.";
+  EXPECT_TRUE(said);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tournament/tournament.h"
 
+#include "coach/icm_library_coach.h"
 #include "coach/tournament_coach.h"
 
 #include <algorithm>
@@ -381,7 +382,10 @@ std::optional<Range> Tournament::rangeOf(int seat) const {
   return s_.ranges[seat];
 }
 
-bool Tournament::loadsPending() const { return !awaiting_.empty() && !solutionsSettled(awaiting_); }
+bool Tournament::loadsPending() const {
+  return (!awaiting_.empty() && !solutionsSettled(awaiting_)) ||
+         (!awaitingIcm_.empty() && !icmSolutionsSettled(awaitingIcm_));
+}
 
 // Which stored solutions a decision reads depends on which files have
 // loaded. So that a seed replays the same tournament however fast files
@@ -389,9 +393,17 @@ bool Tournament::loadsPending() const { return !awaiting_.empty() && !solutionsS
 // and acts only once those loads have settled (a failed one as none).
 void Tournament::requestHandSolutions() {
   awaiting_.clear();
+  awaitingIcm_.clear();
   if (!s_.hand || s_.hand->done || s_.hand->street != Street::Preflop) return;
-  awaiting_ = handSolutionNames(liveHandOf(*s_.hand));
+  const LiveHand live = liveHandOf(*s_.hand);
+  awaiting_ = handSolutionNames(live);
   requestSolutions(awaiting_);
+  // The ICM coach's verdicts, and with them the interruptions, read the ICM
+  // library at a final table.
+  if (auto payouts = finalTablePayouts()) {
+    awaitingIcm_ = handIcmSolutionNames(live, *payouts);
+    requestIcmSolutions(awaitingIcm_);
+  }
 }
 
 bool Tournament::heroToAct() const {
