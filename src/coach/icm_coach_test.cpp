@@ -160,3 +160,70 @@ TEST(IcmCoach, TheLibraryJudgesFirstAndExplainsItself) {
 
 }  // namespace
 }  // namespace vaskel
+namespace vaskel {
+namespace {
+
+// Six players at 20 BB, top-heavy payouts: neither the ICM library (the
+// payouts are too far from its own) nor the live push/fold model (too deep)
+// applies, so the chip verdict stands and is priced in money.
+TEST(IcmCoach, MoneyValuesOverrideTheChipVerdict) {
+  const ActionType F = ActionType::Fold, R = ActionType::Raise, C = ActionType::Call;
+  const std::vector<std::pair<ActionType, double>> shoveToBB = {{R, 20}, {F, 0}, {F, 0}, {F, 0}, {F, 0}};
+  const std::vector<std::pair<ActionType, double>> foldedToBtn = {{F, 0}, {F, 0}, {F, 0}};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<ActionType, double>> actions;
+    const char* hole;
+    ActionType act;
+    std::optional<double> to;
+    std::string best;     // English
+    bool lossless;        // the hero did the ICM best
+    std::string changed;  // the detail when ICM changes the chip best, else empty
+  };
+  const std::string reverses = "Here ICM reverses the chip decision: the risk premium matters.";
+  const std::string changes = "Here ICM changes the chip decision: the risk premium matters.";
+  const std::vector<Case> cases = {
+      {"AQo calls a shove that chips call and ICM folds", shoveToBB, "Ah Qd", C, std::nullopt, "Fold", false, reverses},
+      {"AQo folds it: right under ICM", shoveToBB, "Ah Qd", F, std::nullopt, "Fold", true, reverses},
+      {"KTo folds: both fold", shoveToBB, "Kh Td", F, std::nullopt, "Fold", true, ""},
+      {"98s shoves where chips shove and ICM folds", foldedToBtn, "9h 8h", R, 2000, "Fold", false, changes},
+      {"98s folds there", foldedToBtn, "9h 8h", F, std::nullopt, "Fold", true, changes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandState h = finalTable({20, 20, 20, 20, 20, 20}, c.actions, c.hole);
+    PreflopCoachOptions o;
+    o.payouts = {50, 20, 12, 8, 6, 4};
+    auto v = preflopVerdict(h, h.toAct, Action{c.act, c.to ? std::optional<double>(*c.to) : std::nullopt}, o);
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(v->evaluated);
+    ASSERT_TRUE(v->icm);
+    EXPECT_EQ(v->best.en, c.best);
+    bool said = false, priced = false;
+    for (const Text& d : v->details) {
+      said |= d.en == c.changed;
+      priced |= d.en.rfind("ICM (final table): ", 0) == 0;
+    }
+    EXPECT_TRUE(priced);
+    if (!c.changed.empty()) {
+      EXPECT_TRUE(said);
+      EXPECT_EQ(v->bestFreqs.en, c.best + " (ICM)");
+    }
+    if (c.lossless) {
+      EXPECT_EQ(v->evLossBB, 0);
+      EXPECT_EQ(v->icm->takenUSD, v->icm->bestUSD);
+    } else {
+      EXPECT_GE(v->evLossBB, 0.5);
+      EXPECT_LT(v->icm->takenUSD, v->icm->bestUSD);
+      EXPECT_FALSE(v->close);
+    }
+    if (c.to) {
+      bool section = false;
+      for (const MathSection& m : v->math) section |= m.title.en == "ICM of the shove" && !m.lines.empty();
+      EXPECT_TRUE(section);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vaskel

@@ -9,6 +9,7 @@
 #include "coach/icm_coach.h"
 #include "coach/icm_library_coach.h"
 #include "icm/icm_live.h"
+#include "strategy/pushfold/hand_view.h"
 #include "strategy/preflop/live_hand_of.h"
 #include "strategy/preflop/solver_advice.h"
 
@@ -136,12 +137,12 @@ double askedTotal(const LegalActions& L, const Action& a) {
 
 // A call of a shove judged against an equilibrium shoving range, as the
 // collection of ICM spots keeps it.
-std::optional<IcmSpot> callShoveSpot(const HandState& hand, const LiveHand& live, int hero, const PreflopRef& r,
+std::optional<IcmSpot> callShoveSpot(const HandState& hand, const TableView& view, int hero, const PreflopRef& r,
                                      const std::string& family, const std::vector<double>& payouts) {
   if (r.kind != "callShove" || !r.eq || !r.villainRangeNash.value_or(false) || family == "raise") return std::nullopt;
-  auto cs = callShoveIcm(live.table, hero, *r.eq, payouts);
+  auto cs = callShoveIcm(view, hero, *r.eq, payouts);
   if (!cs) return std::nullopt;
-  const double bb = live.table.bb;
+  const double bb = view.bb;
   IcmSpot s;
   s.handId = hand.handId;
   const SeatState& me = hand.seat(hero);
@@ -175,14 +176,14 @@ std::string dollars(double v, int decimals, Lang l) {
 // The ICM value in money of calling a shove or shoving at a final table,
 // which may change the chip verdict's best action and loss. `best` is the
 // chip verdict's best family; returns the loss in BB.
-double icmMoneyOverride(const LiveHand& live, int hero, const PreflopRef& r,
+double icmMoneyOverride(const LiveHand& live, const TableView& view, int hero, const PreflopRef& r,
                         const std::string& family, std::string& best, const std::vector<double>& payouts,
                         double chipLoss, Verdict& v) {
   const double bb = live.table.bb;
   const double G = std::max(1.0, live.startStacks[hero] / bb);
   const double first = !payouts.empty() && payouts[0] > 0 ? payouts[0] : 1;
   if (r.kind == "callShove" && r.eq) {
-    auto cs = callShoveIcm(live.table, hero, *r.eq, payouts);
+    auto cs = callShoveIcm(view, hero, *r.eq, payouts);
     if (!cs) return chipLoss;
     const bool called = family != "fold";
     const bool icmCall = cs->call > cs->fold;
@@ -222,7 +223,7 @@ double icmMoneyOverride(const LiveHand& live, int hero, const PreflopRef& r,
     for (const ShoveCallerRange& c : shoveCallers(*r.gto))
       if (c.p >= 0 && c.p < static_cast<int>(order.size())) callers.push_back({order[c.p], c.range});
   }
-  auto si = shoveIcm(live.table, hero, *r.ranges.allin, payouts, r.gto ? &callers : nullptr);
+  auto si = shoveIcm(view, hero, *r.ranges.allin, payouts, r.gto ? &callers : nullptr);
   if (!si) return chipLoss;
   const bool pushed = family == "allin";
   const bool icmPush = si->push > si->fold;
@@ -480,9 +481,11 @@ std::optional<Verdict> judgePreflop(const HandState& hand, int hero, const Actio
   // when neither applies, and says why.
   const bool finalTable = options.payouts && !options.payouts->empty();
   std::optional<LiveHand> live;
+  std::optional<TableView> view;  // with the hero's cards, for the money values
   if (finalTable) {
     live = liveHandOf(hand);
-    if (spot) *spot = callShoveSpot(hand, *live, hero, r, f, *options.payouts);
+    view = tableViewOf(hand, hero);
+    if (spot) *spot = callShoveSpot(hand, *view, hero, r, f, *options.payouts);
     auto adopt = [&](Verdict out) {
       out.handId = hand.handId;
       out.math = v.math;
@@ -562,7 +565,7 @@ std::optional<Verdict> judgePreflop(const HandState& hand, int hero, const Actio
     loss = bestEv && takenEv ? std::max(0.0, *bestEv - *takenEv) : 0.0;
     v.close = playedEnough || loss < 0.3;
   }
-  if (finalTable) loss = icmMoneyOverride(*live, hero, r, f, best, *options.payouts, loss, v);
+  if (finalTable) loss = icmMoneyOverride(*live, *view, hero, r, f, best, *options.payouts, loss, v);
   loss = roundHalfUp(loss * 100) / 100;
   v.evLossBB = loss;
   v.evLossChips = roundHalfUp(loss * bb);
