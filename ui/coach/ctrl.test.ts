@@ -110,6 +110,7 @@ describe('the interruption overlay', () => {
     expect(sourceLine({ ...v, exact: false })).toMatch(/^Estimation\. The coach/);
     expect(sourceLine({ ...v, source: 'solveur' })).toMatch(/^Preflop solver EV/);
     expect(sourceLine({ ...v, kind: 'icmLive', source: 'ICM push/fold' })).toMatch(/^ICM push\/fold equilibrium computed for the stacks and payouts of this table\. The coach/);
+    expect(sourceLine({ ...v, kind: 'icm', source: 'ICM solver' })).toMatch(/^Stored ICM equilibrium of the closest solved final table, compared with the chip equilibrium of the same tree\. The coach/);
     const icm = { ...v, exact: false, icm: { bestUSD: 12.5, takenUSD: 9.25 } };
     expect(freezeLoss(icm).loss).toBe('≈ −2.3 bb');
     expect(freezeLoss(icm).chips).toBe('i.e. −4,520 chips · ICM $3.25 of equity');

@@ -120,6 +120,11 @@ export function freezeLoss(v: ShownVerdict): { loss: string; chips: string } {
 export function sourceLine(v: ShownVerdict): string {
   let s: string;
   if (v.icm) s = t('Calcul ICM ($EV) contre les ranges d’équilibre.', 'ICM calculation ($EV) against equilibrium ranges.');
+  else if (v.kind === 'icm')
+    s = t(
+      'Équilibre ICM stocké de la table finale calculée la plus proche, comparé à l’équilibre en jetons du même arbre.',
+      'Stored ICM equilibrium of the closest solved final table, compared with the chip equilibrium of the same tree.',
+    );
   else if (v.kind === 'icmLive')
     s = t(
       'Équilibre push/fold ICM calculé pour les tapis et les paiements de cette table.',
