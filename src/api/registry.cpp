@@ -35,6 +35,7 @@ const Registry& registry() {
     registerPostflopCommands(reg);
     registerSixCommands(reg);
     registerSetupCommands(reg);
+    registerSheetsCommands(reg);
     return reg;
   }();
   return r;
