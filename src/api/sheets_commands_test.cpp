@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "api/registry.h"
+#include "api/command_testing.h"
 #include "strategy/preflop/coach_data.h"
 
 namespace vaskel::api {
 namespace {
 
-Json call(const std::string& cmd, const Json& args) { return Json::parse(dispatch(cmd, args.dump())); }
-
-Json ok(const std::string& cmd, const Json& args) {
-  Json r = call(cmd, args);
-  EXPECT_TRUE(r["ok"].get<bool>()) << cmd << ": " << r.dump();
-  return r["result"];
-}
+using testing::call;
+using testing::ok;
 
 TEST(SheetsCommands, OpensSnapToTheStoredGridAndSayWhenSolutionsAreMissing) {
   Json opens = ok("sheets.opens", {{"players", 9}, {"depth", 9.5}, {"ante", 0.6}});
