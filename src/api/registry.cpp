@@ -38,6 +38,7 @@ const Registry& registry() {
     registerArticlesCommands(reg);
     registerDrillCommands(reg);
     registerMathsCommands(reg);
+    registerSheetsCommands(reg);
     return reg;
   }();
   return r;

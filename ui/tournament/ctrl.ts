@@ -8,7 +8,7 @@ import { feltOf, nextFelt } from './geometry';
 import { defaultSize, legalSize, pressedPreset, presets, sizeFromUnit, sizeInUnit, sliderStep, type Preset, type SizingSpot } from './sizing';
 
 export type Preselect = 'checkFold' | 'check' | 'callAny' | null;
-export type Dialog = 'history' | 'settings' | 'bilan' | null;
+export type Dialog = 'history' | 'settings' | 'bilan' | 'sheets' | null;
 
 export const END_COUNTDOWN_MS = 6000;
 export const CLOCK_REFRESH_MS = 200;
@@ -420,6 +420,7 @@ export class TableCtrl {
       else if (this.view.phase !== 'playing') this.askResult();
     } else if (k === 'h') this.toggleHud();
     else if (k === 'p') this.togglePause();
+    else if (k === 's') this.open('sheets');
     else if (k === 'f') this.fold();
     else if (k === 'c') this.checkOrCall();
     else if (k === 'r') this.raise();

@@ -18,6 +18,7 @@ import { ActionPanel } from './panel';
 import { SeatView } from './seat_view';
 import { TableSettingsDialog } from './settings_view';
 import { TopBar } from './topbar';
+import { SheetsDialog } from './sheets/view';
 import './table.css';
 
 function stackText(ctrl: TableCtrl, x: number): string {
@@ -301,6 +302,7 @@ export function TableScreen({ game, prefs, setPrefs, quit, redraw, overlay }: {
       {ctrl.dialog === 'history' && <HistoryDialog game={game} close={() => ctrl.open(null)} />}
       {ctrl.dialog === 'settings' && <TableSettingsDialog ctrl={ctrl} />}
       {ctrl.dialog === 'bilan' && <ReviewDialog ctrl={ctrl} />}
+      {ctrl.dialog === 'sheets' && <SheetsDialog core={game.core} game={game} close={() => ctrl.open(null)} />}
     </div>
   );
 }
