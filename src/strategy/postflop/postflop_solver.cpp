@@ -72,8 +72,8 @@ float maxOf(const float* __restrict v, int n) {
 // before the row is written.
 template <int A, class Sum>
 [[gnu::noinline]] void trainOpponent(const int16_t* __restrict R, Sum* __restrict S, RowScale& scale,
-                                     const float* __restrict reach, int H, float keep, float* __restrict o0,
-                                     float* __restrict o1, float* __restrict o2) {
+                                     const float* __restrict reach, int H, float keep, uint32_t salt,
+                                     float* __restrict o0, float* __restrict o1, float* __restrict o2) {
   constexpr bool kCoded = std::is_same_v<Sum, uint16_t>;
   const float uniform = 1.0f / static_cast<float>(A);
   float* out[3] = {o0, o1, o2};
@@ -108,8 +108,9 @@ template <int A, class Sum>
     for (int a = 0; a < A; ++a) {
       uint16_t* __restrict x = S + static_cast<size_t>(a) * H;
       const float* __restrict o = out[a];
+      const uint32_t rowSalt = salt + static_cast<uint32_t>(a) * 0x68E31DA4u;
       for (int h = 0; h < H; ++h) {
-        x[h] = encodeSum((decodeSum(x[h]) * fromCode + o[h]) * toCode);
+        x[h] = encodeSumDithered((decodeSum(x[h]) * fromCode + o[h]) * toCode, sumDither(rowSalt, static_cast<uint32_t>(h)));
         top = std::max<uint32_t>(top, x[h]);
       }
     }
@@ -315,10 +316,13 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
         const int16_t* R = regret_.data() + off;
         RowScale& sc = scale_[B.firstRow + streetIndex_[plan.items[d]]];
         float* const* c = childReach;
+        // The dither of the coded sums: a function of the iteration and the row.
+        const uint32_t salt = static_cast<uint32_t>(iter_) * 0xB5297A4Du +
+                              static_cast<uint32_t>(B.firstRow + streetIndex_[plan.items[d]]) * 0x1B56C4E9u;
         auto train = [&](auto* S) {
-          if (A == 1) trainOpponent<1>(R, S, sc, opp[d], Ho, avgScale_, c[0], nullptr, nullptr);
-          else if (A == 2) trainOpponent<2>(R, S, sc, opp[d], Ho, avgScale_, c[0], c[1], nullptr);
-          else trainOpponent<3>(R, S, sc, opp[d], Ho, avgScale_, c[0], c[1], c[2]);
+          if (A == 1) trainOpponent<1>(R, S, sc, opp[d], Ho, avgScale_, salt, c[0], nullptr, nullptr);
+          else if (A == 2) trainOpponent<2>(R, S, sc, opp[d], Ho, avgScale_, salt, c[0], c[1], nullptr);
+          else trainOpponent<3>(R, S, sc, opp[d], Ho, avgScale_, salt, c[0], c[1], c[2]);
         };
         if (!cfg_.compactSums) train(floatSums_.data() + off);
         else train(sums_.data() + off);

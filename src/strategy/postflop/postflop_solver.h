@@ -59,10 +59,9 @@ struct PostflopSolverConfig {
   bool suitIsomorphism = true;
   // Strategy sums as 16-bit codes (postflop_sums.h) instead of floats: a
   // third less memory for the solver's arrays. Each update rounds a sum to
-  // within 2^-12 of itself, and those errors add up over DCFR's averaging
-  // window (about a fifth of the iterations): at a few hundred iterations the
-  // average strategy moves by about 1e-3, past a few thousand it no longer
-  // reaches the exploitability floats give.
+  // one of the two codes around it at random, so the rounding errors cancel
+  // over DCFR's averaging window: long runs reach the exploitability of
+  // float sums.
   bool compactSums = false;
 };
 

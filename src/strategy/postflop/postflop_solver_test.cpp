@@ -274,45 +274,51 @@ TEST(PostflopSolver, RiverPolarisedAgainstBluffCatcherMatchesTheory) {
   cfg.board = cards("Kc 9d 5h 2s 2c");
   cfg.weights = {weightsOf("QQ"), weightsOf("KK, 43")};
   cfg.threads = 1;
-  auto made = PostflopSolver::create(cfg);
-  ASSERT_TRUE(made.ok());
-  PostflopSolver& solver = **made;
-  solver.run(3000);
-  EXPECT_LT(solver.exploitability() / solver.pot(), 2e-4);
-  std::vector<PostflopNode> nodes = solver.extract({});
-  auto find = [&](const std::string& key) -> const PostflopNode& {
-    for (const PostflopNode& n : nodes)
-      if (n.key == key) return n;
-    static PostflopNode none;
-    ADD_FAILURE() << "no node " << key;
-    return none;
-  };
-  const PostflopNode& root = find("");
-  ASSERT_EQ(root.actionCount(), 2);
-  for (int h = 0; h < root.handCount(); ++h) EXPECT_GT(root.strat[h * 2 + 0], 0.99);  // check
-  const PostflopNode& ip = find("0");
-  double bluff = 0, bluffs = 0;
-  for (int h = 0; h < ip.handCount(); ++h) {
-    const auto [a, b] = comboCardsOf(ip.combos[h]);
-    if (rankOf(a) == 11 && rankOf(b) == 11) {
-      EXPECT_GT(ip.strat[h * 2 + 1], 0.99) << "KK bets";
-    } else {
-      bluff += ip.strat[h * 2 + 1];
-      bluffs += 1;
+  // Float and coded strategy sums alike over a long run (coded sums rounded
+  // to nearest stalled here at 0.0012 of the pot).
+  for (const bool compact : {false, true}) {
+    SCOPED_TRACE(compact ? "coded sums" : "float sums");
+    cfg.compactSums = compact;
+    auto made = PostflopSolver::create(cfg);
+    ASSERT_TRUE(made.ok());
+    PostflopSolver& solver = **made;
+    solver.run(3000);
+    EXPECT_LT(solver.exploitability() / solver.pot(), 2e-4);
+    std::vector<PostflopNode> nodes = solver.extract({});
+    auto find = [&](const std::string& key) -> const PostflopNode& {
+      for (const PostflopNode& n : nodes)
+        if (n.key == key) return n;
+      static PostflopNode none;
+      ADD_FAILURE() << "no node " << key;
+      return none;
+    };
+    const PostflopNode& root = find("");
+    ASSERT_EQ(root.actionCount(), 2);
+    for (int h = 0; h < root.handCount(); ++h) EXPECT_GT(root.strat[h * 2 + 0], 0.99);  // check
+    const PostflopNode& ip = find("0");
+    double bluff = 0, bluffs = 0;
+    for (int h = 0; h < ip.handCount(); ++h) {
+      const auto [a, b] = comboCardsOf(ip.combos[h]);
+      if (rankOf(a) == 11 && rankOf(b) == 11) {
+        EXPECT_GT(ip.strat[h * 2 + 1], 0.99) << "KK bets";
+      } else {
+        bluff += ip.strat[h * 2 + 1];
+        bluffs += 1;
+      }
     }
+    ASSERT_EQ(bluffs, 16);
+    EXPECT_NEAR(bluff / bluffs, 9.0 / 7 / 16, 0.01);
+    const PostflopNode& call = find("01");
+    double called = 0;
+    for (int h = 0; h < call.handCount(); ++h) called += call.strat[h * 2 + 1];
+    EXPECT_NEAR(called / call.handCount(), 10 / 17.5, 0.02);
+    // Calling is worth exactly folding (0) for the bluff-catcher; OOP's value:
+    // against 43 the pot, against KK losing 7.5 when calling.
+    for (int h = 0; h < call.handCount(); ++h) EXPECT_NEAR(call.ev[h * 2 + 1], call.ev[h * 2 + 0], 0.05);
+    auto v = solver.values();
+    EXPECT_NEAR(v[0], (16 * 10.0 - 3 * 7.5 * 10 / 17.5) / 19, 0.02);
+    EXPECT_NEAR(v[0] + v[1], 10, 1e-3);
   }
-  ASSERT_EQ(bluffs, 16);
-  EXPECT_NEAR(bluff / bluffs, 9.0 / 7 / 16, 0.01);
-  const PostflopNode& call = find("01");
-  double called = 0;
-  for (int h = 0; h < call.handCount(); ++h) called += call.strat[h * 2 + 1];
-  EXPECT_NEAR(called / call.handCount(), 10 / 17.5, 0.02);
-  // Calling is worth exactly folding (0) for the bluff-catcher; OOP's value:
-  // against 43 the pot, against KK losing 7.5 when calling.
-  for (int h = 0; h < call.handCount(); ++h) EXPECT_NEAR(call.ev[h * 2 + 1], call.ev[h * 2 + 0], 0.05);
-  auto v = solver.values();
-  EXPECT_NEAR(v[0], (16 * 10.0 - 3 * 7.5 * 10 / 17.5) / 19, 0.02);
-  EXPECT_NEAR(v[0] + v[1], 10, 1e-3);
 }
 
 TEST(PostflopSolver, ExploitabilityOfTheAverageFalls) {
@@ -348,9 +354,9 @@ TEST(PostflopSolver, CompactSumsReproduceTheAverageStrategy) {
   }
   EXPECT_LT(solvers[1]->memoryBytes(), solvers[0]->memoryBytes());
   const double e0 = solvers[0]->exploitability(), e1 = solvers[1]->exploitability();
-  // Within 5% of the floats' exploitability (measured: 0.00273 against
-  // 0.00267 BB, 2.5% above).
-  EXPECT_LT(e1, 1.05 * e0);
+  // Within 1% of the floats' exploitability (measured: 0.002671 against
+  // 0.002667 BB).
+  EXPECT_LT(e1, 1.01 * e0);
   const std::vector<PostflopNode> a = solvers[0]->extract({}), b = solvers[1]->extract({});
   ASSERT_EQ(a.size(), b.size());
   // Hands whose reach the codes take to 0 (below 2^-32 of the row's largest
@@ -379,7 +385,7 @@ TEST(PostflopSolver, CompactSumsReproduceTheAverageStrategy) {
     }
   }
   // Every hand within one step of the stored strategy bytes (1/255; measured
-  // 0.0025, and 0.0006 for the 88 hands below 1e-3 reach).
+  // 0.0014, for the 88 hands below 1e-3 reach too).
   EXPECT_LT(droppedReach, 1e-6);
   EXPECT_LT(largest, 1.0 / 255);
   EXPECT_GT(rare, 0);

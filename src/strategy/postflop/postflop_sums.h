@@ -12,11 +12,15 @@
 // bits of the float's own bit pattern (minus an exponent bias), so coding and
 // decoding are a few integer operations that vectorise.
 //
-// Error bound (deterministic: rounding to nearest, no dither): each update
-// S' = keep * S + r rounds S' to within 2^-12 of itself; with DCFR's weights
-// the sum forgets old updates, and the average strategy a hand reads (its
-// sums over their total) moves by at most a few 2^-12 per iteration it is
-// updated, far below the 1/255 steps of the stored strategy bytes.
+// Rounding: each update S' = keep * S + r rounds S' to one of the two codes
+// around it, at random with the odds of its distance to each (a dither
+// hashed from the iteration, the row, the action and the hand, so runs
+// repeat exactly). Rounded to nearest, the same small update makes the same
+// error every iteration and DCFR's averaging window (about a fifth of the
+// iterations) adds hundreds of them up: a long run then stalls well above the
+// exploitability float sums reach. Random errors of 2^-12 at most cancel
+// instead, and a hand's average strategy stays far within the 1/255 steps of
+// the stored strategy bytes.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -34,6 +38,27 @@ inline uint16_t encodeSum(float relative) {
   std::memcpy(&bits, &relative, sizeof bits);
   const int32_t code = static_cast<int32_t>((bits + 0x800u) >> 12) - static_cast<int32_t>(kSumCodeBias);
   return static_cast<uint16_t>(std::min(std::max(code, 0), 65535));
+}
+
+// x / P to its code, rounded up with the probability of its distance past
+// the code below (dither: 12 uniform bits). Rounding to nearest makes the same
+// error every time an update repeats itself, and DCFR adds up hundreds of
+// updates in a sum (a sum that gains less than half a step per update would
+// not move at all); random rounding errors cancel on average instead.
+inline uint16_t encodeSumDithered(float relative, uint32_t dither) {
+  uint32_t bits;
+  std::memcpy(&bits, &relative, sizeof bits);
+  const int32_t code = static_cast<int32_t>((bits + dither) >> 12) - static_cast<int32_t>(kSumCodeBias);
+  return static_cast<uint16_t>(std::min(std::max(code, 0), 65535));
+}
+
+// 12 well-mixed bits of (salt, i): the same inputs give the same dither, so
+// a run repeats bit for bit on any number of threads.
+inline uint32_t sumDither(uint32_t salt, uint32_t i) {
+  uint32_t x = (salt ^ i) * 0x9E3779B1u;
+  x ^= x >> 15;
+  x *= 0x85EBCA77u;
+  return x >> 20;
 }
 
 // A code back to x / P.
