@@ -292,15 +292,15 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
   float* cfv[kMaxItems];
   bool live[kMaxItems];
   for (int i = 0; i < items; ++i) {
-    cfv[i] = s.at(level, kSlotCfv + i);
+    cfv[i] = s.at(level, s.lay.cfv(i));
     opp[i] = own[i] = nullptr;
     live[i] = false;
   }
   opp[0] = oppRoot;
   own[0] = ownRoot;
   live[0] = true;
-  float* norm = s.at(level, kSlotNorm);
-  auto sigmaOf = [&](int d, int a) { return s.at(level, kSlotSigma + 3 * d + a); };
+  float* norm = s.at(level, s.lay.norm());
+  auto sigmaOf = [&](int d, int a) { return s.at(level, s.lay.sigma(d, a)); };
 
   // ---- down: reaches --------------------------------------------------------
   for (int d = 0; d < plan.decisions; ++d) {
@@ -311,7 +311,7 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
     float* sigma[3] = {sigmaOf(d, 0), sigmaOf(d, 1), sigmaOf(d, 2)};
     if (node.player == o) {
       float* childReach[3] = {};
-      for (int a = 0; a < A; ++a) childReach[a] = s.at(level, kSlotOpp + plan.child[d][a]);
+      for (int a = 0; a < A; ++a) childReach[a] = s.at(level, s.lay.opp(plan.child[d][a]));
       if constexpr (M == Mode::Train) {
         const int16_t* R = regret_.data() + off;
         RowScale& sc = scale_[B.firstRow + streetIndex_[plan.items[d]]];
@@ -344,7 +344,7 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
         opp[c] = opp[d];
         live[c] = true;
         if constexpr (M == Mode::Extract) {
-          float* r = s.at(level, kSlotOwn + c);
+          float* r = s.at(level, s.lay.own(c));
           for (int h = 0; h < Hp; ++h) r[h] = own[d][h] * sigma[a][h];
           own[c] = r;
         }
@@ -373,7 +373,7 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       lanes.pot[k] = static_cast<float>(node.pot);
       lanes.invested[k] = static_cast<float>(node.invested[p]);
       lanes.out[k] = cfv[i];
-      lanes.met[k] = s.at(level, kSlotOwn + i);  // a leaf has no own reach
+      lanes.met[k] = s.at(level, s.lay.own(i));  // a leaf has no own reach
     } else if (node.kind == PostflopNodeKind::Chance) {
       deals[dealCount++] = i;
     }
@@ -438,24 +438,24 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       const Rep& rep = B.reps[t % reps];
       const Board& C = boards_[rep.board];
       Scratch& ws = *scratch_[w];
-      float* inOpp = ws.at(level + 1, kSlotInOpp);
+      float* inOpp = ws.at(level + 1, ws.lay.inOpp());
       float* inOwn = nullptr;
       const Hands& co = C.hands[o];
       const Hands& cp = C.hands[p];
       for (int j = 0; j < co.size(); ++j) inOpp[j] = opp[leaf][co.fromParent[j]];
       if constexpr (M == Mode::Extract) {
-        inOwn = ws.at(level + 1, kSlotInOwn);
+        inOwn = ws.at(level + 1, ws.lay.inOwn());
         for (int j = 0; j < cp.size(); ++j) inOwn[j] = own[leaf][cp.fromParent[j]];
       }
       const int next = tree_.nodes[plan.items[leaf]].children[0];
-      street<M>(planAt_[next], rep.board, p, inOpp, inOwn, buffers + static_cast<size_t>(t) * kScratchStride, w,
+      street<M>(planAt_[next], rep.board, p, inOpp, inOwn, buffers + static_cast<size_t>(t) * s.lay.stride, w,
                 level + 1);
     });
     for (int k = 0; k < dealCount; ++k) {
       float* v = cfv[deals[k]];
       std::fill(v, v + Hp, 0.0f);
       for (int r = 0; r < reps; ++r) {
-        const float* childValues = buffers + static_cast<size_t>(k * reps + r) * kScratchStride;
+        const float* childValues = buffers + static_cast<size_t>(k * reps + r) * s.lay.stride;
         for (const NextCard& nc : B.reps[r].cards) {
           const int16_t* c = nc.child[p].data();
           for (int h = 0; h < Hp; ++h) v[h] += c[h] >= 0 ? childValues[c[h]] : 0.0f;
@@ -511,7 +511,8 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       rec.strat.resize(static_cast<size_t>(A) * Hp);
       rec.ev.resize(static_cast<size_t>(A) * Hp);
       double mass = 0;
-      for (int h = 0; h < Hp; ++h) mass += static_cast<double>(mine.weight[h]) * own[d][h] * norm[h];
+      const float* weight = cfg_.weights[p].data();
+      for (int h = 0; h < Hp; ++h) mass += static_cast<double>(weight[mine.combo[h]]) * own[d][h] * norm[h];
       rec.prob = B.pairs > 0 ? mass / B.pairs : 0;
       for (int a = 0; a < A; ++a)
         for (int h = 0; h < Hp; ++h) {
@@ -527,14 +528,21 @@ template <PostflopSolver::Mode M>
 double PostflopSolver::traverse(int p) {
   const Board& root = boards_[0];
   const int o = 1 - p;
-  std::vector<float> cfv(kScratchStride), own(root.hands[p].size(), 1.0f);
+  std::vector<float> cfv(root.hands[p].size()), own(root.hands[p].size(), 1.0f);
   street<M>(planAt_[0], 0, p, root.hands[o].weight.data(), own.data(), cfv.data(), 0, 0);
   double v = 0;
   for (int h = 0; h < root.hands[p].size(); ++h) v += static_cast<double>(root.hands[p].weight[h]) * cfv[h];
   return root.pairs > 0 ? v / root.pairs : 0;
 }
 
+void PostflopSolver::endTraining() {
+  regret_.reset(0);
+  trained_ = true;
+}
+
 void PostflopSolver::run(int k) {
+  assert(training());
+  if (!training()) return;  // no regrets left to train
   // Discounted CFR, alpha 3, beta 0, gamma 4: before iteration t adds to
   // them, positive regrets are scaled by (t-1)^3 / ((t-1)^3 + 1), negative
   // ones by 1/2, and strategy sums by ((t-1) / t)^4. On this tree these

@@ -91,8 +91,13 @@ class PostflopSolver {
   static Result<std::unique_ptr<PostflopSolver>> create(const PostflopSolverConfig& cfg);
   ~PostflopSolver();
 
-  // k more iterations.
+  // k more iterations (none after endTraining()).
   void run(int k);
+  // Frees what only training reads (the regrets, as much memory as the
+  // strategy sums or more) before the values and the extraction, which read
+  // the average strategies alone.
+  void endTraining();
+  bool training() const { return !trained_; }
   int iterations() const { return iter_; }
   // Each player's value (BB per deal) when both play their average strategies.
   std::array<double, 2> values();
@@ -117,7 +122,7 @@ class PostflopSolver {
     std::vector<uint8_t> c1, c2;
     std::vector<int16_t> same;        // index of the same combo in the other player's list, -1
     std::vector<uint16_t> fromParent;  // index in the previous street's list
-    std::vector<float> weight;         // range weight
+    std::vector<float> weight;         // range weight; the first street's board only (others: by combo)
     int size() const { return static_cast<int>(combo.size()); }
   };
   struct NextCard {
@@ -201,9 +206,10 @@ class PostflopSolver {
   std::vector<std::unique_ptr<Scratch>> scratch_;
   std::vector<StreetPlan> plans_;
   std::vector<int> planAt_;    // tree node -> the plan it starts, -1
-  std::vector<float> dealOut_;  // the first street's deals: each card's values, kScratchStride apart
+  std::vector<float> dealOut_;  // the first street's deals: each card's values, one scratch slot apart
   std::unordered_map<uint64_t, Record> records_;
   int iter_ = 0;
+  bool trained_ = false;  // endTraining() was called
   float posScale_ = 0, negScale_ = 0, avgScale_ = 0;  // this iteration's discounts
 };
 

@@ -355,6 +355,11 @@ void PostflopSolver::setup() {
   });
   if (flopAllin && boards_[0].count == 3) buildEquity(boards_[0], true);
 
+  // Past the set-up only the first street's board reads its weights as an
+  // array; the others look them up by combo.
+  for (size_t b = 1; b < boards_.size(); ++b)
+    for (Hands& h : boards_[b].hands) std::vector<float>().swap(h.weight);
+
   // Deal values are gathered from each representative's child list (in its
   // final order, river lists being sorted above) through one map per card.
   for (Board& B : boards_)
@@ -387,8 +392,19 @@ void PostflopSolver::setup() {
     for (size_t n = 0; n < tree_.nodes.size(); ++n)
       if (planAt_[n] >= 0 && tree_.nodes[n].street == boards_[r.board].street)
         secondDeals = std::max(secondDeals, dealTasks(planAt_[n], r.board));
-  for (int w = 0; w < pool_->size(); ++w) scratch_.push_back(std::make_unique<Scratch>(3, static_cast<int>(secondDeals)));
-  dealOut_.assign(dealTasks(planAt_[0], 0) * kScratchStride, 0.0f);
+  ScratchLayout layout;
+  for (const StreetPlan& plan : plans_) {
+    layout.items = std::max(layout.items, static_cast<int>(plan.items.size()));
+    layout.decisions = std::max(layout.decisions, plan.decisions);
+  }
+  int longest = 0;
+  for (const Board& B : boards_) longest = std::max({longest, B.hands[0].size(), B.hands[1].size()});
+  layout.stride = scratchStride(longest);
+  // Street levels: the first street's and one per street after it.
+  const int levels = 3 - cfg_.tree.firstStreet;
+  for (int w = 0; w < pool_->size(); ++w)
+    scratch_.push_back(std::make_unique<Scratch>(layout, levels, static_cast<int>(secondDeals)));
+  dealOut_.assign(dealTasks(planAt_[0], 0) * layout.stride, 0.0f);
 }
 
 size_t PostflopSolver::memoryBytes() const {
