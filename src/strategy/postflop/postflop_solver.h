@@ -128,7 +128,6 @@ class PostflopSolver {
   struct NextCard {
     Card card;
     uint8_t perm;  // suit permutation taking the representative's card to this one (0: itself)
-    std::array<std::vector<uint16_t>, 2> map;  // parent index of perm^-1(hand); empty for the representative
     // Per hand of the parent board: the index of perm^-1(hand) in the
     // representative's child board, -1 when this card blocks the hand.
     std::array<std::vector<int16_t>, 2> child;
