@@ -108,9 +108,9 @@ template <int A, class Sum>
     for (int a = 0; a < A; ++a) {
       uint16_t* __restrict x = S + static_cast<size_t>(a) * H;
       const float* __restrict o = out[a];
-      const uint32_t rowSalt = salt + static_cast<uint32_t>(a) * 0x68E31DA4u;
+      const uint16_t* __restrict dither = dithersFor(salt + static_cast<uint32_t>(a) * 0x68E31DA4u);
       for (int h = 0; h < H; ++h) {
-        x[h] = encodeSumDithered((decodeSum(x[h]) * fromCode + o[h]) * toCode, sumDither(rowSalt, static_cast<uint32_t>(h)));
+        x[h] = encodeSumDithered((decodeSum(x[h]) * fromCode + o[h]) * toCode, dither[h]);
         top = std::max<uint32_t>(top, x[h]);
       }
     }

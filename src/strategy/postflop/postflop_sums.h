@@ -52,13 +52,41 @@ inline uint16_t encodeSumDithered(float relative, uint32_t dither) {
   return static_cast<uint16_t>(std::min(std::max(code, 0), 65535));
 }
 
-// 12 well-mixed bits of (salt, i): the same inputs give the same dither, so
-// a run repeats bit for bit on any number of threads.
-inline uint32_t sumDither(uint32_t salt, uint32_t i) {
-  uint32_t x = (salt ^ i) * 0x9E3779B1u;
-  x ^= x >> 15;
-  x *= 0x85EBCA77u;
-  return x >> 20;
+// Dithers: 12 uniform bits each, enough for a row of every combo from any
+// start in [0, 4096). A row's updates read them from a start hashed from the
+// iteration, the row and the action: contiguous, so the coding loop stays a
+// plain vector loop, and the same inputs give the same dithers, so a run
+// repeats bit for bit on any number of threads.
+constexpr int kDitherStarts = 4096;
+constexpr int kDitherCount = kDitherStarts + 1344;
+static_assert(kDitherCount - kDitherStarts >= 1326, "a row can hold every combo");
+struct DitherTable {
+  uint16_t v[kDitherCount];
+};
+constexpr DitherTable makeDitherTable() {
+  DitherTable t{};
+  uint64_t x = 0x9E3779B97F4A7C15u;
+  for (int i = 0; i < kDitherCount; ++i) {
+    // xorshift64*: the top 12 bits of each draw.
+    x ^= x >> 12;
+    x ^= x << 25;
+    x ^= x >> 27;
+    t.v[i] = static_cast<uint16_t>((x * 0x2545F4914F6CDD1Du) >> 52);
+  }
+  return t;
+}
+inline constexpr DitherTable kDither = makeDitherTable();
+
+// The first of a row's dithers for a salt.
+inline const uint16_t* dithersFor(uint32_t salt) {
+  // murmur3's finaliser: every bit of the salt moves every bit of the start.
+  uint32_t x = salt;
+  x ^= x >> 16;
+  x *= 0x85EBCA6Bu;
+  x ^= x >> 13;
+  x *= 0xC2B2AE35u;
+  x ^= x >> 16;
+  return kDither.v + (x >> 20);
 }
 
 // A code back to x / P.
