@@ -84,34 +84,27 @@ template <int A, class Sum>
     toCode = next > 0 ? 1.0f / next : 0.0f;
   }
   if constexpr (kCoded) {
-    // Three simple passes that vectorise: each hand's 1 / (sum of positive
-    // regrets) into the last action's row, the children's reaches, then the
-    // codes.
-    float* __restrict inv = out[A - 1];
-    for (int h = 0; h < H; ++h) {
-      float sum = 0;
-      for (int a = 0; a < A; ++a) sum += std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
-      // Branch-free (a positive sum is at least one level).
-      inv[h] = static_cast<float>(sum > 0) / std::max(sum, 1.0f);
-    }
-    // inv = 0 (no positive regret): uniform.
-    auto childReach = [&](const int16_t* __restrict r, float* __restrict o) {
-      for (int h = 0; h < H; ++h)
-        o[h] = reach[h] * (std::max(static_cast<float>(r[h]), 0.0f) * inv[h] + static_cast<float>(inv[h] == 0) * uniform);
-    };
-    for (int a = 0; a + 1 < A; ++a) childReach(R + static_cast<size_t>(a) * H, out[a]);
-    // The last action's reaches replace inv in place.
-    const int16_t* __restrict last = R + static_cast<size_t>(A - 1) * H;
-    for (int h = 0; h < H; ++h)
-      inv[h] = reach[h] * (std::max(static_cast<float>(last[h]), 0.0f) * inv[h] + static_cast<float>(inv[h] == 0) * uniform);
+    // One pass per hand, as for floats: the regret-matched strategy, the
+    // children's reaches and the codes (branch-free, so that it vectorises).
+    const uint16_t* dither[3];
+    for (int a = 0; a < A; ++a) dither[a] = dithersFor(salt + static_cast<uint32_t>(a) * 0x68E31DA4u);
     uint32_t top = 0;
-    for (int a = 0; a < A; ++a) {
-      uint16_t* __restrict x = S + static_cast<size_t>(a) * H;
-      const float* __restrict o = out[a];
-      const uint16_t* __restrict dither = dithersFor(salt + static_cast<uint32_t>(a) * 0x68E31DA4u);
-      for (int h = 0; h < H; ++h) {
-        x[h] = encodeSumDithered((decodeSum(x[h]) * fromCode + o[h]) * toCode, dither[h]);
-        top = std::max<uint32_t>(top, x[h]);
+    for (int h = 0; h < H; ++h) {
+      float pos[A];
+      float sum = 0;
+      for (int a = 0; a < A; ++a) {
+        pos[a] = std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
+        sum += pos[a];
+      }
+      // A positive sum is at least one level; none: uniform.
+      const float inv = static_cast<float>(sum > 0) / std::max(sum, 1.0f);
+      const float flat = static_cast<float>(sum <= 0) * uniform;
+      for (int a = 0; a < A; ++a) {
+        const float r = reach[h] * (pos[a] * inv + flat);
+        out[a][h] = r;
+        uint16_t& x = S[static_cast<size_t>(a) * H + h];
+        x = encodeSumDithered((decodeSum(x) * fromCode + r) * toCode, dither[a][h]);
+        top = std::max<uint32_t>(top, x);
       }
     }
     scale.sum = next;
