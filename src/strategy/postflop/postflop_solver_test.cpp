@@ -337,6 +337,34 @@ TEST(PostflopSolver, ExploitabilityOfTheAverageFalls) {
   EXPECT_LT(last / solver.pot(), 0.003);
 }
 
+// Training's arrays are freed before the values and the extraction, which
+// read the average strategies alone: nothing they give changes, and the
+// memory the solver reports falls.
+TEST(PostflopSolver, EndTrainingKeepsTheAverageStrategies) {
+  PostflopSolverConfig cfg = monotoneTurnGame();
+  auto made = PostflopSolver::create(cfg);
+  ASSERT_TRUE(made.ok());
+  PostflopSolver& solver = **made;
+  solver.run(20);
+  const std::vector<PostflopNode> before = solver.extract({});
+  const std::array<double, 2> values = solver.values();
+  const double exploitability = solver.exploitability();
+  const size_t bytes = solver.memoryBytes();
+  solver.endTraining();
+  EXPECT_FALSE(solver.training());
+  EXPECT_LT(solver.memoryBytes(), bytes);
+  EXPECT_EQ(solver.values(), values);
+  EXPECT_EQ(solver.exploitability(), exploitability);
+  const std::vector<PostflopNode> after = solver.extract({});
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t n = 0; n < before.size(); ++n) {
+    EXPECT_EQ(after[n].key, before[n].key);
+    EXPECT_EQ(after[n].combos, before[n].combos);
+    EXPECT_EQ(after[n].strat, before[n].strat) << before[n].key;
+    EXPECT_EQ(after[n].ev, before[n].ev) << before[n].key;
+  }
+}
+
 // Strategy sums as 16-bit codes against floats on a solved turn game: the
 // training is the same (sums do not feed back into it), so the difference is
 // the codes' rounding alone. Hands that rarely reach a node are checked too:
