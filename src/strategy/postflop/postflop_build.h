@@ -19,7 +19,7 @@ struct FlopSolveOptions {
   int checkEvery = 20;     // iterations before the first exploitability check
   int threads = 0;         // 0: every core
   bool suitIsomorphism = true;
-  bool compactSums = false;  // PostflopSolverConfig::compactSums
+  bool compactSums = true;  // PostflopSolverConfig::compactSums
   // Stored nodes are those reached at least 1% of the time (given their
   // board; a node below it is dropped with everything under it),
   // and at a node only the hands the player brings there at least this often.

@@ -24,9 +24,9 @@
 // solved once (suit isomorphism). The deals of the first two streets run
 // their cards on all worker threads. Regrets are held as 16-bit levels with
 // one scale per node and board, which cuts the memory each iteration streams
-// through. Strategy sums are floats, or on request 16-bit codes of a small
-// floating-point format under one power-of-two scale per node and board
-// (postflop_sums.h): a hand that rarely reaches a node holds a tiny share of
+// through. Strategy sums are 16-bit codes of a small floating-point format
+// under one power-of-two scale per node and board (postflop_sums.h), or on
+// request floats: a hand that rarely reaches a node holds a tiny share of
 // its row's largest sum, and a code keeps it with the same relative precision
 // as the largest, where fixed-point levels of the row would round its
 // contributions away.
@@ -60,9 +60,10 @@ struct PostflopSolverConfig {
   // Strategy sums as 16-bit codes (postflop_sums.h) instead of floats: a
   // third less memory for the solver's arrays. Each update rounds a sum to
   // one of the two codes around it at random, so the rounding errors cancel
-  // over DCFR's averaging window: long runs reach the exploitability of
-  // float sums.
-  bool compactSums = false;
+  // over DCFR's averaging window: solved flops come out with the
+  // exploitability and, within a step of the stored strategy bytes, the
+  // strategies of float sums.
+  bool compactSums = true;
 };
 
 // What to keep of a solved flop: the nodes on the first street's board, on

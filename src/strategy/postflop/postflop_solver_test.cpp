@@ -469,6 +469,9 @@ TEST(PostflopSolver, ExtractedIsomorphicTurnsMatchDirectSolves) {
   PostflopExtractRequest req;
   req.turns = {*parseCard("2h"), *parseCard("2c"), *parseCard("Ad")};
   req.rivers = {{*parseCard("2c"), *parseCard("Kd")}, {*parseCard("2c"), *parseCard("9s")}};
+  // Float sums: coded sums are dithered by row, and the two solves number
+  // their rows differently, which would blur the mapping under test.
+  cfg.compactSums = false;
   std::vector<PostflopNode> out[2];
   for (int i = 0; i < 2; ++i) {
     cfg.suitIsomorphism = i == 0;
