@@ -274,8 +274,8 @@ TEST(PostflopSolver, RiverPolarisedAgainstBluffCatcherMatchesTheory) {
   cfg.board = cards("Kc 9d 5h 2s 2c");
   cfg.weights = {weightsOf("QQ"), weightsOf("KK, 43")};
   cfg.threads = 1;
-  // Float and coded strategy sums alike over a long run (coded sums rounded
-  // to nearest stalled here at 0.0012 of the pot).
+  // Float and coded strategy sums alike over a long run (measured: 3.6e-5
+  // and 6.4e-5 of the pot; coded sums rounded to nearest stalled at 1.2e-3).
   for (const bool compact : {false, true}) {
     SCOPED_TRACE(compact ? "coded sums" : "float sums");
     cfg.compactSums = compact;
@@ -382,7 +382,7 @@ TEST(PostflopSolver, CompactSumsReproduceTheAverageStrategy) {
   }
   EXPECT_LT(solvers[1]->memoryBytes(), solvers[0]->memoryBytes());
   const double e0 = solvers[0]->exploitability(), e1 = solvers[1]->exploitability();
-  // Within 1% of the floats' exploitability (measured: 0.002671 against
+  // Within 1% of the floats' exploitability (measured: 0.002674 against
   // 0.002667 BB).
   EXPECT_LT(e1, 1.01 * e0);
   const std::vector<PostflopNode> a = solvers[0]->extract({}), b = solvers[1]->extract({});
@@ -413,7 +413,7 @@ TEST(PostflopSolver, CompactSumsReproduceTheAverageStrategy) {
     }
   }
   // Every hand within one step of the stored strategy bytes (1/255; measured
-  // 0.0014, for the 88 hands below 1e-3 reach too).
+  // 0.0010, for the 88 hands below 1e-3 reach too).
   EXPECT_LT(droppedReach, 1e-6);
   EXPECT_LT(largest, 1.0 / 255);
   EXPECT_GT(rare, 0);

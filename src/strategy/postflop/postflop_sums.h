@@ -13,9 +13,9 @@
 // decoding are a few integer operations that vectorise.
 //
 // Rounding: each update S' = keep * S + r rounds S' to one of the two codes
-// around it, at random with the odds of its distance to each (a dither
-// hashed from the iteration, the row, the action and the hand, so runs
-// repeat exactly). Rounded to nearest, the same small update makes the same
+// around it, at random with the odds of its distance to each (dithers from a
+// constant table, read from a start hashed from the iteration, the row and
+// the action, so runs repeat exactly). Rounded to nearest, the same small update makes the same
 // error every iteration and DCFR's averaging window (about a fifth of the
 // iterations) adds hundreds of them up: a long run then stalls well above the
 // exploitability float sums reach. Random errors of 2^-12 at most cancel
@@ -32,19 +32,11 @@ namespace vaskel {
 // Float exponent field 95 is 2^-32: the smallest code's binade.
 constexpr uint32_t kSumCodeBias = 95u << 11;
 
-// x / P in [0, 1/2] to its code.
-inline uint16_t encodeSum(float relative) {
-  uint32_t bits;
-  std::memcpy(&bits, &relative, sizeof bits);
-  const int32_t code = static_cast<int32_t>((bits + 0x800u) >> 12) - static_cast<int32_t>(kSumCodeBias);
-  return static_cast<uint16_t>(std::min(std::max(code, 0), 65535));
-}
-
-// x / P to its code, rounded up with the probability of its distance past
-// the code below (dither: 12 uniform bits). Rounding to nearest makes the same
-// error every time an update repeats itself, and DCFR adds up hundreds of
-// updates in a sum (a sum that gains less than half a step per update would
-// not move at all); random rounding errors cancel on average instead.
+// x / P in [0, 1/2] to its code, rounded up with the probability of its
+// distance past the code below (dither: 12 uniform bits). Rounding to
+// nearest makes the same error every time an update repeats itself, and DCFR
+// adds up hundreds of updates in a sum (a sum that gains less than half a
+// step per update would not move at all); random errors cancel instead.
 inline uint16_t encodeSumDithered(float relative, uint32_t dither) {
   uint32_t bits;
   std::memcpy(&bits, &relative, sizeof bits);
