@@ -10,11 +10,12 @@
 // kept as it is; the index is rewritten after every flop. Deterministic: the
 // flops, the kept cards and the solves depend on nothing but the ranges.
 //
-//   vaskel-data-postflop [--threads N] [--target PCT] [--max-iters N] [--compact-sums]
+//   vaskel-data-postflop [--threads N] [--target PCT] [--max-iters N] [--float-sums]
 //
-// --compact-sums keeps the solver's strategy sums as 16-bit codes (a third
-// less memory); VASKEL_DATA_DIR=DIR writes the set under DIR instead, for
-// comparing a run with the shipped files.
+// The solver keeps its strategy sums as 16-bit codes; --float-sums keeps
+// them as floats (half as much again memory), for comparing the two.
+// VASKEL_DATA_DIR=DIR writes the set under DIR instead, for comparing a run
+// with the shipped files.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -54,9 +55,10 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--threads") && v) opt.threads = std::atoi(v), ++i;
     else if (!std::strcmp(argv[i], "--target") && v) opt.targetPct = std::atof(v), ++i;
     else if (!std::strcmp(argv[i], "--max-iters") && v) opt.maxIterations = std::atoi(v), ++i;
-    else if (!std::strcmp(argv[i], "--compact-sums")) opt.compactSums = true;
+    else if (!std::strcmp(argv[i], "--float-sums")) opt.compactSums = false;
+    else if (!std::strcmp(argv[i], "--compact-sums")) opt.compactSums = true;  // the default
     else {
-      std::fprintf(stderr, "usage: vaskel-data-postflop [--threads N] [--target PCT] [--max-iters N] [--compact-sums]\n");
+      std::fprintf(stderr, "usage: vaskel-data-postflop [--threads N] [--target PCT] [--max-iters N] [--float-sums]\n");
       return 2;
     }
   }

@@ -3,11 +3,11 @@
 //
 //   vaskel-postflop-solve --flop AsJs6s (--ranges FILE | --measurement-ranges)
 //       [--target PCT] [--max-iters N] [--check-every N] [--threads N]
-//       [--no-iso] [--compact-sums] [--min-line-reach P] [--min-reach R] [--out FILE.bin]
+//       [--no-iso] [--float-sums] [--min-line-reach P] [--min-reach R] [--out FILE.bin]
 //       [--library DIR]
 //
-// --compact-sums keeps the strategy sums as 16-bit codes (a third less
-// memory for the solver's arrays).
+// The strategy sums are 16-bit codes; --float-sums keeps them as floats
+// (half as much again memory for the solver's arrays), for comparing the two.
 //
 // --library DIR adds the flop to a library under DIR (DIR/postflop/index.json
 // and its file), for trying the library's commands with other ranges
@@ -39,7 +39,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: vaskel-postflop-solve --flop CARDS (--ranges FILE | --measurement-ranges) [--target PCT]\n"
-               "       [--max-iters N] [--check-every N] [--threads N] [--no-iso] [--compact-sums] [--min-line-reach P]\n"
+               "       [--max-iters N] [--check-every N] [--threads N] [--no-iso] [--float-sums] [--min-line-reach P]\n"
                "       [--min-reach R]"
                " [--out FILE.bin] [--library DIR]\n");
   return 2;
@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(a, "--check-every") && (v = next())) opt.checkEvery = std::max(1, std::atoi(v));
     else if (!std::strcmp(a, "--threads") && (v = next())) opt.threads = std::atoi(v);
     else if (!std::strcmp(a, "--no-iso")) opt.suitIsomorphism = false;
-    else if (!std::strcmp(a, "--compact-sums")) opt.compactSums = true;
+    else if (!std::strcmp(a, "--float-sums")) opt.compactSums = false;
+    else if (!std::strcmp(a, "--compact-sums")) opt.compactSums = true;  // the default
     else if (!std::strcmp(a, "--min-line-reach") && (v = next())) opt.minLineReach = std::atof(v);
     else if (!std::strcmp(a, "--min-reach") && (v = next())) opt.minReach = std::atof(v);
     else if (!std::strcmp(a, "--out") && (v = next())) out = v;

@@ -130,7 +130,7 @@ void fold(benchmark::State& state) {
 }
 BENCHMARK(fold)->Name("postflop/fold/river")->Unit(benchmark::kMicrosecond);
 
-PostflopSolverConfig flopConfig(const char* flop, int threads, bool compactSums = false) {
+PostflopSolverConfig flopConfig(const char* flop, int threads, bool compactSums = true) {
   PostflopSolverConfig cfg;
   cfg.compactSums = compactSums;
   cfg.tree = postflopTreeConfig(*findPostflopSpot("6_20_1_btn_bb"));
@@ -141,7 +141,7 @@ PostflopSolverConfig flopConfig(const char* flop, int threads, bool compactSums 
 }
 
 // One DCFR iteration (both players' traversals) on a monotone and a rainbow
-// flop, with float or 16-bit strategy sums.
+// flop, with 16-bit (the solver's own) or float strategy sums.
 void iteration(benchmark::State& state, const char* flop, bool compactSums) {
   const int threads = static_cast<int>(state.range(0));
   auto made = PostflopSolver::create(flopConfig(flop, threads, compactSums));
@@ -159,10 +159,10 @@ void iteration(benchmark::State& state, const char* flop, bool compactSums) {
       ->ArgName("threads")                        \
       ->Unit(benchmark::kMillisecond)             \
       ->UseRealTime()
-VASKEL_ITERATION("AsJs6s", "iteration", false);
-VASKEL_ITERATION("Ks7h2d", "iteration", false);
-VASKEL_ITERATION("AsJs6s", "iteration-compact-sums", true);
-VASKEL_ITERATION("Ks7h2d", "iteration-compact-sums", true);
+VASKEL_ITERATION("AsJs6s", "iteration", true);
+VASKEL_ITERATION("Ks7h2d", "iteration", true);
+VASKEL_ITERATION("AsJs6s", "iteration-float-sums", false);
+VASKEL_ITERATION("Ks7h2d", "iteration-float-sums", false);
 #undef VASKEL_ITERATION
 
 // The whole flop to 0.3% of the pot, stored as the data tool stores it.

@@ -103,6 +103,7 @@ Result<FlopSolveResult> solveFlop(const PostflopSpot& spot, const std::array<Car
   out.seconds = seconds();
   out.solverBytes = solver.memoryBytes();
   out.boards = solver.boardCounts();
+  solver.endTraining();
 
   FlopSolution& s = out.solution;
   s.spot = &spot;

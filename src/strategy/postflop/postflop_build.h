@@ -19,7 +19,7 @@ struct FlopSolveOptions {
   int checkEvery = 20;     // iterations before the first exploitability check
   int threads = 0;         // 0: every core
   bool suitIsomorphism = true;
-  bool compactSums = false;  // PostflopSolverConfig::compactSums
+  bool compactSums = true;  // PostflopSolverConfig::compactSums
   // What is stored (PostflopExtractRequest): the whole flop; on the kept
   // turns and rivers, the nodes the player not acting there reaches at least
   // minLineReach of the time (and the nodes on the way to them); at a node,

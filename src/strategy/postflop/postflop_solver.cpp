@@ -72,8 +72,8 @@ float maxOf(const float* __restrict v, int n) {
 // before the row is written.
 template <int A, class Sum>
 [[gnu::noinline]] void trainOpponent(const int16_t* __restrict R, Sum* __restrict S, RowScale& scale,
-                                     const float* __restrict reach, int H, float keep, float* __restrict o0,
-                                     float* __restrict o1, float* __restrict o2) {
+                                     const float* __restrict reach, int H, float keep, uint32_t salt,
+                                     float* __restrict o0, float* __restrict o1, float* __restrict o2) {
   constexpr bool kCoded = std::is_same_v<Sum, uint16_t>;
   const float uniform = 1.0f / static_cast<float>(A);
   float* out[3] = {o0, o1, o2};
@@ -84,33 +84,27 @@ template <int A, class Sum>
     toCode = next > 0 ? 1.0f / next : 0.0f;
   }
   if constexpr (kCoded) {
-    // Three simple passes that vectorise: each hand's 1 / (sum of positive
-    // regrets) into the last action's row, the children's reaches, then the
-    // codes.
-    float* __restrict inv = out[A - 1];
-    for (int h = 0; h < H; ++h) {
-      float sum = 0;
-      for (int a = 0; a < A; ++a) sum += std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
-      // Branch-free (a positive sum is at least one level).
-      inv[h] = static_cast<float>(sum > 0) / std::max(sum, 1.0f);
-    }
-    // inv = 0 (no positive regret): uniform.
-    auto childReach = [&](const int16_t* __restrict r, float* __restrict o) {
-      for (int h = 0; h < H; ++h)
-        o[h] = reach[h] * (std::max(static_cast<float>(r[h]), 0.0f) * inv[h] + static_cast<float>(inv[h] == 0) * uniform);
-    };
-    for (int a = 0; a + 1 < A; ++a) childReach(R + static_cast<size_t>(a) * H, out[a]);
-    // The last action's reaches replace inv in place.
-    const int16_t* __restrict last = R + static_cast<size_t>(A - 1) * H;
-    for (int h = 0; h < H; ++h)
-      inv[h] = reach[h] * (std::max(static_cast<float>(last[h]), 0.0f) * inv[h] + static_cast<float>(inv[h] == 0) * uniform);
+    // One pass per hand, as for floats: the regret-matched strategy, the
+    // children's reaches and the codes (branch-free, so that it vectorises).
+    const uint16_t* dither[3];
+    for (int a = 0; a < A; ++a) dither[a] = dithersFor(salt + static_cast<uint32_t>(a) * 0x68E31DA4u);
     uint32_t top = 0;
-    for (int a = 0; a < A; ++a) {
-      uint16_t* __restrict x = S + static_cast<size_t>(a) * H;
-      const float* __restrict o = out[a];
-      for (int h = 0; h < H; ++h) {
-        x[h] = encodeSum((decodeSum(x[h]) * fromCode + o[h]) * toCode);
-        top = std::max<uint32_t>(top, x[h]);
+    for (int h = 0; h < H; ++h) {
+      float pos[A];
+      float sum = 0;
+      for (int a = 0; a < A; ++a) {
+        pos[a] = std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
+        sum += pos[a];
+      }
+      // A positive sum is at least one level; none: uniform.
+      const float inv = static_cast<float>(sum > 0) / std::max(sum, 1.0f);
+      const float flat = static_cast<float>(sum <= 0) * uniform;
+      for (int a = 0; a < A; ++a) {
+        const float r = reach[h] * (pos[a] * inv + flat);
+        out[a][h] = r;
+        uint16_t& x = S[static_cast<size_t>(a) * H + h];
+        x = encodeSumDithered((decodeSum(x) * fromCode + r) * toCode, dither[a][h]);
+        top = std::max<uint32_t>(top, x);
       }
     }
     scale.sum = next;
@@ -291,15 +285,15 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
   float* cfv[kMaxItems];
   bool live[kMaxItems];
   for (int i = 0; i < items; ++i) {
-    cfv[i] = s.at(level, kSlotCfv + i);
+    cfv[i] = s.at(level, s.lay.cfv(i));
     opp[i] = own[i] = nullptr;
     live[i] = false;
   }
   opp[0] = oppRoot;
   own[0] = ownRoot;
   live[0] = true;
-  float* norm = s.at(level, kSlotNorm);
-  auto sigmaOf = [&](int d, int a) { return s.at(level, kSlotSigma + 3 * d + a); };
+  float* norm = s.at(level, s.lay.norm());
+  auto sigmaOf = [&](int d, int a) { return s.at(level, s.lay.sigma(d, a)); };
 
   // ---- down: reaches --------------------------------------------------------
   for (int d = 0; d < plan.decisions; ++d) {
@@ -310,15 +304,18 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
     float* sigma[3] = {sigmaOf(d, 0), sigmaOf(d, 1), sigmaOf(d, 2)};
     if (node.player == o) {
       float* childReach[3] = {};
-      for (int a = 0; a < A; ++a) childReach[a] = s.at(level, kSlotOpp + plan.child[d][a]);
+      for (int a = 0; a < A; ++a) childReach[a] = s.at(level, s.lay.opp(plan.child[d][a]));
       if constexpr (M == Mode::Train) {
         const int16_t* R = regret_.data() + off;
         RowScale& sc = scale_[B.firstRow + streetIndex_[plan.items[d]]];
         float* const* c = childReach;
+        // The dither of the coded sums: a function of the iteration and the row.
+        const uint32_t salt = static_cast<uint32_t>(iter_) * 0xB5297A4Du +
+                              static_cast<uint32_t>(B.firstRow + streetIndex_[plan.items[d]]) * 0x1B56C4E9u;
         auto train = [&](auto* S) {
-          if (A == 1) trainOpponent<1>(R, S, sc, opp[d], Ho, avgScale_, c[0], nullptr, nullptr);
-          else if (A == 2) trainOpponent<2>(R, S, sc, opp[d], Ho, avgScale_, c[0], c[1], nullptr);
-          else trainOpponent<3>(R, S, sc, opp[d], Ho, avgScale_, c[0], c[1], c[2]);
+          if (A == 1) trainOpponent<1>(R, S, sc, opp[d], Ho, avgScale_, salt, c[0], nullptr, nullptr);
+          else if (A == 2) trainOpponent<2>(R, S, sc, opp[d], Ho, avgScale_, salt, c[0], c[1], nullptr);
+          else trainOpponent<3>(R, S, sc, opp[d], Ho, avgScale_, salt, c[0], c[1], c[2]);
         };
         if (!cfg_.compactSums) train(floatSums_.data() + off);
         else train(sums_.data() + off);
@@ -340,7 +337,7 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
         opp[c] = opp[d];
         live[c] = true;
         if constexpr (M == Mode::Extract) {
-          float* r = s.at(level, kSlotOwn + c);
+          float* r = s.at(level, s.lay.own(c));
           for (int h = 0; h < Hp; ++h) r[h] = own[d][h] * sigma[a][h];
           own[c] = r;
         }
@@ -369,7 +366,7 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       lanes.pot[k] = static_cast<float>(node.pot);
       lanes.invested[k] = static_cast<float>(node.invested[p]);
       lanes.out[k] = cfv[i];
-      lanes.met[k] = s.at(level, kSlotOwn + i);  // a leaf has no own reach
+      lanes.met[k] = s.at(level, s.lay.own(i));  // a leaf has no own reach
     } else if (node.kind == PostflopNodeKind::Chance) {
       deals[dealCount++] = i;
     }
@@ -434,24 +431,24 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       const Rep& rep = B.reps[t % reps];
       const Board& C = boards_[rep.board];
       Scratch& ws = *scratch_[w];
-      float* inOpp = ws.at(level + 1, kSlotInOpp);
+      float* inOpp = ws.at(level + 1, ws.lay.inOpp());
       float* inOwn = nullptr;
       const Hands& co = C.hands[o];
       const Hands& cp = C.hands[p];
       for (int j = 0; j < co.size(); ++j) inOpp[j] = opp[leaf][co.fromParent[j]];
       if constexpr (M == Mode::Extract) {
-        inOwn = ws.at(level + 1, kSlotInOwn);
+        inOwn = ws.at(level + 1, ws.lay.inOwn());
         for (int j = 0; j < cp.size(); ++j) inOwn[j] = own[leaf][cp.fromParent[j]];
       }
       const int next = tree_.nodes[plan.items[leaf]].children[0];
-      street<M>(planAt_[next], rep.board, p, inOpp, inOwn, buffers + static_cast<size_t>(t) * kScratchStride, w,
+      street<M>(planAt_[next], rep.board, p, inOpp, inOwn, buffers + static_cast<size_t>(t) * s.lay.stride, w,
                 level + 1);
     });
     for (int k = 0; k < dealCount; ++k) {
       float* v = cfv[deals[k]];
       std::fill(v, v + Hp, 0.0f);
       for (int r = 0; r < reps; ++r) {
-        const float* childValues = buffers + static_cast<size_t>(k * reps + r) * kScratchStride;
+        const float* childValues = buffers + static_cast<size_t>(k * reps + r) * s.lay.stride;
         for (const NextCard& nc : B.reps[r].cards) {
           const int16_t* c = nc.child[p].data();
           for (int h = 0; h < Hp; ++h) v[h] += c[h] >= 0 ? childValues[c[h]] : 0.0f;
@@ -507,9 +504,11 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       rec.strat.resize(static_cast<size_t>(A) * Hp);
       rec.ev.resize(static_cast<size_t>(A) * Hp);
       double mass = 0, line = 0;
+      const float* weight = cfg_.weights[p].data();
       for (int h = 0; h < Hp; ++h) {
-        mass += static_cast<double>(mine.weight[h]) * own[d][h] * norm[h];
-        line += static_cast<double>(mine.weight[h]) * norm[h];
+        const double w = weight[mine.combo[h]];
+        mass += w * own[d][h] * norm[h];
+        line += w * norm[h];
       }
       rec.prob = B.pairs > 0 ? mass / B.pairs : 0;
       rec.lineReach = B.pairs > 0 ? line / B.pairs : 0;
@@ -527,14 +526,21 @@ template <PostflopSolver::Mode M>
 double PostflopSolver::traverse(int p) {
   const Board& root = boards_[0];
   const int o = 1 - p;
-  std::vector<float> cfv(kScratchStride), own(root.hands[p].size(), 1.0f);
+  std::vector<float> cfv(root.hands[p].size()), own(root.hands[p].size(), 1.0f);
   street<M>(planAt_[0], 0, p, root.hands[o].weight.data(), own.data(), cfv.data(), 0, 0);
   double v = 0;
   for (int h = 0; h < root.hands[p].size(); ++h) v += static_cast<double>(root.hands[p].weight[h]) * cfv[h];
   return root.pairs > 0 ? v / root.pairs : 0;
 }
 
+void PostflopSolver::endTraining() {
+  regret_.reset(0);
+  trained_ = true;
+}
+
 void PostflopSolver::run(int k) {
+  assert(training());
+  if (!training()) return;  // no regrets left to train
   // Discounted CFR, alpha 3, beta 0, gamma 4: before iteration t adds to
   // them, positive regrets are scaled by (t-1)^3 / ((t-1)^3 + 1), negative
   // ones by 1/2, and strategy sums by ((t-1) / t)^4. On this tree these

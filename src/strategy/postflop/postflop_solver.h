@@ -24,9 +24,9 @@
 // solved once (suit isomorphism). The deals of the first two streets run
 // their cards on all worker threads. Regrets are held as 16-bit levels with
 // one scale per node and board, which cuts the memory each iteration streams
-// through. Strategy sums are floats, or on request 16-bit codes of a small
-// floating-point format under one power-of-two scale per node and board
-// (postflop_sums.h): a hand that rarely reaches a node holds a tiny share of
+// through. Strategy sums are 16-bit codes of a small floating-point format
+// under one power-of-two scale per node and board (postflop_sums.h), or on
+// request floats: a hand that rarely reaches a node holds a tiny share of
 // its row's largest sum, and a code keeps it with the same relative precision
 // as the largest, where fixed-point levels of the row would round its
 // contributions away.
@@ -59,11 +59,11 @@ struct PostflopSolverConfig {
   bool suitIsomorphism = true;
   // Strategy sums as 16-bit codes (postflop_sums.h) instead of floats: a
   // third less memory for the solver's arrays. Each update rounds a sum to
-  // within 2^-12 of itself, and those errors add up over DCFR's averaging
-  // window (about a fifth of the iterations): at a few hundred iterations the
-  // average strategy moves by about 1e-3, past a few thousand it no longer
-  // reaches the exploitability floats give.
-  bool compactSums = false;
+  // one of the two codes around it at random, so the rounding errors cancel
+  // over DCFR's averaging window: solved flops come out with the
+  // exploitability and, within a step of the stored strategy bytes, the
+  // strategies of float sums.
+  bool compactSums = true;
 };
 
 // What to keep of a solved flop: the nodes on the first street's board, on
@@ -100,8 +100,13 @@ class PostflopSolver {
   static Result<std::unique_ptr<PostflopSolver>> create(const PostflopSolverConfig& cfg);
   ~PostflopSolver();
 
-  // k more iterations.
+  // k more iterations (none after endTraining()).
   void run(int k);
+  // Frees what only training reads (the regrets, as much memory as the
+  // strategy sums or more) before the values and the extraction, which read
+  // the average strategies alone.
+  void endTraining();
+  bool training() const { return !trained_; }
   int iterations() const { return iter_; }
   // Each player's value (BB per deal) when both play their average strategies.
   std::array<double, 2> values();
@@ -126,13 +131,12 @@ class PostflopSolver {
     std::vector<uint8_t> c1, c2;
     std::vector<int16_t> same;        // index of the same combo in the other player's list, -1
     std::vector<uint16_t> fromParent;  // index in the previous street's list
-    std::vector<float> weight;         // range weight
+    std::vector<float> weight;         // range weight; the first street's board only (others: by combo)
     int size() const { return static_cast<int>(combo.size()); }
   };
   struct NextCard {
     Card card;
     uint8_t perm;  // suit permutation taking the representative's card to this one (0: itself)
-    std::array<std::vector<uint16_t>, 2> map;  // parent index of perm^-1(hand); empty for the representative
     // Per hand of the parent board: the index of perm^-1(hand) in the
     // representative's child board, -1 when this card blocks the hand.
     std::array<std::vector<int16_t>, 2> child;
@@ -213,9 +217,10 @@ class PostflopSolver {
   std::vector<std::unique_ptr<Scratch>> scratch_;
   std::vector<StreetPlan> plans_;
   std::vector<int> planAt_;    // tree node -> the plan it starts, -1
-  std::vector<float> dealOut_;  // the first street's deals: each card's values, kScratchStride apart
+  std::vector<float> dealOut_;  // the first street's deals: each card's values, one scratch slot apart
   std::unordered_map<uint64_t, Record> records_;
   int iter_ = 0;
+  bool trained_ = false;  // endTraining() was called
   float posScale_ = 0, negScale_ = 0, avgScale_ = 0;  // this iteration's discounts
 };
 

@@ -89,16 +89,16 @@ std::vector<SuitPerm> PostflopSolver::symmetries(const Board& b) const {
 
 namespace {
 
-// Pairs the lists: each hand's index in the other player's list, and the
-// range-weighted number of compatible hand pairs.
-void linkHands(std::array<std::vector<uint16_t>, 2> const& combos, std::array<std::vector<int16_t>, 2>& same) {
+// Pairs the lists: each hand's index in the other player's list.
+template <class Lists>
+void linkHands(Lists& hands) {
   std::array<int16_t, kComboCount> where;
   for (int p = 0; p < 2; ++p) {
     const int o = 1 - p;
     where.fill(-1);
-    for (size_t i = 0; i < combos[o].size(); ++i) where[combos[o][i]] = static_cast<int16_t>(i);
-    same[p].resize(combos[p].size());
-    for (size_t i = 0; i < combos[p].size(); ++i) same[p][i] = where[combos[p][i]];
+    for (int i = 0; i < hands[o].size(); ++i) where[hands[o].combo[i]] = static_cast<int16_t>(i);
+    hands[p].same.resize(hands[p].combo.size());
+    for (int i = 0; i < hands[p].size(); ++i) hands[p].same[i] = where[hands[p].combo[i]];
   }
 }
 
@@ -120,33 +120,46 @@ int PostflopSolver::addBoard(int parent, Card card) {
   }
   const CardMask mask = boardMask(nb.cards, nb.count);
   const ComboCards& cc = comboCards();
+  // The lists are sized exactly before they are filled: thousands of boards
+  // hold them for the whole solve, and grown lists would leave the slack of
+  // their last doubling and the holes of the earlier ones.
   for (int p = 0; p < 2; ++p) {
     Hands& h = nb.hands[p];
-    auto push = [&](int combo, float w, int from) {
-      h.combo.push_back(static_cast<uint16_t>(combo));
-      h.c1.push_back(cc.a[combo]);
-      h.c2.push_back(cc.b[combo]);
-      h.weight.push_back(w);
-      h.fromParent.push_back(static_cast<uint16_t>(from));
-    };
+    std::vector<uint16_t> from;
     if (parent < 0) {
       for (int k = 0; k < kComboCount; ++k)
-        if (cfg_.weights[p][k] > 0 && !(mask & (cardBit(cc.a[k]) | cardBit(cc.b[k])))) push(k, cfg_.weights[p][k], 0);
+        if (cfg_.weights[p][k] > 0 && !(mask & (cardBit(cc.a[k]) | cardBit(cc.b[k])))) from.push_back(static_cast<uint16_t>(k));
     } else {
       const Hands& ph = boards_[parent].hands[p];
       for (int i = 0; i < ph.size(); ++i)
-        if (ph.c1[i] != card && ph.c2[i] != card) push(ph.combo[i], ph.weight[i], i);
+        if (ph.c1[i] != card && ph.c2[i] != card) from.push_back(static_cast<uint16_t>(i));
+    }
+    const size_t n = from.size();
+    h.combo.resize(n);
+    h.c1.resize(n);
+    h.c2.resize(n);
+    h.fromParent.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      const int combo = parent < 0 ? from[i] : boards_[parent].hands[p].combo[from[i]];
+      h.combo[i] = static_cast<uint16_t>(combo);
+      h.c1[i] = cc.a[combo];
+      h.c2[i] = cc.b[combo];
+      if (parent >= 0) h.fromParent[i] = from[i];
+    }
+    // Only the first street's board keeps its weights as a list (the reach
+    // a traversal starts from); the others look them up by combo.
+    if (parent < 0) {
+      h.weight.resize(n);
+      for (size_t i = 0; i < n; ++i) h.weight[i] = cfg_.weights[p][h.combo[i]];
     }
   }
-  std::array<std::vector<uint16_t>, 2> combos{nb.hands[0].combo, nb.hands[1].combo};
-  std::array<std::vector<int16_t>, 2> same;
-  linkHands(combos, same);
-  for (int p = 0; p < 2; ++p) nb.hands[p].same = std::move(same[p]);
-  std::vector<float> met(nb.hands[0].size());
+  linkHands(nb.hands);
+  std::vector<float> met(nb.hands[0].size()), weight1(nb.hands[1].size());
+  for (int i = 0; i < nb.hands[1].size(); ++i) weight1[i] = cfg_.weights[1][nb.hands[1].combo[i]];
   foldValues(nb.hands[0].c1.data(), nb.hands[0].c2.data(), nb.hands[0].same.data(), nb.hands[0].size(),
-             nb.hands[1].c1.data(), nb.hands[1].c2.data(), nb.hands[1].weight.data(), nb.hands[1].size(), 1.0f,
-             met.data());
-  for (int i = 0; i < nb.hands[0].size(); ++i) nb.pairs += static_cast<double>(nb.hands[0].weight[i]) * met[i];
+             nb.hands[1].c1.data(), nb.hands[1].c2.data(), weight1.data(), nb.hands[1].size(), 1.0f, met.data());
+  for (int i = 0; i < nb.hands[0].size(); ++i)
+    nb.pairs += static_cast<double>(cfg_.weights[0][nb.hands[0].combo[i]]) * met[i];
   nb.chanceScale = nb.count < 5 ? 1.0f / static_cast<float>(kDeckSize - nb.count - 4) : 0.0f;
   boards_.push_back(std::move(nb));
   return static_cast<int>(boards_.size()) - 1;
@@ -164,7 +177,7 @@ void PostflopSolver::addNextCards(int b) {
     if (rep == c) {
       int child = addBoard(b, rep);
       repOf[c] = static_cast<int>(boards_[b].reps.size());
-      boards_[b].reps.push_back(Rep{child, {NextCard{rep, 0, {}, {}}}});
+      boards_[b].reps.push_back(Rep{child, {NextCard{rep, 0, {}}}});
       if (boards_[child].street < 2) addNextCards(child);
       continue;
     }
@@ -177,17 +190,7 @@ void PostflopSolver::addNextCards(int b) {
       for (const SuitPerm& g : group)
         if (g == perm) permIndex = i;
     }
-    const SuitPerm inv = inversePerm(suitPermutations()[permIndex]);
-    NextCard nc{static_cast<Card>(c), static_cast<uint8_t>(permIndex), {}, {}};
-    const Board& B = boards_[b];
-    for (int p = 0; p < 2; ++p) {
-      std::array<int16_t, kComboCount> where;
-      where.fill(-1);
-      for (int i = 0; i < B.hands[p].size(); ++i) where[B.hands[p].combo[i]] = static_cast<int16_t>(i);
-      nc.map[p].resize(B.hands[p].size());
-      for (int i = 0; i < B.hands[p].size(); ++i) nc.map[p][i] = static_cast<uint16_t>(where[mappedCombo(B.hands[p].combo[i], inv)]);
-    }
-    boards_[b].reps[repOf[rep]].cards.push_back(std::move(nc));
+    boards_[b].reps[repOf[rep]].cards.push_back(NextCard{static_cast<Card>(c), static_cast<uint8_t>(permIndex), {}});
   }
 }
 
@@ -207,24 +210,23 @@ void PostflopSolver::sortShowdown(Board& b) const {
     std::sort(order.begin(), order.end(), [&](const auto& x, const auto& y) {
       return x.first != y.first ? x.first < y.first : h.combo[x.second] < h.combo[y.second];
     });
-    Hands sorted;
-    for (const auto& [strength, i] : order) {
-      sorted.combo.push_back(h.combo[i]);
-      sorted.c1.push_back(h.c1[i]);
-      sorted.c2.push_back(h.c2[i]);
-      sorted.fromParent.push_back(h.fromParent[i]);
-      sorted.weight.push_back(h.weight[i]);
-    }
-    h = std::move(sorted);
+    // Reordered in place: the lists keep their blocks.
+    auto reorder = [&](auto& list) {
+      auto old = list;
+      for (int i = 0; i < n; ++i) list[i] = old[order[i].second];
+    };
+    reorder(h.combo);
+    reorder(h.c1);
+    reorder(h.c2);
+    reorder(h.fromParent);
+    if (!h.weight.empty()) reorder(h.weight);
+    entries[p].reserve(n);
     for (int i = 0; i < n; ++i) entries[p].push_back({order[i].first, static_cast<uint16_t>(i), h.c1[i], h.c2[i]});
   }
   for (int p = 0; p < 2; ++p)
     b.plan[p] = showdownPlan(entries[p].data(), static_cast<int>(entries[p].size()), entries[1 - p].data(),
                              static_cast<int>(entries[1 - p].size()));
-  std::array<std::vector<uint16_t>, 2> combos{b.hands[0].combo, b.hands[1].combo};
-  std::array<std::vector<int16_t>, 2> same;
-  linkHands(combos, same);
-  for (int p = 0; p < 2; ++p) b.hands[p].same = std::move(same[p]);
+  linkHands(b.hands);
 }
 
 void PostflopSolver::buildEquity(Board& B, bool parallel) {
@@ -363,13 +365,18 @@ void PostflopSolver::setup() {
       for (int p = 0; p < 2; ++p) {
         std::vector<int16_t> toChild(B.hands[p].size(), -1);
         for (int j = 0; j < C.hands[p].size(); ++j) toChild[C.hands[p].fromParent[j]] = static_cast<int16_t>(j);
+        std::array<int16_t, kComboCount> where;
+        where.fill(-1);
+        for (int i = 0; i < B.hands[p].size(); ++i) where[B.hands[p].combo[i]] = static_cast<int16_t>(i);
         for (NextCard& nc : rep.cards) {
-          if (nc.map[p].empty()) {
+          if (nc.perm == 0) {
             nc.child[p] = toChild;
           } else {
+            // The parent's lists are closed under the permutation.
+            const SuitPerm inv = inversePerm(suitPermutations()[nc.perm]);
             nc.child[p].resize(B.hands[p].size());
-            for (int h = 0; h < B.hands[p].size(); ++h) nc.child[p][h] = toChild[nc.map[p][h]];
-            nc.map[p] = {};
+            for (int h = 0; h < B.hands[p].size(); ++h)
+              nc.child[p][h] = toChild[where[mappedCombo(B.hands[p].combo[h], inv)]];
           }
         }
       }
@@ -387,8 +394,19 @@ void PostflopSolver::setup() {
     for (size_t n = 0; n < tree_.nodes.size(); ++n)
       if (planAt_[n] >= 0 && tree_.nodes[n].street == boards_[r.board].street)
         secondDeals = std::max(secondDeals, dealTasks(planAt_[n], r.board));
-  for (int w = 0; w < pool_->size(); ++w) scratch_.push_back(std::make_unique<Scratch>(3, static_cast<int>(secondDeals)));
-  dealOut_.assign(dealTasks(planAt_[0], 0) * kScratchStride, 0.0f);
+  ScratchLayout layout;
+  for (const StreetPlan& plan : plans_) {
+    layout.items = std::max(layout.items, static_cast<int>(plan.items.size()));
+    layout.decisions = std::max(layout.decisions, plan.decisions);
+  }
+  int longest = 0;
+  for (const Board& B : boards_) longest = std::max({longest, B.hands[0].size(), B.hands[1].size()});
+  layout.stride = scratchStride(longest);
+  // Street levels: the first street's and one per street after it.
+  const int levels = 3 - cfg_.tree.firstStreet;
+  for (int w = 0; w < pool_->size(); ++w)
+    scratch_.push_back(std::make_unique<Scratch>(layout, levels, static_cast<int>(secondDeals)));
+  dealOut_.assign(dealTasks(planAt_[0], 0) * layout.stride, 0.0f);
 }
 
 size_t PostflopSolver::memoryBytes() const {
@@ -404,7 +422,7 @@ size_t PostflopSolver::memoryBytes() const {
     }
     for (const Rep& r : B.reps)
       for (const NextCard& nc : r.cards)
-        bytes += (nc.map[0].capacity() + nc.map[1].capacity() + nc.child[0].capacity() + nc.child[1].capacity()) * 2;
+        bytes += (nc.child[0].capacity() + nc.child[1].capacity()) * 2;
   }
   for (const auto& s : scratch_) bytes += s->bytes();
   bytes += dealOut_.capacity() * sizeof(float);

@@ -274,45 +274,51 @@ TEST(PostflopSolver, RiverPolarisedAgainstBluffCatcherMatchesTheory) {
   cfg.board = cards("Kc 9d 5h 2s 2c");
   cfg.weights = {weightsOf("QQ"), weightsOf("KK, 43")};
   cfg.threads = 1;
-  auto made = PostflopSolver::create(cfg);
-  ASSERT_TRUE(made.ok());
-  PostflopSolver& solver = **made;
-  solver.run(3000);
-  EXPECT_LT(solver.exploitability() / solver.pot(), 2e-4);
-  std::vector<PostflopNode> nodes = solver.extract({});
-  auto find = [&](const std::string& key) -> const PostflopNode& {
-    for (const PostflopNode& n : nodes)
-      if (n.key == key) return n;
-    static PostflopNode none;
-    ADD_FAILURE() << "no node " << key;
-    return none;
-  };
-  const PostflopNode& root = find("");
-  ASSERT_EQ(root.actionCount(), 2);
-  for (int h = 0; h < root.handCount(); ++h) EXPECT_GT(root.strat[h * 2 + 0], 0.99);  // check
-  const PostflopNode& ip = find("0");
-  double bluff = 0, bluffs = 0;
-  for (int h = 0; h < ip.handCount(); ++h) {
-    const auto [a, b] = comboCardsOf(ip.combos[h]);
-    if (rankOf(a) == 11 && rankOf(b) == 11) {
-      EXPECT_GT(ip.strat[h * 2 + 1], 0.99) << "KK bets";
-    } else {
-      bluff += ip.strat[h * 2 + 1];
-      bluffs += 1;
+  // Float and coded strategy sums alike over a long run (measured: 3.6e-5
+  // and 6.4e-5 of the pot; coded sums rounded to nearest stalled at 1.2e-3).
+  for (const bool compact : {false, true}) {
+    SCOPED_TRACE(compact ? "coded sums" : "float sums");
+    cfg.compactSums = compact;
+    auto made = PostflopSolver::create(cfg);
+    ASSERT_TRUE(made.ok());
+    PostflopSolver& solver = **made;
+    solver.run(3000);
+    EXPECT_LT(solver.exploitability() / solver.pot(), 2e-4);
+    std::vector<PostflopNode> nodes = solver.extract({});
+    auto find = [&](const std::string& key) -> const PostflopNode& {
+      for (const PostflopNode& n : nodes)
+        if (n.key == key) return n;
+      static PostflopNode none;
+      ADD_FAILURE() << "no node " << key;
+      return none;
+    };
+    const PostflopNode& root = find("");
+    ASSERT_EQ(root.actionCount(), 2);
+    for (int h = 0; h < root.handCount(); ++h) EXPECT_GT(root.strat[h * 2 + 0], 0.99);  // check
+    const PostflopNode& ip = find("0");
+    double bluff = 0, bluffs = 0;
+    for (int h = 0; h < ip.handCount(); ++h) {
+      const auto [a, b] = comboCardsOf(ip.combos[h]);
+      if (rankOf(a) == 11 && rankOf(b) == 11) {
+        EXPECT_GT(ip.strat[h * 2 + 1], 0.99) << "KK bets";
+      } else {
+        bluff += ip.strat[h * 2 + 1];
+        bluffs += 1;
+      }
     }
+    ASSERT_EQ(bluffs, 16);
+    EXPECT_NEAR(bluff / bluffs, 9.0 / 7 / 16, 0.01);
+    const PostflopNode& call = find("01");
+    double called = 0;
+    for (int h = 0; h < call.handCount(); ++h) called += call.strat[h * 2 + 1];
+    EXPECT_NEAR(called / call.handCount(), 10 / 17.5, 0.02);
+    // Calling is worth exactly folding (0) for the bluff-catcher; OOP's value:
+    // against 43 the pot, against KK losing 7.5 when calling.
+    for (int h = 0; h < call.handCount(); ++h) EXPECT_NEAR(call.ev[h * 2 + 1], call.ev[h * 2 + 0], 0.05);
+    auto v = solver.values();
+    EXPECT_NEAR(v[0], (16 * 10.0 - 3 * 7.5 * 10 / 17.5) / 19, 0.02);
+    EXPECT_NEAR(v[0] + v[1], 10, 1e-3);
   }
-  ASSERT_EQ(bluffs, 16);
-  EXPECT_NEAR(bluff / bluffs, 9.0 / 7 / 16, 0.01);
-  const PostflopNode& call = find("01");
-  double called = 0;
-  for (int h = 0; h < call.handCount(); ++h) called += call.strat[h * 2 + 1];
-  EXPECT_NEAR(called / call.handCount(), 10 / 17.5, 0.02);
-  // Calling is worth exactly folding (0) for the bluff-catcher; OOP's value:
-  // against 43 the pot, against KK losing 7.5 when calling.
-  for (int h = 0; h < call.handCount(); ++h) EXPECT_NEAR(call.ev[h * 2 + 1], call.ev[h * 2 + 0], 0.05);
-  auto v = solver.values();
-  EXPECT_NEAR(v[0], (16 * 10.0 - 3 * 7.5 * 10 / 17.5) / 19, 0.02);
-  EXPECT_NEAR(v[0] + v[1], 10, 1e-3);
 }
 
 TEST(PostflopSolver, ExploitabilityOfTheAverageFalls) {
@@ -329,6 +335,34 @@ TEST(PostflopSolver, ExploitabilityOfTheAverageFalls) {
     last = e;
   }
   EXPECT_LT(last / solver.pot(), 0.003);
+}
+
+// Training's arrays are freed before the values and the extraction, which
+// read the average strategies alone: nothing they give changes, and the
+// memory the solver reports falls.
+TEST(PostflopSolver, EndTrainingKeepsTheAverageStrategies) {
+  PostflopSolverConfig cfg = monotoneTurnGame();
+  auto made = PostflopSolver::create(cfg);
+  ASSERT_TRUE(made.ok());
+  PostflopSolver& solver = **made;
+  solver.run(20);
+  const std::vector<PostflopNode> before = solver.extract({});
+  const std::array<double, 2> values = solver.values();
+  const double exploitability = solver.exploitability();
+  const size_t bytes = solver.memoryBytes();
+  solver.endTraining();
+  EXPECT_FALSE(solver.training());
+  EXPECT_LT(solver.memoryBytes(), bytes);
+  EXPECT_EQ(solver.values(), values);
+  EXPECT_EQ(solver.exploitability(), exploitability);
+  const std::vector<PostflopNode> after = solver.extract({});
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t n = 0; n < before.size(); ++n) {
+    EXPECT_EQ(after[n].key, before[n].key);
+    EXPECT_EQ(after[n].combos, before[n].combos);
+    EXPECT_EQ(after[n].strat, before[n].strat) << before[n].key;
+    EXPECT_EQ(after[n].ev, before[n].ev) << before[n].key;
+  }
 }
 
 // Strategy sums as 16-bit codes against floats on a solved turn game: the
@@ -348,9 +382,9 @@ TEST(PostflopSolver, CompactSumsReproduceTheAverageStrategy) {
   }
   EXPECT_LT(solvers[1]->memoryBytes(), solvers[0]->memoryBytes());
   const double e0 = solvers[0]->exploitability(), e1 = solvers[1]->exploitability();
-  // Within 5% of the floats' exploitability (measured: 0.00273 against
-  // 0.00267 BB, 2.5% above).
-  EXPECT_LT(e1, 1.05 * e0);
+  // Within 1% of the floats' exploitability (measured: 0.002674 against
+  // 0.002667 BB).
+  EXPECT_LT(e1, 1.01 * e0);
   const std::vector<PostflopNode> a = solvers[0]->extract({}), b = solvers[1]->extract({});
   ASSERT_EQ(a.size(), b.size());
   // Hands whose reach the codes take to 0 (below 2^-32 of the row's largest
@@ -379,7 +413,7 @@ TEST(PostflopSolver, CompactSumsReproduceTheAverageStrategy) {
     }
   }
   // Every hand within one step of the stored strategy bytes (1/255; measured
-  // 0.0025, and 0.0006 for the 88 hands below 1e-3 reach).
+  // 0.0010, for the 88 hands below 1e-3 reach too).
   EXPECT_LT(droppedReach, 1e-6);
   EXPECT_LT(largest, 1.0 / 255);
   EXPECT_GT(rare, 0);
@@ -435,6 +469,9 @@ TEST(PostflopSolver, ExtractedIsomorphicTurnsMatchDirectSolves) {
   PostflopExtractRequest req;
   req.turns = {*parseCard("2h"), *parseCard("2c"), *parseCard("Ad")};
   req.rivers = {{*parseCard("2c"), *parseCard("Kd")}, {*parseCard("2c"), *parseCard("9s")}};
+  // Float sums: coded sums are dithered by row, and the two solves number
+  // their rows differently, which would blur the mapping under test.
+  cfg.compactSums = false;
   std::vector<PostflopNode> out[2];
   for (int i = 0; i < 2; ++i) {
     cfg.suitIsomorphism = i == 0;
