@@ -3,8 +3,8 @@
 // (raw DEFLATE) and data/postflop/index.json. A file keeps the whole flop
 // and, on its kept turns and rivers, every line the player not acting reaches
 // at least 0.1% of the time (FlopSolveOptions), so that a player who strays
-// from the equilibrium still finds his decisions stored. The flop ranges come from the spot's preflop
-// solution; without it nothing is solved.
+// from the equilibrium still finds his decisions stored. The flop ranges come
+// from the spot's preflop solution; without it nothing is solved.
 //
 // Resumable: a flop whose file exists and whose entry is in the index is
 // kept as it is; the index is rewritten after every flop. Deterministic: the
@@ -13,7 +13,9 @@
 //   vaskel-data-postflop [--threads N] [--target PCT] [--max-iters N] [--float-sums]
 //
 // The solver keeps its strategy sums as 16-bit codes; --float-sums keeps
-// them as floats (half as much again memory), for comparing the two.
+// them as floats (half as much again memory), for comparing the two. The
+// shipped files were solved with --float-sums: that is the run that
+// reproduces them byte for byte.
 // VASKEL_DATA_DIR=DIR writes the set under DIR instead, for comparing a run
 // with the shipped files.
 #include <sys/resource.h>
