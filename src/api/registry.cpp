@@ -28,6 +28,7 @@ const Registry& registry() {
     registerBotsCommands(reg);
     registerCoachCommands(reg);
     registerCoachViewCommands(reg);
+    registerRangePanelCommands(reg);
     registerTournamentCommands(reg);
     registerTournamentEngineCommands(reg);
     registerSolverCommands(reg);

@@ -49,5 +49,6 @@ void registerIcmLibCommands(Registry& r);
 void registerPostflopCommands(Registry& r);
 void registerSixCommands(Registry& r);
 void registerSetupCommands(Registry& r);
+void registerRangePanelCommands(Registry& r);
 
 }  // namespace vaskel::api
