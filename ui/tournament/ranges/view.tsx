@@ -23,7 +23,7 @@ export function SixRangePanel({ panels }: { panels: RangePanels }) {
         <button class="rp-toggle" onClick={panels.toggleHidden}>{panels.hidden ? t('Afficher', 'Show') : t('Masquer', 'Hide')}</button>
       </div>
       <div class="rp-line">{sixLine(s)}</div>
-      <RangeGrid {...grid} cellSize={22} ariaLabel={sixTitle(s)} />
+      <RangeGrid {...grid} cellSize={23} ariaLabel={sixTitle(s)} />
       {s.sizeNote && <div class="rp-note">{lang() === 'en' ? s.sizeNote.en : s.sizeNote.fr}</div>}
     </div>
   );
