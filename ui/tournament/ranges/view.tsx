@@ -9,13 +9,25 @@ import { RangeGrid, RangeLegend } from '../../shared/range_grid/range_grid';
 import type { GridAction } from '../../shared/range_grid/actions';
 import type { RangePanels } from './ctrl';
 import { heroHandLine, NO_CHART, type Chart, type HuPanel, type Side } from './hu';
-import { sixGrid, sixLine, sixTitle } from './six';
+import { sixGrid, sixLine, sixTitle, type SixSpot } from './six';
+import type { RangeGridData } from '../../shared/range_grid/grid_model';
 import './ranges.css';
+
+// The grid data of a spot, built once per spot and mode: the grid redraws
+// with the table's clock and only rebuilds its cells when these change.
+const sixGrids = new WeakMap<SixSpot, Map<boolean, RangeGridData>>();
+function sixGridOf(s: SixSpot, hidden: boolean): RangeGridData {
+  let m = sixGrids.get(s);
+  if (!m) sixGrids.set(s, (m = new Map()));
+  let g = m.get(hidden);
+  if (!g) m.set(hidden, (g = sixGrid(s, hidden)));
+  return g;
+}
 
 export function SixRangePanel({ panels }: { panels: RangePanels }) {
   const s = panels.six;
   if (!s) return null;
-  const grid = sixGrid(s, panels.hidden);
+  const grid = sixGridOf(s, panels.hidden);
   return (
     <div class="range-panel six" data-panel="six" data-hidden={panels.hidden ? '1' : '0'}>
       <div class="rp-head">
@@ -29,10 +41,15 @@ export function SixRangePanel({ panels }: { panels: RangePanels }) {
   );
 }
 
+const chartGrids = new WeakMap<Chart, { actions: GridAction[]; freqs: number[][] }>();
 function chartGrid(c: Chart): { actions: GridAction[]; freqs: number[][] } {
+  const hit = chartGrids.get(c);
+  if (hit) return hit;
   const actions: GridAction[] = c.actions.map((a) => ({ kind: a.action as GridAction['kind'] }));
   const freqs = Array.from({ length: 169 }, (_, i) => c.actions.map((a) => a.freq[i] ?? 0));
-  return { actions, freqs };
+  const g = { actions, freqs };
+  chartGrids.set(c, g);
+  return g;
 }
 
 function SideChart({ p, side, hero, heroClass }: { p: HuPanel; side: Side; hero: boolean; heroClass: number | null }) {
