@@ -36,6 +36,7 @@ const Registry& registry() {
     registerPostflopCommands(reg);
     registerSixCommands(reg);
     registerSetupCommands(reg);
+    registerSheetsCommands(reg);
     return reg;
   }();
   return r;

@@ -2,6 +2,7 @@
 // interrupted profile switch; the five data loads. The root screen is shown
 // only once all five have settled.
 import { render } from 'preact';
+import { registerSheetsCore } from '../tournament/sheets/outside';
 import { loadCore } from '../core/core';
 import type { EvalResult } from '../core/types';
 import { AssetLoader, fetchBytes, fetchInflated } from './assets';
@@ -43,6 +44,7 @@ async function start(el: HTMLElement): Promise<void> {
   }
   await nameRecoveredProfiles().catch((e) => console.error('profils : noms non retrouvés', e));
   await loadStartupData(coreLibraries(assets), preflop);
+  registerSheetsCore(core);
   // The tournament engine lives in the core; a build without it offers no game.
   if (core.call<string[]>('commands').includes('tournament.create')) {
     registerTournaments(engineFactory(core));

@@ -10,6 +10,7 @@ import { StoreBanner } from './store_notice';
 import { EngineTournament } from '../tournament/api';
 import { TableScreen } from '../tournament/view';
 import { MultiTableScreen } from '../tournament/multi/view';
+import { SheetsOutsideGame } from '../tournament/sheets/outside';
 
 function SingleTable({ root }: { root: RootCtrl }) {
   const game = root.single!;
@@ -83,6 +84,7 @@ export function Root({ root, menu }: { root: RootCtrl; menu: ProfileMenuCtrl }) 
     <>
       <Screen root={root} menu={menu} />
       <StoreBanner notices={root.notices} dismiss={root.dismissNotices} />
+      <SheetsOutsideGame />
     </>
   );
 }

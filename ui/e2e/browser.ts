@@ -144,3 +144,58 @@ export function fitsViewport(page: Page, figures: string, clipped = ''): Promise
     [figures, clipped] as const,
   );
 }
+
+export interface Problem {
+  what: string;
+  text: string;
+  box: [number, number, number, number];
+}
+
+// Controls (buttons, fields) under `scope` that lie partly outside the
+// viewport or outside a clipping ancestor, and texts under `cutScope` whose
+// content is wider or taller than their box while their box clips.
+export function layoutProblems(page: Page, scope: string, cutScope = ''): Promise<Problem[]> {
+  return page.evaluate(
+    ([scope, cutScope]) => {
+      const out: Problem[] = [];
+      const W = innerWidth;
+      const H = innerHeight;
+      const boxOf = (r: DOMRect): [number, number, number, number] => [Math.round(r.left), Math.round(r.top), Math.round(r.right), Math.round(r.bottom)];
+      const shown = (el: Element) => {
+        const r = el.getBoundingClientRect();
+        return r.width > 0 && r.height > 0 && getComputedStyle(el).visibility !== 'hidden';
+      };
+      for (const el of document.querySelectorAll(`${scope} button, ${scope} select, ${scope} input`)) {
+        if (!shown(el)) continue;
+        const r = el.getBoundingClientRect();
+        const text = (el.textContent || el.getAttribute('aria-label') || el.getAttribute('title') || '').trim();
+        if (r.left < -0.5 || r.top < -0.5 || r.right > W + 0.5 || r.bottom > H + 0.5) {
+          out.push({ what: 'outside the viewport', text, box: boxOf(r) });
+          continue;
+        }
+        for (let p = el.parentElement; p; p = p.parentElement) {
+          const s = getComputedStyle(p);
+          if (s.overflowX === 'visible' && s.overflowY === 'visible') continue;
+          const pr = p.getBoundingClientRect();
+          if (r.left < pr.left - 0.5 || r.right > pr.right + 0.5 || r.top < pr.top - 0.5 || r.bottom > pr.bottom + 0.5) {
+            out.push({ what: `clipped by .${p.className}`, text, box: boxOf(r) });
+            break;
+          }
+        }
+      }
+      if (cutScope) {
+        const inside = cutScope.split(',').map((x) => `${x}, ${x} *`).join(', ');
+        for (const el of document.querySelectorAll(inside)) {
+          if (!shown(el) || !(el instanceof HTMLElement)) continue;
+          const s = getComputedStyle(el);
+          const clips = s.overflowX !== 'visible' || s.overflowY !== 'visible' || s.textOverflow === 'ellipsis';
+          if (clips && (el.scrollWidth > el.clientWidth + 1 || el.scrollHeight > el.clientHeight + 1)) {
+            out.push({ what: 'text cut', text: el.innerText.trim().slice(0, 80), box: boxOf(el.getBoundingClientRect()) });
+          }
+        }
+      }
+      return out;
+    },
+    [scope, cutScope] as const,
+  );
+}

@@ -9,7 +9,7 @@ import { RangePanels } from './ranges/ctrl';
 import { defaultSize, legalSize, pressedPreset, presets, sizeFromUnit, sizeInUnit, sliderStep, type Preset, type SizingSpot } from './sizing';
 
 export type Preselect = 'checkFold' | 'check' | 'callAny' | null;
-export type Dialog = 'history' | 'settings' | 'bilan' | 'maths' | null;
+export type Dialog = 'history' | 'settings' | 'bilan' | 'maths' | 'sheets' | null;
 
 export const END_COUNTDOWN_MS = 6000;
 export const CLOCK_REFRESH_MS = 200;
@@ -437,6 +437,7 @@ export class TableCtrl {
     } else if (k === 'h') this.toggleHud();
     else if (k === 'p') this.togglePause();
     else if (k === 'm') this.open('maths');
+    else if (k === 's') this.open('sheets');
     else if (k === 'f') this.fold();
     else if (k === 'c') this.checkOrCall();
     else if (k === 'r') this.raise();

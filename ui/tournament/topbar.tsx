@@ -78,6 +78,7 @@ export function TopBar({ ctrl }: { ctrl: TableCtrl }) {
       >
         Maths
       </button>
+      <button data-open="sheets" title={t('Fiches de référence : cotes, push/fold, opens, équités, ICM (touche S)', 'Reference sheets: odds, push/fold, opens, equities, ICM (key S)')} onClick={() => ctrl.open('sheets')}>{t('Fiches', 'Sheets')}</button>
       <button onClick={() => ctrl.open('history')}>{t('Mains', 'Hands')}</button>
       <button onClick={() => ctrl.open('settings')}>{t('Réglages', 'Settings')}</button>
     </div>

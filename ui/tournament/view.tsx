@@ -20,6 +20,7 @@ import { TableSettingsDialog } from './settings_view';
 import { TopBar } from './topbar';
 import { MathsDialog } from './maths/view';
 import { HuRangePanel, SixRangePanel } from './ranges/view';
+import { SheetsDialog } from './sheets/view';
 import './table.css';
 
 function stackText(ctrl: TableCtrl, x: number): string {
@@ -319,6 +320,7 @@ export function TableScreen({ game, prefs, setPrefs, quit, redraw, overlay }: {
       {ctrl.dialog === 'settings' && <TableSettingsDialog ctrl={ctrl} />}
       {ctrl.dialog === 'bilan' && <ReviewDialog ctrl={ctrl} />}
       {ctrl.dialog === 'maths' && <MathsDialog load={() => game.maths(true)} close={() => ctrl.open(null)} />}
+      {ctrl.dialog === 'sheets' && <SheetsDialog core={game.core} game={game} close={() => ctrl.open(null)} />}
     </div>
   );
 }

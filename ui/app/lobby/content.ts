@@ -103,6 +103,6 @@ export const paceOf = (id: string | undefined) => PACES.find((p) => p.id === id)
 export const tx = (pair: [string, string]) => t(pair[0], pair[1]);
 
 export const SHORTCUTS: [string, string] = [
-  'F fold · C check/call · R relance · 1–5 tailles pré-réglées · ↑↓ ajuster la taille · Espace continuer après l’écran gris · H HUD · P pause',
-  'F fold · C check/call · R raise · 1–5 preset sizes · ↑↓ adjust the size · Space continue after the gray screen · H HUD · P pause',
+  'F fold · C check/call · R relance · 1–5 tailles pré-réglées · ↑↓ ajuster la taille · Espace continuer après l’écran gris · H HUD · P pause · S fiches',
+  'F fold · C check/call · R raise · 1–5 preset sizes · ↑↓ adjust the size · Space continue after the gray screen · H HUD · P pause · S sheets',
 ];
