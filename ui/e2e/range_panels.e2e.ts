@@ -1,15 +1,16 @@
 // The six-max range panel and the Maths dialog at a six-handed table: the
 // panel shows the stored solution of the hero's preflop decision, "Masquer"
 // keeps the class labels without colours and stores its flag, the Maths
-// dialog opens from the top bar and its key. Both fit at 1024 × 640 and
-// 1440 × 900 in French and English; screenshots go to
-// build/screens/range-panel-{lang}-{width}.png and maths-{lang}-{width}.png.
+// dialog opens from the top bar and its key; without the six library, the
+// heads-up panel of a heads-up game. All fit at 1024 × 640 and 1440 × 900 in
+// French and English; screenshots go to build/screens/range-panel-*.png and
+// maths-*.png.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
-import { beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { loadCore } from '../core/core';
-import { SHOTS, collectConsole, fitsViewport, openSeeded, useBrowser } from './browser';
+import { HEADS_UP_START, SHOTS, collectConsole, fitsViewport, openSeeded, serve, useBrowser, type Served } from './browser';
 
 const WASM = fileURLToPath(new URL('../../build/wasm/core.wasm', import.meta.url));
 const env = useBrowser();
@@ -111,6 +112,51 @@ describe.each([
     await dialog.waitFor();
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
+    await page.close();
+  }, 120000);
+});
+
+// Without the six library (its index answers 404), a heads-up game shows the
+// heads-up panel: open by default, both sides' charts, closed by "Masquer"
+// into its button with the flag kept.
+describe('the heads-up range panel', () => {
+  let srv: Served;
+  beforeAll(async () => {
+    srv = await serve({ overrides: { status: { 'six/index.json': 404 } } });
+  });
+  afterAll(() => srv?.close());
+
+  it.each([
+    { lang: 'fr', locale: 'fr-FR', width: 1024, height: 640 },
+    { lang: 'en', locale: 'en-US', width: 1440, height: 900 },
+    { lang: 'fr', locale: 'fr-FR', width: 1440, height: 900 },
+    { lang: 'en', locale: 'en-US', width: 1024, height: 640 },
+  ])('$lang at $width × $height', async ({ lang, locale, width, height }) => {
+    const page = await openSeeded(env.browser, srv.url, locale, { width, height }, { 'vaskel.lang.v1': lang }, HEADS_UP_START);
+    await page.clock.pauseAt(HEADS_UP_START + 64000);
+    await page.locator('[data-preset="hu"]').click();
+    await page.clock.resume();
+    await page.waitForSelector('[data-hero-turn="1"]', { timeout: 30000 });
+    const panel = page.locator('[data-panel="hu"]');
+    await panel.waitFor({ timeout: 5000 });
+    const text = await panel.innerText();
+    expect(text).toMatch(lang === 'fr' ? /Ranges tête-à-tête · [\d,]+ bb effectifs/ : /Heads-up ranges · [\d.]+ bb effective/);
+    expect(text).toContain(lang === 'fr' ? 'SB (bouton)' : 'SB (button)');
+    expect(text).toMatch(lang === 'fr' ? / · toi/ : / · you/);
+    expect(await panel.locator('.hu-side').count()).toBe(2);
+    expect(await panel.locator('.hu-side.active').count()).toBe(1);
+    await page.screenshot({ path: `${SHOTS}range-panel-hu-${lang}-${width}.png` });
+    expect(await fitsViewport(page, '.range-panel .rp-title, .range-panel .rp-line, .range-panel .rp-note, .hu-hand, .hu-side, .rg-cell')).toEqual([]);
+    const box = (await panel.boundingBox())!;
+    for (const g of await panel.locator('.rg-cells').all()) {
+      const b = (await g.boundingBox())!;
+      expect.soft([b.x >= box.x, b.x + b.width <= box.x + box.width + 0.5]).toEqual([true, true]);
+    }
+    await panel.getByRole('button', { name: lang === 'fr' ? 'Masquer' : 'Hide' }).click();
+    expect(await page.evaluate(() => localStorage.getItem('vaskel.ranges.open'))).toBe('0');
+    await page.getByRole('button', { name: lang === 'fr' ? 'Ranges HU' : 'HU ranges' }).click();
+    expect(await page.evaluate(() => localStorage.getItem('vaskel.ranges.open'))).toBe('1');
+    await panel.locator('.hu-side').first().waitFor();
     await page.close();
   }, 120000);
 });

@@ -61,7 +61,7 @@ function SideChart({ p, side, hero, heroClass }: { p: HuPanel; side: Side; hero:
       <div class="hu-name">{name}{hero ? t(' · toi', ' · you') : ''}</div>
       {c ? (
         <>
-          <RangeGrid {...chartGrid(c)} reach={c.mask} hero={hero ? heroClass : null} legend={false} dimmed={!active} cellSize={12} ariaLabel={name} />
+          <RangeGrid {...chartGrid(c)} reach={c.mask} hero={hero ? heroClass : null} legend={false} dimmed={!active} cellSize={11} ariaLabel={name} />
           {active && hero && heroClass !== null && <div class="hu-hand">{heroHandLine(p.line.spot, c, heroClass, CLASS_NAMES[heroClass])}</div>}
         </>
       ) : (
