@@ -17,6 +17,19 @@ const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Mat
 
 const srv = await startServer({});
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+// A fresh page at the normal pace, the daily tournament just started.
+async function dailyAtNormalPace() {
+  const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1440, height: 900 } });
+  const page = await context.newPage();
+  await page.goto(srv.url);
+  await page.waitForSelector('#root[data-ready="1"]');
+  await page.evaluate(() => localStorage.setItem('vaskel.prefs.v1', JSON.stringify({ pace: 'normal', fastForward: false })));
+  await page.reload();
+  await page.waitForSelector('#root[data-ready="1"]');
+  await page.click('[data-preset="daily"]');
+  return { context, page };
+}
+
 try {
   const starts = [];
   for (let i = 0; i < 5; i++) {
@@ -31,14 +44,7 @@ try {
   }
   console.log(`lobby click → first dealt hand (5 runs): median ${median(starts).toFixed(1)} ms, max ${Math.max(...starts).toFixed(1)} ms`);
 
-  const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1440, height: 900 } });
-  const page = await context.newPage();
-  await page.goto(srv.url);
-  await page.waitForSelector('#root[data-ready="1"]');
-  await page.evaluate(() => localStorage.setItem('vaskel.prefs.v1', JSON.stringify({ pace: 'normal', fastForward: false })));
-  await page.reload();
-  await page.waitForSelector('#root[data-ready="1"]');
-  await page.click('[data-preset="daily"]');
+  const { context, page } = await dailyAtNormalPace();
   const end = Date.now() + 25000;
   while (Date.now() < end) {
     if (await page.locator('[data-hero-turn="1"]').count()) await page.keyboard.press('f');
@@ -56,14 +62,7 @@ try {
   await context.close();
 
   // A six-handed tournament at 20 BB, made by the page's own core, resumed from the lobby.
-  const six = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1440, height: 900 } });
-  const p6 = await six.newPage();
-  await p6.goto(srv.url);
-  await p6.waitForSelector('#root[data-ready="1"]');
-  await p6.evaluate(() => localStorage.setItem('vaskel.prefs.v1', JSON.stringify({ pace: 'normal', fastForward: false })));
-  await p6.reload();
-  await p6.waitForSelector('#root[data-ready="1"]');
-  await p6.click('[data-preset="daily"]');
+  const { context: six, page: p6 } = await dailyAtNormalPace();
   await p6.waitForSelector('[data-screen="table"]');
   await p6.evaluate(() => {
     const t = globalThis.__vaskelTable;
