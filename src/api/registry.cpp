@@ -37,6 +37,7 @@ const Registry& registry() {
     registerSixCommands(reg);
     registerSetupCommands(reg);
     registerSheetsCommands(reg);
+    registerMathsCommands(reg);
     return reg;
   }();
   return r;

@@ -51,5 +51,6 @@ void registerSixCommands(Registry& r);
 void registerSetupCommands(Registry& r);
 void registerRangePanelCommands(Registry& r);
 void registerSheetsCommands(Registry& r);
+void registerMathsCommands(Registry& r);
 
 }  // namespace vaskel::api
