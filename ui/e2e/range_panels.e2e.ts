@@ -104,6 +104,10 @@ describe.each([
     const dialog = page.locator('[data-dialog="maths"]');
     await dialog.waitFor();
     expect(await dialog.locator('h2').innerText()).toBe(title);
+    // At a decision the core has the calculation: the pot and its odds at least.
+    const titles = await dialog.locator('.maths-section h3').allInnerTexts();
+    expect(titles).toContain(lang === 'fr' ? 'Pot et cote du pot' : 'Pot and pot odds');
+    expect(await dialog.locator('.maths-empty').count()).toBe(0);
     await page.screenshot({ path: `${SHOTS}maths-${lang}-${size.width}.png` });
     expect(await fitsViewport(page, '.maths-section p, .maths-empty')).toEqual([]);
     await page.keyboard.press('m');
