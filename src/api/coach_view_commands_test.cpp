@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "api/registry.h"
+#include "api/command_testing.h"
 
 namespace vaskel::api {
 namespace {
 
-Json ok(const std::string& cmd, const Json& args) {
-  Json r = Json::parse(dispatch(cmd, args.dump()));
-  EXPECT_TRUE(r["ok"].get<bool>()) << cmd << ": " << r.dump();
-  return r["result"];
-}
+using testing::ok;
 
 // A hero at 8 big blinds who folds every hand: the push/fold chart judges
 // him, the demanding coach freezes play on a clear mistake, and the review

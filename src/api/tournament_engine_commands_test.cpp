@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "api/registry.h"
+#include "api/command_testing.h"
 
 namespace vaskel::api {
 namespace {
 
-Json call(const std::string& cmd, const Json& args) { return Json::parse(dispatch(cmd, args.dump())); }
-
-Json ok(const std::string& cmd, const Json& args) {
-  Json r = call(cmd, args);
-  EXPECT_TRUE(r["ok"].get<bool>()) << cmd << ": " << r.dump();
-  return r["result"];
-}
+using testing::call;
+using testing::ok;
 
 TEST(TournamentEngineCommands, APageDrivesATournamentThroughItsHandle) {
   const Json cfg = {{"fieldSize", 18}, {"structure", "hyper"}, {"seed", 4}};

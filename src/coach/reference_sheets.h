@@ -11,12 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "coach/seat_names.h"
 #include "strategy/preflop/coach_data.h"
 
 namespace vaskel {
-
-// Position name of a solver seat at a table of n players, as the table names it.
-std::string seatPositionName(int n, int seat);
 
 // One decision of the coach data as a range: per action the 169 frequencies,
 // and the share of the combos of the whole range that take each action.

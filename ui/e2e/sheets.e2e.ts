@@ -27,6 +27,14 @@ async function saveAt(bb: number): Promise<string> {
   return core.call<{ text: string }>('tournament.serialize', { handle }).text;
 }
 
+// A nine-player sit-and-go: the final table from the first hand.
+async function finalTableSave(): Promise<string> {
+  const core = await loadCore({ wasmBinary: readFileSync(WASM) });
+  const cfg = { name: 'Table finale', fieldSize: 9, buyin: 10, seed: 5, structure: 'hyper' };
+  const { handle } = core.call<{ handle: number }>('tournament.create', { cfg, heroName: 'Zoé', settings: { pace: 'turbo', coach: { enabled: false } }, now: Date.now() });
+  return core.call<{ text: string }>('tournament.serialize', { handle }).text;
+}
+
 async function atTable(save: string, locale: string, size: { width: number; height: number }): Promise<Page> {
   const page = await env.browser.newPage({ locale, viewport: size });
   await page.goto(env.srv.url);
@@ -115,6 +123,26 @@ describe('the Sheets dialog', () => {
     await page.locator(dialog).waitFor({ state: 'detached' });
     await page.close();
   }, 60000);
+
+  it('values every stack of the final table by ICM and by chips', async () => {
+    const save = await finalTableSave();
+    for (const [locale, size] of [['fr-FR', { width: 1024, height: 640 }], ['en-US', { width: 1440, height: 900 }]] as const) {
+      const page = await atTable(save, locale, size);
+      await page.keyboard.press('s');
+      await page.locator('[data-sheet-tab="icm"]').click();
+      const rows = page.locator('[data-table="finaltable"] tbody tr');
+      expect(await rows.count()).toBe(9);
+      const hero = await page.locator('[data-table="finaltable"] tr.hero').innerText();
+      expect(hero).toContain(locale === 'fr-FR' ? 'Zoé (toi)' : 'Zoé (you)');
+      // Nine equal stacks: each is worth a ninth of the prizes, by ICM as by chips.
+      const cells = (await rows.nth(0).locator('td').allInnerTexts()).slice(1);
+      expect(cells[0]).toBe(cells[1]);
+      expect(cells[0]).toMatch(locale === 'fr-FR' ? /^\d+,\d\d\u00a0?\s?\$$/ : /^\$\d+\.\d\d$/);
+      await fits(page);
+      await page.screenshot({ path: `${SHOTS}sheets-icm-final-${locale.slice(0, 2)}-${size.width}.png` });
+      await page.close();
+    }
+  }, 90000);
 
   it('fits every tab at both window sizes in both languages', async () => {
     const save = await saveAt(9.5);

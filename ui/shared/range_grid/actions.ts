@@ -135,18 +135,26 @@ export function segmentsBackground(segments: readonly Segment[]): string {
 const round2 = (x: number) => Math.round(x * 100) / 100;
 
 // The tooltip lines of a cell: each action at 0.5% or more with its whole
-// percentage and, when given, its EV in big blinds.
-export function cellTooltip(name: string, actions: readonly GridAction[], segments: readonly Segment[], ev?: ArrayLike<number> | null): string {
-  const lines = [name];
+// percentage and, when given, its EV in big blinds. `labels` are the
+// actions' labels (actionLabel), built once per grid.
+export function cellTooltip(name: string, labels: readonly string[], segments: readonly Segment[], ev?: ArrayLike<number> | null): string {
+  let out = name;
   const colon = t(' : ', ': ');
   for (const g of segments) {
     if (g.share < 0.005) continue;
-    const label = g.action >= 0 ? actionLabel(actions[g.action]) : 'Fold';
-    let line = `${label}${colon}${pct(g.share)}`;
-    if (ev && g.action >= 0 && Number.isFinite(ev[g.action])) line += ` · EV ${signedIfNonZero(ev[g.action], 2)} BB`;
-    lines.push(line);
+    out += `\n${g.action >= 0 ? labels[g.action] : 'Fold'}${colon}${wholePct(g.share)}`;
+    if (ev && g.action >= 0 && Number.isFinite(ev[g.action])) out += ` · EV ${signedIfNonZero(ev[g.action], 2)} BB`;
   }
-  return lines.join('\n');
+  return out;
+}
+
+// Whole percentages, formatted once per language (a grid writes hundreds).
+const pctTexts = new Map<string, string[]>();
+function wholePct(share: number): string {
+  const key = t('fr', 'en');
+  let texts = pctTexts.get(key);
+  if (!texts) pctTexts.set(key, (texts = Array.from({ length: 101 }, (_, k) => pct(k / 100))));
+  return texts[Math.min(100, Math.max(0, Math.round(share * 100)))];
 }
 
 // The legend entries of the colours drawn somewhere in the grid, in drawing order.

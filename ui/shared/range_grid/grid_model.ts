@@ -1,7 +1,7 @@
 // What each of the 169 cells shows, apart from the DOM: label, background,
 // dark or not, hero mark and tooltip. The view only draws this.
 import {
-  actionStyle, cellSegments, cellTooltip, COLOURS, DEFAULT_REACH_FLOOR, legendOf, segmentsBackground,
+  actionLabel, actionStyle, cellSegments, cellTooltip, COLOURS, DEFAULT_REACH_FLOOR, legendOf, segmentsBackground,
   type GridAction, type LegendEntry,
 } from './actions';
 
@@ -50,6 +50,7 @@ export interface GridModel {
 
 export function gridModel(d: RangeGridData): GridModel {
   const style = actionStyle(d.actions);
+  const labels = d.actions.map(actionLabel);
   const floor = d.reachFloor ?? DEFAULT_REACH_FLOOR;
   const used = new Set<number>();
   const cells: CellModel[] = [];
@@ -69,7 +70,7 @@ export function gridModel(d: RangeGridData): GridModel {
       background: dark ? COLOURS.dark : segmentsBackground(segments),
       dark,
       hero,
-      title: cellTooltip(name, d.actions, segments, d.ev?.[i]),
+      title: cellTooltip(name, labels, segments, d.ev?.[i]),
     });
   }
   return { cells, legend: d.hidden ? [] : legendOf(style, d.actions, used) };

@@ -1,6 +1,7 @@
 // The Sheets dialog: reference material that reads the same strategy data as
 // the coach but never judges. `SheetsPanel` is the content alone, for a
 // screen that embeds it; `SheetsDialog` lays it over the screen.
+import { Component } from 'preact';
 import { useMemo, useState } from 'preact/hooks';
 import type { Core } from '../../core/core';
 import { money, oneDecimal, pct, pct1, whole } from '../../app/format';
@@ -34,14 +35,25 @@ export interface SheetsProps {
   close: () => void;
 }
 
-export function SheetsDialog(p: SheetsProps) {
-  return (
-    <div class="backdrop" onClick={(e) => e.target === e.currentTarget && p.close()}>
-      <div class="dialog sheets-dialog" role="dialog" aria-label={t('Fiches', 'Sheets')}>
-        <SheetsPanel {...p} />
+// The screen under the dialog redraws several times a second (the table's
+// clock); the sheets change only with their own choices, so they are drawn
+// again only for another core or game.
+export class SheetsDialog extends Component<SheetsProps> {
+  shouldComponentUpdate(next: SheetsProps): boolean {
+    return next.core !== this.props.core || next.game !== this.props.game;
+  }
+
+  private close = () => this.props.close();
+
+  render() {
+    return (
+      <div class="backdrop" onClick={(e) => e.target === e.currentTarget && this.close()}>
+        <div class="dialog sheets-dialog" role="dialog" aria-label={t('Fiches', 'Sheets')}>
+          <SheetsPanel core={this.props.core} game={this.props.game} close={this.close} />
+        </div>
       </div>
-    </div>
-  );
+    );
+  }
 }
 
 export function SheetsPanel(p: SheetsProps) {
