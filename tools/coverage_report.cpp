@@ -7,7 +7,8 @@
 // presets and a six-player 21 BB big-blind-ante final table that deals that
 // spot often.
 //
-//   vaskel-coverage-report [SEEDS]   (default 3 seeds per preset)
+//   vaskel-coverage-report [SEEDS [SPOT_SEEDS]]   (default 3 seeds per preset;
+//   SPOT_SEEDS, default SEEDS, for the six-player final table)
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -102,6 +103,7 @@ struct Tally {
 
 int main(int argc, char** argv) {
   const int seeds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int spotSeeds = argc > 2 ? std::max(1, std::atoi(argv[2])) : seeds;
   setLanguage(Lang::En);
   struct Preset {
     const char* id;
@@ -144,10 +146,12 @@ int main(int argc, char** argv) {
     return v;
   });
   tools::Progress progress("coverage");
-  long done = 0, total = static_cast<long>(presets.size()) * seeds;
+  auto seedsOf = [&](const Preset& p) { return std::string(p.id) == "six21" ? spotSeeds : seeds; };
+  long done = 0, total = 0;
+  for (const Preset& p : presets) total += seedsOf(p);
   for (const Preset& p : presets) {
     current = p.id;
-    for (int seed = 1; seed <= seeds; ++seed) {
+    for (int seed = 1; seed <= seedsOf(p); ++seed) {
       api::Json args{{"cfg", p.cfg}, {"seed", seed}, {"hero", "reference"}};
       api::Json r = api::dispatchJson("tournament.simulate", args);
       if (!r["ok"].get<bool>()) {

@@ -27,11 +27,7 @@ CoachTimings timeCoach(int iterations) {
   for (int i = 0; i < iterations; ++i) kept += postflopVerdict(h, 5, check, coach).evaluated ? 1 : 0;
   out.postflopVerdictMs = msSince(t0) / iterations;
   const HeroFigures f = solvedSpotFigures(h);
-  MathsInput in;
-  in.hand = &h;
-  in.hero = 5;
-  in.figures = &f;
-  in.rangeNote = true;
+  const MathsInput in = solvedSpotMaths(h, f);
   t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < iterations; ++i) kept += static_cast<int>(mathsSections(in).size());
   out.mathsSectionsMs = msSince(t0) / iterations;

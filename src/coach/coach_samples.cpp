@@ -51,4 +51,13 @@ HeroFigures solvedSpotFigures(const HandState& sample) {
   return f;
 }
 
+MathsInput solvedSpotMaths(const HandState& sample, const HeroFigures& figures) {
+  MathsInput in;
+  in.hand = &sample;
+  in.hero = 5;
+  in.figures = &figures;
+  in.rangeNote = true;
+  return in;
+}
+
 }  // namespace vaskel

@@ -3,6 +3,7 @@
 // the button opens to 2 BB with A♠ Q♠, the big blind calls with T♣ 9♣, and
 // the flop K♠ 7♠ 6♠ is dealt with the big blind to act.
 #pragma once
+#include "coach/maths_sections.h"
 #include "engine/figures.h"
 #include "engine/hand.h"
 
@@ -11,5 +12,7 @@ namespace vaskel {
 HandState solvedSpotSample();
 // The big blind's table figures there, with an equity as the panel shows it.
 HeroFigures solvedSpotFigures(const HandState& sample);
+// The big blind's maths panel request there, range note included.
+MathsInput solvedSpotMaths(const HandState& sample, const HeroFigures& figures);
 
 }  // namespace vaskel

@@ -23,11 +23,7 @@ BENCHMARK(postflopVerdictLoaded)->Name("coach/postflopVerdict/loadedFlop")->Unit
 void mathsSectionsFlop(benchmark::State& state) {
   const HandState h = solvedSpotSample();
   const HeroFigures f = solvedSpotFigures(h);
-  MathsInput in;
-  in.hand = &h;
-  in.hero = 5;
-  in.figures = &f;
-  in.rangeNote = true;
+  const MathsInput in = solvedSpotMaths(h, f);
   for (auto _ : state) benchmark::DoNotOptimize(mathsSections(in));
 }
 BENCHMARK(mathsSectionsFlop)->Name("coach/mathsSections/flop")->Unit(benchmark::kMicrosecond);
