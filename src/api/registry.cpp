@@ -28,6 +28,7 @@ const Registry& registry() {
     registerBotsCommands(reg);
     registerCoachCommands(reg);
     registerCoachViewCommands(reg);
+    registerRangePanelCommands(reg);
     registerTournamentCommands(reg);
     registerTournamentEngineCommands(reg);
     registerSolverCommands(reg);
@@ -39,6 +40,8 @@ const Registry& registry() {
     registerDrillCommands(reg);
     registerMathsCommands(reg);
     registerSheetsCommands(reg);
+    registerSheetsCommands(reg);
+    registerMathsCommands(reg);
     return reg;
   }();
   return r;

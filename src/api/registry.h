@@ -53,5 +53,8 @@ void registerArticlesCommands(Registry& r);
 void registerDrillCommands(Registry& r);
 void registerMathsCommands(Registry& r);
 void registerSheetsCommands(Registry& r);
+void registerRangePanelCommands(Registry& r);
+void registerSheetsCommands(Registry& r);
+void registerMathsCommands(Registry& r);
 
 }  // namespace vaskel::api

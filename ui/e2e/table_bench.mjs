@@ -1,7 +1,9 @@
 // The table in headless Debian chromium against the built page:
 //   1. lobby click → first dealt hand (performance marks), 5 fresh pages, median;
 //   2. the work of one display frame (tick + view + redraw) while bots act,
-//      the hero folding every hand, and the longest frame while nothing moves.
+//      the hero folding every hand, and the longest frame while nothing moves;
+//   3. the same frames at a six-handed table with the six-max range panel up
+//      at each of the hero's preflop decisions (the hero calls or checks).
 //   node ui/e2e/table_bench.mjs
 import { chromium } from 'playwright-core';
 import { startServer } from '../../tools/serve.mjs';
@@ -15,6 +17,19 @@ const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Mat
 
 const srv = await startServer({});
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+// A fresh page at the normal pace, the daily tournament just started.
+async function dailyAtNormalPace() {
+  const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1440, height: 900 } });
+  const page = await context.newPage();
+  await page.goto(srv.url);
+  await page.waitForSelector('#root[data-ready="1"]');
+  await page.evaluate(() => localStorage.setItem('vaskel.prefs.v1', JSON.stringify({ pace: 'normal', fastForward: false })));
+  await page.reload();
+  await page.waitForSelector('#root[data-ready="1"]');
+  await page.click('[data-preset="daily"]');
+  return { context, page };
+}
+
 try {
   const starts = [];
   for (let i = 0; i < 5; i++) {
@@ -29,14 +44,7 @@ try {
   }
   console.log(`lobby click → first dealt hand (5 runs): median ${median(starts).toFixed(1)} ms, max ${Math.max(...starts).toFixed(1)} ms`);
 
-  const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1440, height: 900 } });
-  const page = await context.newPage();
-  await page.goto(srv.url);
-  await page.waitForSelector('#root[data-ready="1"]');
-  await page.evaluate(() => localStorage.setItem('vaskel.prefs.v1', JSON.stringify({ pace: 'normal', fastForward: false })));
-  await page.reload();
-  await page.waitForSelector('#root[data-ready="1"]');
-  await page.click('[data-preset="daily"]');
+  const { context, page } = await dailyAtNormalPace();
   const end = Date.now() + 25000;
   while (Date.now() < end) {
     if (await page.locator('[data-hero-turn="1"]').count()) await page.keyboard.press('f');
@@ -52,6 +60,40 @@ try {
   const idle = await page.evaluate(() => globalThis.__vaskelTable.frames.samples);
   console.log(`paused, nothing moving, ${idle.length} frames: median ${median(idle).toFixed(3)} ms, max ${Math.max(...idle).toFixed(3)} ms`);
   await context.close();
+
+  // A six-handed tournament at 20 BB, made by the page's own core, resumed from the lobby.
+  const { context: six, page: p6 } = await dailyAtNormalPace();
+  await p6.waitForSelector('[data-screen="table"]');
+  await p6.evaluate(() => {
+    const t = globalThis.__vaskelTable;
+    globalThis.__benchCore = t.game.core;
+    t.quit();
+  });
+  await p6.waitForSelector('[data-preset="daily"]');
+  await p6.evaluate(() => {
+    const core = globalThis.__benchCore;
+    const cfg = { name: 'Six max', fieldSize: 60, buyin: 10, seed: 21, seatsPerTable: 6, startBB: 20 };
+    const settings = { pace: 'normal', coach: { enabled: false, level: 'intermediaire', thresholdBB: 1 } };
+    const { handle } = core.call('tournament.create', { cfg, heroName: 'Zoé', settings, now: Date.now() });
+    localStorage.setItem('vaskel.save.v1', core.call('tournament.serialize', { handle }).text);
+  });
+  await p6.reload();
+  await p6.waitForSelector('#root[data-ready="1"]');
+  await p6.getByRole('button', { name: 'Reprendre le tournoi' }).click();
+  await p6.waitForSelector('[data-screen="table"]');
+  let shown = 0;
+  const end6 = Date.now() + 25000;
+  while (Date.now() < end6) {
+    if (await p6.locator('[data-hero-turn="1"]').count()) {
+      await p6.waitForTimeout(300); // the panel stays up through a few clock redraws
+      if (await p6.locator('[data-panel="six"]').count()) shown++;
+      await p6.keyboard.press('c');
+    }
+    await p6.waitForTimeout(100);
+  }
+  const busy6 = await p6.evaluate(() => performance.getEntriesByName('vaskel:frame').map((e) => e.duration));
+  console.log(`six-handed, range panel at ${shown} hero decisions: frames that changed, ${busy6.length}: median ${median(busy6).toFixed(2)} ms, p95 ${pct(busy6, 0.95).toFixed(2)} ms, max ${Math.max(...busy6).toFixed(2)} ms`);
+  await six.close();
 } finally {
   await browser.close();
   await srv.close();

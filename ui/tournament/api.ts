@@ -322,6 +322,7 @@ export class EngineTournament implements Tournament {
   maths(rangeNote = false): MathsSection[] {
     if (!this.alive) return [];
     const r = this.core.dispatch<MathsView>('tournament.maths', { handle: this.handle, rangeNote });
+    if (!r.ok) console.error('tournament.maths', r.error.message);
     return r.ok ? r.result.sections : [];
   }
 
@@ -329,6 +330,7 @@ export class EngineTournament implements Tournament {
   hudMath(betTo: number): string[] {
     if (!this.alive) return [];
     const r = this.core.dispatch<HudMathView>('tournament.hudMath', { handle: this.handle, betTo });
+    if (!r.ok) console.error('tournament.hudMath', r.error.message);
     return r.ok ? r.result.lines : [];
   }
 

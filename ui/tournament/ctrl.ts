@@ -5,10 +5,11 @@ import { startFrameLoop } from './frame_loop';
 import type { Prefs } from '../app/prefs';
 import type { EngineTournament, FiguresView, HandView, HeroAction, Legal, TableView, ViewSeat } from './api';
 import { feltOf, nextFelt } from './geometry';
+import { RangePanels } from './ranges/ctrl';
 import { defaultSize, legalSize, pressedPreset, presets, sizeFromUnit, sizeInUnit, sliderStep, type Preset, type SizingSpot } from './sizing';
 
 export type Preselect = 'checkFold' | 'check' | 'callAny' | null;
-export type Dialog = 'history' | 'settings' | 'bilan' | 'sheets' | null;
+export type Dialog = 'history' | 'settings' | 'bilan' | 'maths' | 'sheets' | null;
 
 export const END_COUNTDOWN_MS = 6000;
 export const CLOCK_REFRESH_MS = 200;
@@ -49,6 +50,7 @@ export class TableCtrl {
   sweep: { seat: number; amount: number; key: string }[] = []; // last round's bets going to the pot
   private lastBets: { street: number; hand: number; bets: number[] } | null = null;
   frames = new FrameStats();
+  readonly panels: RangePanels;
   figures: FiguresView | null = null;
   private figuresKey = '';
   private figuresTimer: ReturnType<typeof setTimeout> | null = null;
@@ -67,6 +69,7 @@ export class TableCtrl {
     private readonly redraw: () => void,
     private readonly now: () => number = () => performance.now(),
   ) {
+    this.panels = new RangePanels(game, redraw);
     this.noteView();
   }
 
@@ -90,6 +93,7 @@ export class TableCtrl {
     if (this.figuresTimer) clearTimeout(this.figuresTimer);
     this.stopLoop?.();
     this.stopLoop = null;
+    this.panels.stop();
     removeEventListener('keydown', this.onKey);
     document.removeEventListener('visibilitychange', this.onVisibility);
   }
@@ -160,6 +164,7 @@ export class TableCtrl {
       this.lastBets = h.done ? null : { street: h.street, hand: h.handId, bets: h.seats.map((x) => x?.bet ?? 0) };
     }
     this.scheduleFigures();
+    this.panels.update(v, v.phase === 'playing' && !!h && !h.done && v.legal !== null);
     if (this.canAct()) {
       const key = `${h!.handId}:${h!.events.length}`;
       if (key !== this.turnKey) {
@@ -287,6 +292,17 @@ export class TableCtrl {
     this.redraw();
   }
 
+  // The action panel's maths lines for the selected size, from the flop on;
+  // asked again only when the decision or the size changes.
+  private hudMathMemo = { key: '', lines: [] as string[] };
+  hudMath(): string[] {
+    const h = this.view.hand;
+    if (!h || h.street === 0 || !this.canAct()) return [];
+    const key = `${h.handId}:${h.events.length}:${this.selected}`;
+    if (key !== this.hudMathMemo.key) this.hudMathMemo = { key, lines: this.game.hudMath(this.selected) };
+    return this.hudMathMemo.lines;
+  }
+
   // ---- pre-selected actions (not the hero's turn)
   togglePreselect = (p: Exclude<Preselect, null>): void => {
     this.preselect = this.preselect === p ? null : p;
@@ -409,7 +425,7 @@ export class TableCtrl {
     if (target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.tagName === 'SELECT' || target.isContentEditable)) return;
     if (e.ctrlKey || e.metaKey || e.altKey) return;
     if (this.dialog) {
-      if (e.key === 'Escape') this.open(null);
+      if (e.key === 'Escape' || (this.dialog === 'maths' && e.key.toLowerCase() === 'm')) this.open(null);
       return;
     }
     const k = e.key.length === 1 ? e.key.toLowerCase() : e.key;
@@ -420,6 +436,7 @@ export class TableCtrl {
       else if (this.view.phase !== 'playing') this.askResult();
     } else if (k === 'h') this.toggleHud();
     else if (k === 'p') this.togglePause();
+    else if (k === 'm') this.open('maths');
     else if (k === 's') this.open('sheets');
     else if (k === 'f') this.fold();
     else if (k === 'c') this.checkOrCall();

@@ -96,11 +96,15 @@ export function ActionPanel({ ctrl }: { ctrl: TableCtrl }) {
           </div>
         </>
       )}
-      {ctrl.hud && v.settings.hud.odds && l.toCall > 0 && (
-        <div class="odds" title={t('Détail du calcul : bouton Maths', 'Calculation details: Maths button')}>
-          {t('Cotes du pot', 'Pot odds')} {potOdds(pot, l.toCall)} · {t('Équité requise', 'Required equity')} {pctOne(l.toCall / (pot + l.toCall))}
-        </div>
-      )}
+      {ctrl.hud && v.settings.hud.odds && (() => {
+        const parts = l.toCall > 0 ? [`${t('Cotes du pot', 'Pot odds')} ${potOdds(pot, l.toCall)}`, `${t('Équité requise', 'Required equity')} ${pctOne(l.toCall / (pot + l.toCall))}`] : [];
+        parts.push(...ctrl.hudMath());
+        return parts.length > 0 ? (
+          <div class="odds" data-hud="odds" title={t('Détail du calcul : bouton Maths', 'Calculation details: Maths button')}>
+            {parts.join(' · ')}
+          </div>
+        ) : null;
+      })()}
       <div class="buttons">
         <button class="act fold" data-act="fold" onClick={ctrl.fold}>{l.canCheck ? 'Check' : 'Fold'}</button>
         {!l.canCheck && (

@@ -70,6 +70,14 @@ export function TopBar({ ctrl }: { ctrl: TableCtrl }) {
       </select>
       <button class={v.paused ? 'pressed' : ''} onClick={ctrl.togglePause}>{v.paused ? t('Reprendre', 'Resume') : 'Pause'}</button>
       <button class={ctrl.hud ? 'pressed' : ''} onClick={ctrl.toggleHud}>HUD</button>
+      <button
+        class={ctrl.dialog === 'maths' ? 'pressed' : ''}
+        data-open="maths"
+        title={t('Le calcul complet derrière chaque chiffre (cotes, équité, outs, SPR, EV, ICM) · touche M', 'The full calculation behind every number (odds, equity, outs, SPR, EV, ICM) · key M')}
+        onClick={() => ctrl.open('maths')}
+      >
+        Maths
+      </button>
       <button data-open="sheets" title={t('Fiches de référence : cotes, push/fold, opens, équités, ICM (touche S)', 'Reference sheets: odds, push/fold, opens, equities, ICM (key S)')} onClick={() => ctrl.open('sheets')}>{t('Fiches', 'Sheets')}</button>
       <button onClick={() => ctrl.open('history')}>{t('Mains', 'Hands')}</button>
       <button onClick={() => ctrl.open('settings')}>{t('Réglages', 'Settings')}</button>

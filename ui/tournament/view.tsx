@@ -18,6 +18,8 @@ import { ActionPanel } from './panel';
 import { SeatView } from './seat_view';
 import { TableSettingsDialog } from './settings_view';
 import { TopBar } from './topbar';
+import { MathsDialog } from './maths/view';
+import { HuRangePanel, SixRangePanel } from './ranges/view';
 import { SheetsDialog } from './sheets/view';
 import './table.css';
 
@@ -263,6 +265,18 @@ function Chat({ ctrl }: { ctrl: TableCtrl }) {
   );
 }
 
+// The six-max panel while the hero decides preflop; without the six library,
+// the heads-up panel while exactly two players are dealt in.
+function RangePanel({ ctrl }: { ctrl: TableCtrl }) {
+  const p = ctrl.panels;
+  const v = ctrl.view;
+  if (v.phase !== 'playing' || !v.hand) return null;
+  if (p.library) return p.six ? <SixRangePanel panels={p} /> : null;
+  const h = v.hand;
+  const heroSide = v.heroSeat === h.sbSeat ? 'sb' : v.heroSeat === h.bbSeat ? 'bb' : null;
+  return <HuRangePanel panels={p} heroSide={heroSide} />;
+}
+
 function useStageScale(): number {
   const [scale, setScale] = useState(() => stageScale(innerWidth, innerHeight));
   useEffect(() => {
@@ -292,7 +306,10 @@ export function TableScreen({ game, prefs, setPrefs, quit, redraw, overlay }: {
     <div class="table-screen" data-screen="table" data-phase={v.phase} data-hero-turn={ctrl.canAct() ? '1' : '0'} style={{ background: roomGradient(room) }}>
       <div class={v.paused && !v.freeze ? 'stage paused' : 'stage'} style={{ width: `${STAGE_W}px`, height: `${STAGE_H}px`, transform: `translate(-50%, -50%) scale(${scale})`, '--scale': String(scale) } as never}>
         <TopBar ctrl={ctrl} />
-        <Table ctrl={ctrl} />
+        <div class={ctrl.panels.library ? 'table-layer small' : 'table-layer'} style={{ '--scale': String(ctrl.panels.library ? scale * 0.84 : scale) } as never}>
+          <Table ctrl={ctrl} />
+        </div>
+        <RangePanel ctrl={ctrl} />
         <Chat ctrl={ctrl} />
         <ActionPanel ctrl={ctrl} />
         <SummaryPanel ctrl={ctrl} />
@@ -302,6 +319,7 @@ export function TableScreen({ game, prefs, setPrefs, quit, redraw, overlay }: {
       {ctrl.dialog === 'history' && <HistoryDialog game={game} close={() => ctrl.open(null)} />}
       {ctrl.dialog === 'settings' && <TableSettingsDialog ctrl={ctrl} />}
       {ctrl.dialog === 'bilan' && <ReviewDialog ctrl={ctrl} />}
+      {ctrl.dialog === 'maths' && <MathsDialog load={() => game.maths(true)} close={() => ctrl.open(null)} />}
       {ctrl.dialog === 'sheets' && <SheetsDialog core={game.core} game={game} close={() => ctrl.open(null)} />}
     </div>
   );
