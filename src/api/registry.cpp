@@ -40,8 +40,6 @@ const Registry& registry() {
     registerDrillCommands(reg);
     registerMathsCommands(reg);
     registerSheetsCommands(reg);
-    registerSheetsCommands(reg);
-    registerMathsCommands(reg);
     return reg;
   }();
   return r;

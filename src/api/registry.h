@@ -54,7 +54,5 @@ void registerDrillCommands(Registry& r);
 void registerMathsCommands(Registry& r);
 void registerSheetsCommands(Registry& r);
 void registerRangePanelCommands(Registry& r);
-void registerSheetsCommands(Registry& r);
-void registerMathsCommands(Registry& r);
 
 }  // namespace vaskel::api
