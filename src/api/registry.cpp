@@ -3,9 +3,14 @@
 #include "api/args.h"
 #include "core/json_text.h"
 
+#include <stdexcept>
+
 namespace vaskel::api {
 
-void Registry::add(const std::string& name, Command command) { commands_[name] = std::move(command); }
+// Two areas claiming one name would silently shadow each other's command.
+void Registry::add(const std::string& name, Command command) {
+  if (!commands_.emplace(name, std::move(command)).second) throw std::logic_error("command registered twice: " + name);
+}
 
 const Command* Registry::find(std::string_view name) const {
   auto it = commands_.find(name);

@@ -52,5 +52,12 @@ TEST(Dispatch, RangeAndRng) {
   EXPECT_EQ(cont["result"]["values"][0], direct["result"]["values"][3]);
 }
 
+TEST(Registry, RefusesANameRegisteredTwice) {
+  Registry r;
+  r.add("a.b", [](const Json&) -> Result<Json> { return Json(1); });
+  EXPECT_THROW(r.add("a.b", [](const Json&) -> Result<Json> { return Json(2); }), std::logic_error);
+  EXPECT_FALSE(registry().names().empty());  // every area's names are distinct
+}
+
 }  // namespace
 }  // namespace vaskel::api
