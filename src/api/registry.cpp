@@ -36,6 +36,7 @@ const Registry& registry() {
     registerSixCommands(reg);
     registerSetupCommands(reg);
     registerSheetsCommands(reg);
+    registerRangesCommands(reg);
     return reg;
   }();
   return r;

@@ -50,5 +50,6 @@ void registerPostflopCommands(Registry& r);
 void registerSixCommands(Registry& r);
 void registerSetupCommands(Registry& r);
 void registerSheetsCommands(Registry& r);
+void registerRangesCommands(Registry& r);
 
 }  // namespace vaskel::api
