@@ -208,7 +208,9 @@ void registerRangesCommands(Registry& r) {
       return makeError("solution indisponible : " + otherName, "solution unavailable: " + otherName);
     }
     std::optional<std::string> key = translateNodeKey(here.node->key, here.sol->n, other->n);
-    if (!key) return Json{{"status", "absent"}, {"reason", "seat"}};
+    bool seatThere = false;
+    for (int s = 0; s < other->n; ++s) seatThere |= sixPositionName(other->n, s) == sixPositionName(here.sol->n, here.node->p);
+    if (!key || !seatThere) return Json{{"status", "absent"}, {"reason", "seat"}};
     const DecisionNode* there = other->tree.find(*key);
     bool samePos = there && sixPositionName(here.sol->n, here.node->p) == sixPositionName(other->n, there->p);
     if (!there || !samePos || !other->stored(there->id) || !here.sol->stored(here.node->id))
@@ -262,6 +264,15 @@ void registerRangesCommands(Registry& r) {
     }
     VASKEL_TRY(s, sheetScore(*spot.sol, *spot.node, painted));
     return Json{{"score", s.score}, {"f", s.f}, {"weight", s.weight}};
+  });
+
+  // {path, status}: the page could not fetch a six-library file; the
+  // library stops waiting for it and caches the failure.
+  r.add("six.assetFailed", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(path, argString(args, "path"));
+    VASKEL_TRY(status, argString(args, "status"));
+    solutionAssetFailed(path, status);
+    return Json::object();
   });
 
   // {weights: 169} → {text}; {text} → {weights} or {error: {at, token, fr, en}}

@@ -3,6 +3,7 @@
 // only once all five have settled.
 import { render } from 'preact';
 import { registerSheetsCore } from '../tournament/sheets/outside';
+import { registerRangesCore } from '../training/ranges/ctrl';
 import { loadCore } from '../core/core';
 import type { EvalResult } from '../core/types';
 import { AssetLoader, fetchBytes, fetchInflated } from './assets';
@@ -45,6 +46,7 @@ async function start(el: HTMLElement): Promise<void> {
   await nameRecoveredProfiles().catch((e) => console.error('profils : noms non retrouvés', e));
   await loadStartupData(coreLibraries(assets), preflop);
   registerSheetsCore(core);
+  registerRangesCore(core, assets);
   // The tournament engine lives in the core; a build without it offers no game.
   if (core.call<string[]>('commands').includes('tournament.create')) {
     registerTournaments(engineFactory(core));
