@@ -94,7 +94,7 @@ describe('the Ranges tab', () => {
     await cell(page, 'painted', 'A9s').dblclick();
     await cell(page, 'painted', 'AA').click();
     await cell(page, 'painted', 'KK').click();
-    const brush = await page.locator('.rx-brushes .chip.selected').innerText();
+    const brush = await page.locator('.rx-brushes .rx-opt.pressed').innerText();
     const painted = () => page.locator('[data-grid="painted"] .rg-cell').evaluateAll((els) => els.map((e) => (e as HTMLElement).style.background));
     const before = await painted();
     // Copied out as range text, repainted from fold, pasted back: the same sheet.
@@ -121,8 +121,11 @@ describe('the Ranges tab', () => {
     await page.locator('[data-grid="solver"]').waitFor();
     await page.screenshot({ path: `${SHOTS}ranges-sheet-checked-en-1440.png`, fullPage: true });
     const cards = JSON.parse((await page.evaluate(() => localStorage.getItem('vaskel.six.cards.v1')))!);
-    expect(cards['6|40|1|']).toMatchObject({ id: '6|40|1|', n: 6, S: 40, A: 1, key: '', box: 1, last: START });
-    expect(cards['6|40|1|'].due - START).toBeGreaterThanOrEqual(DAY);
+    const card = cards['6|40|1|'];
+    expect(card).toMatchObject({ id: '6|40|1|', n: 6, S: 40, A: 1, key: '', box: 1, score });
+    expect(card.last - START).toBeGreaterThanOrEqual(0);
+    expect(card.last - START).toBeLessThan(60_000);
+    expect(card.due - card.last).toBe(DAY);
     expect(await page.locator('[data-sheet=""]').innerText()).toMatch(/\d+% · in 1 d$/);
     expect(await review.innerText()).toBe(`Review (${total - 1})`);
     await page.close();

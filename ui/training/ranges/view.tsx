@@ -127,7 +127,7 @@ function Settings({ ctrl }: { ctrl: RangesCtrl }) {
       <div class="rx-row">
         <span class="rx-label">Table</span>
         {r.sizes.map((n) => (
-          <button key={n} class={n === r.n ? 'chip selected' : 'chip'} onClick={() => ctrl.setSize(n)}>{formatName(n)}</button>
+          <button key={n} class={n === r.n ? 'rx-opt pressed' : 'rx-opt'} onClick={() => ctrl.setSize(n)}>{formatName(n)}</button>
         ))}
         <button class="rx-sim" onClick={() => ctrl.train(null)}>Simulation {formatName(r.n)}</button>
       </div>
@@ -143,11 +143,11 @@ function Settings({ ctrl }: { ctrl: RangesCtrl }) {
       </div>
       <div class="rx-row">
         <span class="rx-label">Ante</span>
-        <button class={r.A === 1 ? 'chip selected' : 'chip'} disabled={!r.antes.includes(1)} onClick={() => ctrl.setAnte(1)}>BB ante (1 BB)</button>
-        <button class={r.A === 0 ? 'chip selected' : 'chip'} disabled={!r.antes.includes(0)} onClick={() => ctrl.setAnte(0)}>{t('Sans ante', 'No ante')}</button>
+        <button class={r.A === 1 ? 'rx-opt pressed' : 'rx-opt'} disabled={!r.antes.includes(1)} onClick={() => ctrl.setAnte(1)}>BB ante (1 BB)</button>
+        <button class={r.A === 0 ? 'rx-opt pressed' : 'rx-opt'} disabled={!r.antes.includes(0)} onClick={() => ctrl.setAnte(0)}>{t('Sans ante', 'No ante')}</button>
         <span class="rx-label">{t('Tailles de relance', 'Raise sizes')}</span>
-        <button class={!ctrl.s.multi || !r.multiAvailable ? 'chip selected' : 'chip'} onClick={() => ctrl.setMulti(false)}>{t('Une taille', 'One size')}</button>
-        <button class={ctrl.s.multi && r.multiAvailable ? 'chip selected' : 'chip'} disabled={!r.multiAvailable}
+        <button class={!ctrl.s.multi || !r.multiAvailable ? 'rx-opt pressed' : 'rx-opt'} onClick={() => ctrl.setMulti(false)}>{t('Une taille', 'One size')}</button>
+        <button class={ctrl.s.multi && r.multiAvailable ? 'rx-opt pressed' : 'rx-opt'} disabled={!r.multiAvailable}
           title={r.multiAvailable
             ? t('Deux tailles pour les opens, iso-relances, 3-bets et 4-bets, plus le tapis : le solveur choisit la taille', 'Two sizes for opens, iso-raises, 3-bets and 4-bets, plus the shove: the solver picks the size')
             : t('Pas encore calculé pour ce format et cette profondeur', 'Not computed yet for this format and stack depth')}
@@ -156,9 +156,9 @@ function Settings({ ctrl }: { ctrl: RangesCtrl }) {
       {r.uneven.length > 0 && (
         <div class="rx-row">
           <span class="rx-label">{t('Tapis :', 'Stacks:')}</span>
-          <button class={!ctrl.s.u ? 'chip selected' : 'chip'} onClick={() => ctrl.setUneven('')}>{t(`Égaux (${oneDecimal(r.S)} BB)`, `Equal (${oneDecimal(r.S)} BB)`)}</button>
+          <button class={!ctrl.s.u ? 'rx-opt pressed' : 'rx-opt'} onClick={() => ctrl.setUneven('')}>{t(`Égaux (${oneDecimal(r.S)} BB)`, `Equal (${oneDecimal(r.S)} BB)`)}</button>
           {r.uneven.map((u) => (
-            <button key={u.id} class={ctrl.s.u === u.id ? 'chip selected' : 'chip'} onClick={() => ctrl.setUneven(u.id)}>{unevenLabel(u.cfg.stacks!, r.n)}</button>
+            <button key={u.id} class={ctrl.s.u === u.id ? 'rx-opt pressed' : 'rx-opt'} onClick={() => ctrl.setUneven(u.id)}>{unevenLabel(u.cfg.stacks!, r.n)}</button>
           ))}
         </div>
       )}
@@ -166,7 +166,7 @@ function Settings({ ctrl }: { ctrl: RangesCtrl }) {
         {(
           [['explore', 'Explorateur', 'Explorer'], ['compare', 'Comparer', 'Compare'], ['memory', 'Fiches et range de mémoire', 'Sheets and range from memory']] as const
         ).map(([v, fr, en]) => (
-          <button key={v} role="tab" aria-selected={ctrl.s.view === v} class={ctrl.s.view === v ? 'chip selected' : 'chip'} data-view={v} onClick={() => ctrl.setView(v)}>
+          <button key={v} role="tab" aria-selected={ctrl.s.view === v} class={ctrl.s.view === v ? 'rx-opt pressed' : 'rx-opt'} data-view={v} onClick={() => ctrl.setView(v)}>
             {t(fr, en)}
           </button>
         ))}
@@ -206,9 +206,9 @@ function PathBar({ ctrl, name, node }: { ctrl: RangesCtrl; name: string; node: N
   return (
     <div class="rx-path">
       <div class="rx-row">
-        <button class="chip" onClick={() => ctrl.goTo('')}>{t('Début', 'Start')}</button>
+        <button class="rx-opt" onClick={() => ctrl.goTo('')}>{t('Début', 'Start')}</button>
         {steps.map((s, i) => (
-          <button key={i} class="chip" onClick={() => ctrl.goTo(s.prefix)}>
+          <button key={i} class="rx-opt" onClick={() => ctrl.goTo(s.prefix)}>
             {positionName(n, s.seat)} {verb[s.letter] ?? s.letter}{s.size !== null && s.letter !== 'c' && s.letter !== 'l' ? ` ${oneDecimal(s.size)}` : ''}
           </button>
         ))}
@@ -309,7 +309,7 @@ function NodePanel({ ctrl, name, node }: { ctrl: RangesCtrl; name: string; node:
             {' · '}{node.cfg.A ? 'BB ante' : t('sans ante', 'no ante')}{node.cfg.multi ? t(' · deux tailles', ' · two sizes') : ''}
             {t(` · arrive dans ${pct1(sp.reach)} des donnes`, ` · happens in ${pct1(sp.reach)} of deals`)}
           </span>
-          <button class="chip" data-action="hide" onClick={() => ctrl.toggleHidden()}>{ctrl.hidden ? t('Afficher', 'Show') : t('Masquer', 'Hide')}</button>
+          <button class="rx-opt" data-action="hide" onClick={() => ctrl.toggleHidden()}>{ctrl.hidden ? t('Afficher', 'Show') : t('Masquer', 'Hide')}</button>
         </header>
         {ctrl.hidden && <p class="muted rx-small">{t('Grille masquée : teste-toi, puis affiche-la à nouveau.', 'Grid hidden: test yourself, then show it again.')}</p>}
         <div class="rx-grid-row">
@@ -424,7 +424,7 @@ function WhyPanel({ ctrl, name, node, cls }: { ctrl: RangesCtrl; name: string; n
         <h3>{t(`Pourquoi ${CLASS_NAMES[cls]} ?`, `Why ${CLASS_NAMES[cls]}?`)}</h3>
         <span class="muted rx-small">{node.spot.heroPos} · {node.spot.label}
           {reach < 0.999 ? t(` · cette main arrive ici ${pct1(reach)} du temps (vu tes actions précédentes)`, ` · this hand reaches this spot ${pct1(reach)} of the time (given your earlier actions)`) : ''}</span>
-        <button class="chip" onClick={() => ctrl.pick(cls)}>{t('Fermer', 'Close')}</button>
+        <button class="rx-opt" onClick={() => ctrl.pick(cls)}>{t('Fermer', 'Close')}</button>
       </header>
       <div class="rx-why-body">
         <div>
@@ -451,15 +451,15 @@ function WhyPanel({ ctrl, name, node, cls }: { ctrl: RangesCtrl; name: string; n
           <div>
             <h4>{t('Équité et bloqueurs', 'Equity and blockers')}</h4>
             <ul class="rx-plain">
-              <li>{t('Contre une main au hasard', 'Against a random hand')} : <b>{pct1(why.rows[0].eqRandom)}</b></li>
+              <li>{t('Contre une main au hasard', 'Against a random hand')}{t(' : ', ': ')}<b>{pct1(why.rows[0].eqRandom)}</b></li>
               {raiserPos && (
                 <>
-                  <li>{t(`Contre la range de ${raiserPos} (${node.spot.facingJam ? 'tapis' : 'relance'})`, `Against the range of ${raiserPos} (${node.spot.facingJam ? 'shove' : 'raise'})`)} : <b>{pct1(why.rows[0].eqRaiser ?? 0)}</b></li>
-                  <li>{t('Combos de sa range que tu bloques', 'Combos of their range you block')} : <b>{pct1(why.rows[0].blocked ?? 0)}</b> {t(`(main moyenne : ${pct1(why.average ?? 0)})`, `(average hand: ${pct1(why.average ?? 0)})`)}</li>
+                  <li>{t(`Contre la range de ${raiserPos} (${node.spot.facingJam ? 'tapis' : 'relance'})`, `Against the range of ${raiserPos} (${node.spot.facingJam ? 'shove' : 'raise'})`)}{t(' : ', ': ')}<b>{pct1(why.rows[0].eqRaiser ?? 0)}</b></li>
+                  <li>{t('Combos de sa range que tu bloques', 'Combos of their range you block')}{t(' : ', ': ')}<b>{pct1(why.rows[0].blocked ?? 0)}</b> {t(`(main moyenne : ${pct1(why.average ?? 0)})`, `(average hand: ${pct1(why.average ?? 0)})`)}</li>
                 </>
               )}
               {why.behind?.map((b) => (
-                <li key={b.seat}>{t(`Combos de la range de 3-bet de ${positionName(n, b.seat)} que tu bloques`, `Combos of the ${positionName(n, b.seat)} 3-bet range you block`)} : <b>{pct1(b.blocked)}</b> {t(`(moyenne : ${pct1(b.average)})`, `(average: ${pct1(b.average)})`)}</li>
+                <li key={b.seat}>{t(`Combos de la range de 3-bet de ${positionName(n, b.seat)} que tu bloques`, `Combos of the ${positionName(n, b.seat)} 3-bet range you block`)}{t(' : ', ': ')}<b>{pct1(b.blocked)}</b> {t(`(moyenne : ${pct1(b.average)})`, `(average: ${pct1(b.average)})`)}</li>
               ))}
             </ul>
             <p class="muted rx-small">{t('Équité préflop à tapis (5 cartes) contre un seul adversaire ; dans un pot multiple, chaque joueur de plus la fait baisser. Les bloqueurs sont comptés combo par combo.',
@@ -617,13 +617,13 @@ function Compare({ ctrl, name, spots }: { ctrl: RangesCtrl; name: string; spots:
           </select>
         </div>
         <div class="rx-row">
-          <button class="chip" onClick={() => {
+          <button class="rx-opt" onClick={() => {
             const ds = ctrl.depthsFor(r.n);
             ctrl.setOther({ n: r.n, S: ds.reduce((b, d) => (Math.abs(d - r.S / 2) < Math.abs(b - r.S / 2) ? d : b), ds[0]), A: r.A });
           }}>{t('Moitié moins profond', 'Half as deep')}</button>
-          <button class="chip" onClick={() => ctrl.setOther({ n: r.n, S: r.S, A: r.A ? 0 : 1 })}>{r.A ? t('Sans ante', 'No ante') : t('Avec ante', 'With ante')}</button>
+          <button class="rx-opt" onClick={() => ctrl.setOther({ n: r.n, S: r.S, A: r.A ? 0 : 1 })}>{r.A ? t('Sans ante', 'No ante') : t('Avec ante', 'With ante')}</button>
           {r.sizes.filter((n) => n > 2 && n !== r.n).map((n) => (
-            <button key={n} class="chip" data-size={n} onClick={() => {
+            <button key={n} class="rx-opt" data-size={n} onClick={() => {
               const ds = ctrl.depthsFor(n);
               ctrl.setOther({ n, S: ds.includes(r.S) ? r.S : ds[0], A: r.A });
             }}>{formatName(n)}</button>
@@ -762,7 +762,7 @@ function SheetPanel({ ctrl, name, node, due, open }: { ctrl: RangesCtrl; name: s
         {result && <b class={`rx-score rx-${tone}`} data-score={result.score}>{t(`${pct(result.score)} de ressemblance`, `${pct(result.score)} match`)}</b>}</header>
       <div class="rx-row rx-brushes">
         {node.actions.map((_, k) => (
-          <button key={k} class={k === ctrl.brush ? 'chip selected' : 'chip'} data-brush={k} disabled={!!result} onClick={() => ctrl.setBrush(k)}>
+          <button key={k} class={k === ctrl.brush ? 'rx-opt pressed' : 'rx-opt'} data-brush={k} disabled={!!result} onClick={() => ctrl.setBrush(k)}>
             <ActionDot colour={style.colour[k]} />{actionLabel(actions[k])}
           </button>
         ))}
