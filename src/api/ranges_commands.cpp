@@ -193,16 +193,31 @@ void registerRangesCommands(Registry& r) {
     return Json{{"key", k ? Json(*k) : Json(nullptr)}};
   });
 
-  // {name, key, other} → {status: "pending" | "absent" (with reason
+  // {name, key, other | exploit (an entry id of the same configuration)} → {status: "pending" | "absent" (with reason
   // "seat" or "path") | "ok", key, the lists, the per-class rows}.
   r.add("ranges.compare", [](const Json& args) -> Result<Json> {
     Json wait;
     VASKEL_TRY(here, spotOf(args, "name", &wait));
     if (!here.sol) return Json{{"status", "pending"}};
-    VASKEL_TRY(otherName, argString(args, "other"));
-    if (!inIndex(otherName))
-      return argError("other", "absente de l’index : " + otherName, "not in the index: " + otherName);
-    SolutionPtr other = solutionNow(otherName);
+    SolutionPtr other;
+    std::string otherName;
+    if (args.contains("exploit")) {
+      // The same configuration with one opponent locked to a profile.
+      VASKEL_TRY(id, argString(args, "exploit"));
+      const PreflopSolution& h = *here.sol;
+      for (const ExploitEntry& e : exploitEntries(h.n, h.S, h.A))
+        if (e.id == id) {
+          other = exploitSolutionNow(e);
+          otherName = e.id;
+        }
+      if (otherName.empty()) return argError("exploit", "entrée inconnue : " + id, "unknown entry: " + id);
+    } else {
+      VASKEL_TRY(name, argString(args, "other"));
+      otherName = name;
+      if (!inIndex(otherName))
+        return argError("other", "absente de l’index : " + otherName, "not in the index: " + otherName);
+      other = solutionNow(otherName);
+    }
     if (!other) {
       if (solutionPending(otherName)) return Json{{"status", "pending"}};
       return makeError("solution indisponible : " + otherName, "solution unavailable: " + otherName);

@@ -58,6 +58,13 @@ describe('the Ranges tab', () => {
     const stats = await page.locator('[data-panel="stats"]').innerText();
     expect(stats).toMatch(/Hands\s+\d+\.\d% \d+ combos out of 1,326/);
     expect(stats).toMatch(/Pairs all|Pairs \d\d\+|Pairs \d\d \(except/);
+    // Against a BTN that opens too tight: gain, risk and the two grids.
+    const exploit = page.locator('[data-panel="exploit"]');
+    await exploit.locator('[data-grid="difference"]').waitFor();
+    const exploitText = await exploit.innerText();
+    expect(exploitText).toMatch(/Expected gain for BB\s+[+−-]?\d+\.\d BB\/100/);
+    expect(exploitText).toMatch(/hands played: \d+\.\d% in GTO versus \d+\.\d% against BTN too tight\./);
+    expect(exploitText).toMatch(/To add \(\d+\): /);
     // Hiding the grid hides its colours and frequencies.
     await page.locator('[data-action="hide"]').click();
     expect(await page.locator('[data-grid="main"] .range-grid.hidden').count()).toBe(1);

@@ -164,6 +164,12 @@ TEST_F(SixReadingData, CompareAcrossTableSizes) {
     EXPECT_GE(d["comingIn"][k - 1]["b"].get<double>() - d["comingIn"][k - 1]["a"].get<double>(),
               d["comingIn"][k]["b"].get<double>() - d["comingIn"][k]["a"].get<double>());
 
+  // The BB against a BTN locked to a too-tight open: fewer hands to defend.
+  Json tight = api::dispatchJson("ranges.compare", {{"name", "6_20_1"}, {"key", "0f.1f.2f.3r.4f."}, {"exploit", "6_20_1_3_serre"}});
+  ASSERT_TRUE(tight["ok"].get<bool>()) << tight.dump();
+  EXPECT_EQ(tight["result"]["status"], "ok");
+  EXPECT_LT(tight["result"]["widthB"].get<double>(), tight["result"]["widthA"].get<double>());
+
   Json gone = api::dispatchJson("ranges.compare", {{"name", "6_20_1"}, {"key", "0r."}, {"other", "5_20_1"}});
   EXPECT_EQ(gone["result"]["status"], "absent");
   EXPECT_EQ(gone["result"]["reason"], "seat");

@@ -54,6 +54,11 @@ export type Comparison =
   | { status: 'ok'; key: string; comingIn: CompareRow[]; droppingOut: CompareRow[]; changing: CompareRow[];
       delta: number[]; playedA: number[]; playedB: number[]; mainA: number[]; mainB: number[]; widthA: number; widthB: number };
 
+export interface ExploitEntry {
+  id: string; n: number; S: number; A: number; V: number; prof: string; label: string;
+  gto: number[]; x: number[]; risk: number[]; exploit: number;
+}
+
 export interface SheetSpot { key: string; label: string; p: number; pos: string }
 export interface Score { score: number; f: number[]; weight: number[] }
 export interface TextError { at: number; token: string; fr: string; en: string }
@@ -86,6 +91,17 @@ export class RangesApi {
   }
   compare(name: string, key: string, other: string): Comparison {
     return this.core.call('ranges.compare', { name, key, other });
+  }
+  exploitEntries(n: number, S: number, A: number): ExploitEntry[] {
+    return this.core.call<{ entries: ExploitEntry[] }>('six.exploit', { n, S, A }).entries;
+  }
+  // The entry's node; null when the exploit solution does not hold it.
+  exploitNode(e: ExploitEntry, key: string): NodeFigures | Pending | null {
+    const r = this.core.dispatch<{ solution: NodeFigures | Pending }>('six.exploit', { n: e.n, S: e.S, A: e.A, id: e.id, key });
+    return r.ok ? r.result.solution : null;
+  }
+  compareExploit(name: string, key: string, id: string): Comparison {
+    return this.core.call('ranges.compare', { name, key, exploit: id });
   }
   sheets(name: string): { sheets: SheetSpot[] } | Pending {
     return this.core.call('ranges.sheets', { name });

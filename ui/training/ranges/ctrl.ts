@@ -7,7 +7,7 @@ import type { AssetLoader } from '../../app/assets';
 import { t } from '../../app/i18n';
 import type { SixStart } from '../../app/root_ctrl';
 import {
-  RangesApi, isPending, type Comparison, type NodeFigures, type Score, type SheetSpot, type Stats, type TextError, type Why,
+  RangesApi, isPending, type Comparison, type ExploitEntry, type NodeFigures, type Score, type SheetSpot, type Stats, type TextError, type Why,
 } from './api';
 import {
   cardId, familyUp, isDue, kindOf, nearest, newCard, readCards, readTabState, resolveConfig, reviewSheet, storeCard,
@@ -245,6 +245,49 @@ export class RangesCtrl {
       ...(this.s.u ? { cfgId: this.s.u } : {}),
       ...(node ? { nodeKey: node.spot.key } : {}),
     });
+  }
+
+  // ---- exploit an opponent ---------------------------------------------------------
+
+  opponent: number | null = null; // locked seat chosen
+  profile = 'serre';
+
+  exploitEntries(): ExploitEntry[] {
+    const r = this.resolved;
+    if (!r || !this.api) return [];
+    try {
+      return this.api.exploitEntries(r.n, r.S, r.A);
+    } catch {
+      return [];
+    }
+  }
+
+  setOpponent(v: number): void {
+    this.opponent = v;
+    this.redraw();
+  }
+  setProfile(p: string): void {
+    this.profile = p;
+    this.redraw();
+  }
+
+  // The exploit node and the comparison with the plain node; 'loading' while
+  // the file loads, 'absent' when the exploit solution does not store it.
+  exploit(name: string, key: string, e: ExploitEntry): { state: 'loading' | 'absent' | 'failed' } | { state: 'ok'; node: NodeFigures; cmp: Extract<Comparison, { status: 'ok' }> } {
+    if (!this.api) return { state: 'failed' };
+    if (failed.has(`x/${e.id}`)) return { state: 'failed' };
+    try {
+      const node = this.api.exploitNode(e, key);
+      if (node === null) return { state: 'absent' };
+      if (isPending(node)) return { state: 'loading' };
+      if (!node.stored) return { state: 'absent' };
+      const cmp = this.api.compareExploit(name, key, e.id);
+      if (cmp.status === 'pending') return { state: 'loading' };
+      if (cmp.status !== 'ok') return { state: 'absent' };
+      return { state: 'ok', node, cmp };
+    } catch {
+      return { state: 'failed' };
+    }
   }
 
   // ---- compare ------------------------------------------------------------------

@@ -370,6 +370,7 @@ function NodePanel({ ctrl, name, node }: { ctrl: RangesCtrl; name: string; node:
       </section>
       {ctrl.picked !== null && !ctrl.hidden && <WhyPanel ctrl={ctrl} name={name} node={node} cls={ctrl.picked} />}
       <StatsPanel ctrl={ctrl} name={name} node={node} raised={raised} />
+      <ExploitPanel ctrl={ctrl} name={name} node={node} />
       <MethodNotes node={node} r={r} />
     </div>
   );
@@ -554,6 +555,92 @@ function StatsPanel({ ctrl, name, node, raised }: { ctrl: RangesCtrl; name: stri
   );
 }
 
+const PROFILES: { id: string; label: [string, string]; def: [string, string] }[] = [
+  { id: 'serre', label: ['Trop serré', 'Too tight'], def: [
+    'Joue 40 % de combos de moins que GTO, à l’ouverture comme en défense face à une relance : passe les mains jouées que le solveur juge les moins rentables.',
+    'Plays 40% fewer combos than GTO, both when opening and when defending against a raise: folds the played hands the solver rates least profitable.'] },
+  { id: 'large', label: ['Trop large', 'Too loose'], def: [
+    'Joue 50 % de combos de plus que GTO, à l’ouverture comme en défense face à une relance : ajoute les mains passées qui sont le plus près d’être jouées selon le solveur, avec leur meilleure action (jusqu’à toutes les mains).',
+    'Plays 50% more combos than GTO, both when opening and when defending against a raise: adds the folded hands that come closest to being played according to the solver, with their best action (up to every hand).'] },
+  { id: 'no3bet', label: ['Ne 3-bet jamais', 'Never 3-bets'], def: [
+    'Ne relance jamais face à une relance : ses mains de 3-bet et de tapis paient quand payer vaut mieux que passer pour elles, sinon elles passent.',
+    'Never re-raises when facing a raise: its 3-bet and shove hands call when calling beats folding for them, otherwise they fold.'] },
+  { id: 'station', label: ['Paye trop', 'Calls too much'], def: [
+    'Défend 50 % de combos de plus en payant face à une relance : paie avec les mains passées qui perdent le moins à payer (jusqu’à toutes les mains).',
+    'Defends 50% more combos by calling when facing a raise: calls with the folded hands that lose the least by calling (up to every hand).'] },
+];
+
+function ExploitPanel({ ctrl, name, node }: { ctrl: RangesCtrl; name: string; node: NodeFigures }) {
+  const r = ctrl.resolved!;
+  const entries = ctrl.exploitEntries();
+  const n = node.cfg.n;
+  const p = node.p;
+  const pos = positionName(n, p);
+  if (entries.length === 0) {
+    return (
+      <section class="card rx-exploit" data-panel="exploit">
+        <h3>{t('Exploiter un adversaire', 'Exploit an opponent')}</h3>
+        <p class="muted rx-small">{t(`Ranges exploitantes : pas encore calculées pour ${formatName(r.n)} ${oneDecimal(r.S)} BB${r.A ? '' : ' sans ante'}. Il faut une résolution par adversaire et par profil (le solveur fige l’adversaire, puis recalcule l’équilibre de tous les autres) ; voir la liste des configurations disponibles dans les notes de méthode.`,
+          `Exploitative ranges: not computed yet for ${formatName(r.n)} ${oneDecimal(r.S)} BB${r.A ? '' : ' no ante'}. They need one solve per opponent and per profile (the solver locks the opponent, then re-solves everyone else's equilibrium); see the list of available configurations in the method notes.`)}</p>
+      </section>
+    );
+  }
+  const seats = [...new Set(entries.map((e) => e.V).filter((v) => v !== p))].sort((a, b) => a - b);
+  if (seats.length === 0) return null;
+  // Unless one is chosen, the opponent is the last raiser before this spot.
+  const V = ctrl.opponent !== null && seats.includes(ctrl.opponent) ? ctrl.opponent
+    : seats.includes(node.spot.lastRaiser) ? node.spot.lastRaiser : seats[0];
+  const vPos = positionName(n, V);
+  const entry = entries.find((e) => e.V === V && e.prof === ctrl.profile);
+  const prof = PROFILES.find((x) => x.id === ctrl.profile)!;
+  const got = entry ? ctrl.exploit(name, node.spot.key, entry) : null;
+  const bb100 = (x: number) => `${signedIfNonZero(x * 100, 1)} BB/100`;
+  return (
+    <section class="card rx-exploit" data-panel="exploit">
+      <h3>{t('Exploiter un adversaire', 'Exploit an opponent')}</h3>
+      <div class="rx-row">
+        <select aria-label={t('Adversaire', 'Opponent')} value={V} onChange={(e) => ctrl.setOpponent(Number((e.target as HTMLSelectElement).value))}>
+          {seats.map((v) => <option key={v} value={v}>{positionName(n, v)}</option>)}
+        </select>
+        {PROFILES.map((x) => (
+          <button key={x.id} class={x.id === ctrl.profile ? 'rx-opt pressed' : 'rx-opt'} data-profile={x.id}
+            disabled={!entries.some((e) => e.V === V && e.prof === x.id)} onClick={() => ctrl.setProfile(x.id)}>{t(...x.label)}</button>
+        ))}
+      </div>
+      <p class="rx-small"><b>{vPos} {t(...prof.label).toLowerCase()}{t(' : ', ': ')}</b>{t(...prof.def)} {t('Le reste de son jeu reste GTO ; tous les autres joueurs, toi compris, recalculent leur meilleure stratégie contre lui.',
+        'The rest of their game stays GTO; every other player, you included, recomputes their best strategy against them.')}</p>
+      {!entry ? (
+        <p class="muted rx-small">{t(`Ce profil ne change rien pour ${vPos} à cette profondeur (par exemple il joue déjà toutes ses mains), ou il n’est pas encore calculé.`,
+          `This profile changes nothing for ${vPos} at this depth (for example they already play every hand), or it hasn't been computed yet.`)}</p>
+      ) : (
+        <>
+          <dl class="rx-figures">
+            <div><dt>{t(`Gain attendu pour ${pos}`, `Expected gain for ${pos}`)}</dt><dd>{bb100(entry.x[p] - entry.gto[p])}</dd>
+              <dd class="muted rx-small">{t(`si ${vPos} joue vraiment ainsi et que tu t’adaptes partout`, `if ${vPos} really plays like this and you adjust everywhere`)}</dd></div>
+            <div><dt>{t('Risque si la lecture est fausse', 'Risk if the read is wrong')}</dt><dd>{bb100(entry.risk[p] - entry.gto[p])}</dd>
+              <dd class="muted rx-small">{t(`tu joues la stratégie exploitante, ${vPos} joue en fait GTO`, `you play the exploitative strategy, ${vPos} actually plays GTO`)}</dd></div>
+            <div><dt>{t('Précision', 'Accuracy')}</dt><dd>{oneDecimal(entry.exploit)} {t('mbb/main', 'mbb/hand')}</dd>
+              <dd class="muted rx-small">{t('exploitabilité des joueurs non figés', 'exploitability of the unlocked players')}</dd></div>
+          </dl>
+          {got?.state === 'loading' && <p class="muted">{t('Chargement…', 'Loading…')}</p>}
+          {got?.state === 'failed' && <p class="rx-error">{t('Cette solution n’a pas pu être lue.', 'This solution could not be read.')}</p>}
+          {got?.state === 'absent' && <p class="muted rx-small">{t('Contre ce profil, ce spot n’arrive pratiquement plus (moins d’une donne sur 100 000).', 'Against this profile, this spot practically never comes up anymore (less than one deal in 100,000).')}</p>}
+          {got?.state === 'ok' && (
+            <>
+              <CompareGrids cmp={got.cmp} a={node} b={got.node} thisName="GTO" thatName={t('Exploitante', 'Exploitative')} size={cellSize()} words={{
+                headline: t(`${node.spot.label} · mains jouées : ${pct1(got.cmp.widthA)} en GTO contre ${pct1(got.cmp.widthB)} face à ${vPos} ${t(...prof.label).toLowerCase()}.`,
+                  `${node.spot.label} · hands played: ${pct1(got.cmp.widthA)} in GTO versus ${pct1(got.cmp.widthB)} against ${vPos} ${t(...prof.label).toLowerCase()}.`),
+                lists: [t('À ajouter', 'To add'), t('À retirer', 'To remove'), t('Changent d’action', 'Changing action')],
+              }} />
+              <p class="muted rx-small">{t(`Gain et risque portent sur toutes les mains de ${pos}, pas seulement sur ce spot.`, `Gain and risk cover every hand of ${pos}, not only this spot.`)}</p>
+            </>
+          )}
+        </>
+      )}
+    </section>
+  );
+}
+
 function MethodNotes({ node, r }: { node: NodeFigures; r: { n: number; S: number; A: number } }) {
   const worst = Math.max(...node.exploit);
   const capped = node.cappedReach;
@@ -647,7 +734,12 @@ function Compare({ ctrl, name, spots }: { ctrl: RangesCtrl; name: string; spots:
   );
 }
 
-function CompareGrids({ cmp, a, b, thisName, thatName, size }: { cmp: Extract<Comparison, { status: 'ok' }>; a: NodeFigures; b: NodeFigures; thisName: string; thatName: string; size: number }) {
+interface CompareWords {
+  headline: string;
+  lists: [string, string, string]; // coming in, dropping out, changing action (with their count)
+}
+
+function CompareGrids({ cmp, a, b, thisName, thatName, size, words }: { cmp: Extract<Comparison, { status: 'ok' }>; a: NodeFigures; b: NodeFigures; thisName: string; thatName: string; size: number; words?: CompareWords }) {
   const actA = gridActionsOf(a), actB = gridActionsOf(b);
   const lab = (_: NodeFigures, acts: GridAction[], k: number) => actionLabel(acts[k]);
   const diff = useMemo(() => {
@@ -669,7 +761,7 @@ function CompareGrids({ cmp, a, b, thisName, thatName, size }: { cmp: Extract<Co
   };
   return (
     <>
-      <p>{t(`${a.spot.label} · mains jouées (tout sauf passer) : ${pct1(cmp.widthA)} en ${thisName} contre ${pct1(cmp.widthB)} en ${thatName}.`,
+      <p>{words ? words.headline : t(`${a.spot.label} · mains jouées (tout sauf passer) : ${pct1(cmp.widthA)} en ${thisName} contre ${pct1(cmp.widthB)} en ${thatName}.`,
         `${a.spot.label} · hands played (everything but fold): ${pct1(cmp.widthA)} in ${thisName} versus ${pct1(cmp.widthB)} in ${thatName}.`)}</p>
       <div class="rx-grid-row">
         <figure class="rx-figure"><figcaption>{thisName}</figcaption>
@@ -684,9 +776,9 @@ function CompareGrids({ cmp, a, b, thisName, thatName, size }: { cmp: Extract<Co
       </div>
       <RangeLegend entries={[]} />
       <ul class="rx-plain rx-small rx-lists">
-        <li data-list="in">{t(`Entrent (${cmp.comingIn.length}) : `, `Coming in (${cmp.comingIn.length}): `)}{list(cmp.comingIn, (x) => `${CLASS_NAMES[x.cls]} ${pctW(x.a)}→${pctW(x.b)}%`)}</li>
-        <li data-list="out">{t(`Sortent (${cmp.droppingOut.length}) : `, `Dropping out (${cmp.droppingOut.length}): `)}{list(cmp.droppingOut, (x) => `${CLASS_NAMES[x.cls]} ${pctW(x.a)}→${pctW(x.b)}%`)}</li>
-        <li data-list="change">{t(`Changent d’action (${cmp.changing.length}) : `, `Changing action (${cmp.changing.length}): `)}{list(cmp.changing, (x) => `${CLASS_NAMES[x.cls]} ${lab(a, actA, x.actionA)} → ${lab(b, actB, x.actionB)}`)}</li>
+        <li data-list="in">{words ? `${words.lists[0]} (${cmp.comingIn.length})${t(' : ', ': ')}` : t(`Entrent (${cmp.comingIn.length}) : `, `Coming in (${cmp.comingIn.length}): `)}{list(cmp.comingIn, (x) => `${CLASS_NAMES[x.cls]} ${pctW(x.a)}→${pctW(x.b)}%`)}</li>
+        <li data-list="out">{words ? `${words.lists[1]} (${cmp.droppingOut.length})${t(' : ', ': ')}` : t(`Sortent (${cmp.droppingOut.length}) : `, `Dropping out (${cmp.droppingOut.length}): `)}{list(cmp.droppingOut, (x) => `${CLASS_NAMES[x.cls]} ${pctW(x.a)}→${pctW(x.b)}%`)}</li>
+        <li data-list="change">{words ? `${words.lists[2]} (${cmp.changing.length})${t(' : ', ': ')}` : t(`Changent d’action (${cmp.changing.length}) : `, `Changing action (${cmp.changing.length}): `)}{list(cmp.changing, (x) => `${CLASS_NAMES[x.cls]} ${lab(a, actA, x.actionA)} → ${lab(b, actB, x.actionB)}`)}</li>
       </ul>
     </>
   );
