@@ -10,7 +10,7 @@ import {
   RangesApi, isPending, type Comparison, type ExploitEntry, type NodeFigures, type Score, type SheetSpot, type Stats, type TextError, type Why,
 } from './api';
 import {
-  cardId, familyUp, isDue, kindOf, nearest, newCard, readCards, readTabState, resolveConfig, reviewSheet, storeCard,
+  cardId, familyUp, isDue, kindOf, nearest, newCard, positions, readCards, readTabState, resolveConfig, reviewSheet, storeCard,
   writeTabState, type Card, type IndexedConfig, type Resolved, type Spot, type TabState, type View,
 } from './model';
 
@@ -239,7 +239,7 @@ export class RangesCtrl {
     if (!r) return;
     this.openSix({
       formats: [r.n], stacks: [r.S], antes: [r.A],
-      positions: node ? [node.spot.heroPos] : [],
+      positions: node ? [node.spot.heroPos] : positions(r.n),
       kinds: ['open', 'vsOpen', 'callers', 'vs3bet', 'vs4bet', 'vsJam', 'limp'],
       focus: 'natural', multi: this.s.multi,
       ...(this.s.u ? { cfgId: this.s.u } : {}),
