@@ -45,6 +45,7 @@ const Registry& registry() {
     registerDrillCommands(reg);
     registerMathsCommands(reg);
     registerSheetsCommands(reg);
+    registerRangesCommands(reg);
     return reg;
   }();
   return r;

@@ -54,5 +54,6 @@ void registerDrillCommands(Registry& r);
 void registerMathsCommands(Registry& r);
 void registerSheetsCommands(Registry& r);
 void registerRangePanelCommands(Registry& r);
+void registerRangesCommands(Registry& r);
 
 }  // namespace vaskel::api

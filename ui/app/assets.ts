@@ -67,6 +67,7 @@ type Listener = (path: string) => void;
 
 export class AssetLoader {
   private listeners = new Set<Listener>();
+  private failedListeners = new Set<Listener>();
   private inFlight = new Map<string, Promise<boolean>>();
 
   constructor(private readonly core: Core) {}
@@ -74,6 +75,12 @@ export class AssetLoader {
   onInstalled(listener: Listener): () => void {
     this.listeners.add(listener);
     return () => this.listeners.delete(listener);
+  }
+
+  // Told of every file whose fetch failed (after the failure is logged).
+  onFailed(listener: Listener): () => void {
+    this.failedListeners.add(listener);
+    return () => this.failedListeners.delete(listener);
   }
 
   install(path: string, bytes: Uint8Array): void {
@@ -91,6 +98,7 @@ export class AssetLoader {
           return true;
         } catch (e) {
           console.warn(`asset ${path}`, e);
+          for (const l of this.failedListeners) l(path);
           return false;
         } finally {
           this.inFlight.delete(path);

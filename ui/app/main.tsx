@@ -3,6 +3,7 @@
 // only once all five have settled.
 import { render } from 'preact';
 import { registerSheetsCore } from '../tournament/sheets/outside';
+import { registerRangesCore } from '../training/ranges/ctrl';
 import { loadCore } from '../core/core';
 import type { EvalResult } from '../core/types';
 import { AssetLoader, fetchBytes, fetchInflated } from './assets';
@@ -47,6 +48,7 @@ async function start(el: HTMLElement): Promise<void> {
   await loadStartupData(coreLibraries(assets), preflop);
   if (core.call<string[]>('commands').includes('pfmaths.next')) registerTrainingCore(core);
   registerSheetsCore(core);
+  registerRangesCore(core, assets);
   // The tournament engine lives in the core; a build without it offers no game.
   if (core.call<string[]>('commands').includes('tournament.create')) {
     registerTournaments(engineFactory(core));

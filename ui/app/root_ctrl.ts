@@ -34,6 +34,15 @@ export interface Collaborators {
 }
 
 export interface SixStart {
+  formats?: number[]; // table sizes
+  stacks?: number[]; // depths, BB
+  antes?: number[];
+  positions?: string[]; // position names; empty: the whole table
+  kinds?: string[]; // situation kinds
+  focus?: string;
+  multi?: boolean; // two raise sizes wanted
+  cfgId?: string; // an uneven-stacks configuration
+  nodeKey?: string; // one spot
   [field: string]: unknown;
 }
 

@@ -4,7 +4,7 @@ import { t } from '../i18n';
 import { tablesWanted, type Prefs } from '../prefs';
 import { renameProfile, activeProfile, cleanName, NAME_MAX } from '../profiles';
 import { KEY, isRecord, isText, listOf, numberIn, readJson, readText, recordOf, removeKey, writeJson, writeText, type Checks } from '../storage';
-import type { RootCtrl } from '../root_ctrl';
+import type { RootCtrl, SixStart } from '../root_ctrl';
 import type { Bilingual, TournamentConfig } from '../tournament';
 import { BankrollCtrl } from '../../tournament/bankroll/ctrl';
 import { hasBuyin, payPrize, readBankroll, readMode, writeBankroll, writeMode, type Bankroll, type Mode } from '../../tournament/bankroll/ledger';
@@ -119,11 +119,12 @@ export interface LobbyActions {
   restart(): void; // after an abandon: the interface starts again
   checkSave(text: string): Bilingual | null; // why the engine refuses a save; null when it rebuilds it
   canPlay: boolean;
+  openSix?(start: SixStart): void; // the six-max simulator
 }
 
 // The lobby's actions as the application root provides them.
 export function rootLobbyActions(
-  root: Pick<RootCtrl, 'prefs' | 'setPrefs' | 'start' | 'resume' | 'resumeMulti' | 'checkSave' | 'pageHide'>,
+  root: Pick<RootCtrl, 'prefs' | 'setPrefs' | 'start' | 'resume' | 'resumeMulti' | 'checkSave' | 'pageHide'> & Partial<Pick<RootCtrl, 'openSix'>>,
   restart: () => void,
   canPlay: () => boolean,
 ): LobbyActions {
@@ -141,6 +142,7 @@ export function rootLobbyActions(
     resumeMulti: () => root.resumeMulti(),
     restart,
     checkSave: (text) => root.checkSave(text),
+    openSix: root.openSix ? (start) => root.openSix!(start) : undefined,
     get canPlay() {
       return canPlay();
     },
@@ -227,6 +229,9 @@ export class LobbyCtrl {
   screenName(): string {
     return this.prefs.name.trim() || t('Héros', 'Hero');
   }
+
+  // The six-max simulator, when the root offers it.
+  openSix = (start: SixStart): void => this.actions.openSix?.(start);
 
   select = (tab: string): void => {
     if (tab !== this.tab) {

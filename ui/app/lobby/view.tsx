@@ -11,6 +11,7 @@ import { FELTS, ROOMS, feltOf, roomGradient, roomOf } from '../../tournament/geo
 import { HOME_PRESETS, PACES, SHORTCUTS, SOON, TABS, TIPS, TRAINING, isEvening, paceOf, tipIndex, tx } from './content';
 import type { LobbyCtrl, SavedSummary } from './ctrl';
 import { StatsPage } from '../../tournament/stats/view';
+import { RangesTab } from '../../training/ranges/view';
 import { TournamentsPage } from '../../tournament/setup/view';
 import { catalog, setupAvailable } from '../../tournament/setup/api';
 import { ArticleList, ArticleReader } from '../../training/articles/view';
@@ -446,7 +447,7 @@ function SettingsDialog({ ctrl }: { ctrl: LobbyCtrl }) {
 }
 
 export function LobbyView({ ctrl, menu }: { ctrl: LobbyCtrl; menu: ProfileMenuCtrl }) {
-  const body = ctrl.tab === 'home' ? <Home ctrl={ctrl} /> : ctrl.tab === 'entrainement' ? <Training ctrl={ctrl} /> : ctrl.tab === 'soon' ? <Soon /> : ctrl.tab === 'stats' ? <Stats ctrl={ctrl} /> : <Later ctrl={ctrl} />;
+  const body = ctrl.tab === 'home' ? <Home ctrl={ctrl} /> : ctrl.tab === 'ranges' ? <RangesTab openSix={ctrl.openSix} /> : ctrl.tab === 'entrainement' ? <Training ctrl={ctrl} /> : ctrl.tab === 'soon' ? <Soon /> : ctrl.tab === 'stats' ? <Stats ctrl={ctrl} /> : <Later ctrl={ctrl} />;
   return (
     <div class="lobby" data-screen="lobby" style={{ background: roomGradient(roomOf(ctrl.prefs.room)) }}>
       <NavBar ctrl={ctrl} menu={menu} />

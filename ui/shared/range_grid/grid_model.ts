@@ -32,6 +32,10 @@ export interface RangeGridData {
   ev?: readonly (ArrayLike<number> | null)[] | null;
   hero?: number | null; // class index of the hero's hand
   hidden?: boolean; // class names only, no colours
+  // Per class, a background and a tooltip of the caller's own (a grid that
+  // shows something other than action shares); null keeps the action's.
+  backgrounds?: readonly (string | null)[] | null;
+  titles?: readonly (string | null)[] | null;
 }
 
 export interface CellModel {
@@ -67,10 +71,10 @@ export function gridModel(d: RangeGridData): GridModel {
     cells.push({
       index: i,
       label: cellLabel(i),
-      background: dark ? COLOURS.dark : segmentsBackground(segments),
+      background: dark ? COLOURS.dark : d.backgrounds?.[i] ?? segmentsBackground(segments),
       dark,
       hero,
-      title: cellTooltip(name, labels, segments, d.ev?.[i]),
+      title: d.titles?.[i] ?? cellTooltip(name, labels, segments, d.ev?.[i]),
     });
   }
   return { cells, legend: d.hidden ? [] : legendOf(style, d.actions, used) };

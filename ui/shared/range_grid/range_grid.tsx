@@ -12,25 +12,34 @@ export interface RangeGridProps extends RangeGridData {
   dimmed?: boolean; // drawn faded (a chart of the side not to act)
   ariaLabel?: string;
   onCell?: (index: number) => void;
+  // Painting: a press on a cell, the pointer entering one, a double-click.
+  onCellDown?: (index: number) => void;
+  onCellEnter?: (index: number) => void;
+  onCellDouble?: (index: number) => void;
+  marked?: ArrayLike<boolean> | null; // circled cells
+  onHover?: (index: number | null) => void;
 }
 
 export function RangeGrid(p: RangeGridProps) {
   const model = useMemo(
     () => gridModel(p),
-    [p.actions, p.freqs, p.reach, p.reachFloor, p.ev, p.hero, p.hidden],
+    [p.actions, p.freqs, p.reach, p.reachFloor, p.ev, p.hero, p.hidden, p.backgrounds, p.titles],
   );
   const size = p.cellSize ?? 24;
   return (
     <div class={`range-grid${p.dimmed ? ' dimmed' : ''}${p.hidden ? ' hidden' : ''}`} style={{ '--cell': `${size}px` }}>
-      <div class="rg-cells" role="grid" aria-label={p.ariaLabel}>
+      <div class="rg-cells" role="grid" aria-label={p.ariaLabel} onMouseLeave={p.onHover ? () => p.onHover!(null) : undefined}>
         {model.cells.map((c) => (
           <div
             key={c.index}
-            class={`rg-cell${c.dark ? ' dark' : ''}${c.hero ? ' hero' : ''}`}
+            class={`rg-cell${c.dark ? ' dark' : ''}${c.hero ? ' hero' : ''}${p.marked?.[c.index] ? ' marked' : ''}`}
             style={c.background ? { background: c.background } : undefined}
             title={c.title}
             data-class={c.index}
             onClick={p.onCell ? () => p.onCell!(c.index) : undefined}
+            onMouseDown={p.onCellDown ? (e) => { e.preventDefault(); p.onCellDown!(c.index); } : undefined}
+            onMouseEnter={p.onCellEnter || p.onHover ? () => { p.onCellEnter?.(c.index); p.onHover?.(c.index); } : undefined}
+            onDblClick={p.onCellDouble ? () => p.onCellDouble!(c.index) : undefined}
           >
             {c.label}
           </div>
