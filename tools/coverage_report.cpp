@@ -1,9 +1,14 @@
-// How much of the hero's preflop play the coach grades: default tournaments of
-// every quick-game preset, several seeds each, played headless through
+// How much of the hero's play the coach grades: default tournaments of every
+// quick-game preset, several seeds each, played headless through
 // tournament.simulate with the hero on the reference strategy. Every preflop
 // verdict is counted as graded (by its source) or under the reason it was not.
+// Postflop, the hero's decisions in hands that followed the solved line (BTN
+// opens, BB calls, six-max at 20 BB) are counted the same way, over the
+// presets and a six-player 21 BB big-blind-ante final table that deals that
+// spot often.
 //
-//   vaskel-coverage-report [SEEDS]   (default 3 seeds per preset)
+//   vaskel-coverage-report [SEEDS [SPOT_SEEDS]]   (default 3 seeds per preset;
+//   SPOT_SEEDS, default SEEDS, for the six-player final table)
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "api/registry.h"
+#include "coach/postflop_coach.h"
 #include "coach/tournament_coach.h"
 #include "core/text.h"
 #include "progress.h"
@@ -60,6 +66,34 @@ std::string category(const VerdictRecord& v) {
   return "other: " + r.substr(0, 60);
 }
 
+// A postflop reason without its cards and figures.
+std::string postflopCategory(const VerdictRecord& v) {
+  if (v.evaluated) return v.exact ? "graded (exact spot)" : "graded (approximated depth)";
+  std::string r = v.reason;
+  const std::string lead = "Not covered: ";
+  if (startsWith(r, lead.c_str())) r = r.substr(lead.size());
+  struct Key {
+    const char* text;
+    const char* name;
+  };
+  static const Key kKeys[] = {
+      {"is not in the library", "flop not in the library"},
+      {"not bundled", "turn or river not kept in the flop file"},
+      {"bet of ", "bet size outside the tree"},
+      {"effective stack on the flop", "depth beyond 0.5 BB of the solution's"},
+      {"never happens at equilibrium", "line never reached at equilibrium"},
+      {"never gets here", "hand never reaches the node at equilibrium"},
+      {"action order differs", "action order differs from the tree"},
+      {"action missing from the tree", "action missing from the tree"},
+      {"unexpected action sequence", "unexpected action sequence"},
+      {"is loading", "flop file still loading"},
+      {"could not be read", "flop file unreadable"},
+  };
+  for (const Key& k : kKeys)
+    if (r.find(k.text) != std::string::npos) return k.name;
+  return "other: " + r.substr(0, 60);
+}
+
 struct Tally {
   long decisions = 0;
   std::map<std::string, long> by;
@@ -69,6 +103,7 @@ struct Tally {
 
 int main(int argc, char** argv) {
   const int seeds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int spotSeeds = argc > 2 ? std::max(1, std::atoi(argv[2])) : seeds;
   setLanguage(Lang::En);
   struct Preset {
     const char* id;
@@ -83,9 +118,11 @@ int main(int argc, char** argv) {
                {"antes", "bb"}, {"seatsPerTable", 9}}},
       {"hu", {{"fieldSize", 2}, {"buyin", 10}, {"startBB", 50}, {"levelMinutes", 3}, {"structure", "turbo"},
               {"antes", "none"}, {"seatsPerTable", 6}}},
+      {"six21", {{"fieldSize", 6}, {"buyin", 10}, {"startBB", 21}, {"levelMinutes", 60}, {"structure", "standard"},
+                 {"antes", "bb"}, {"anteFromLevel", 1}, {"seatsPerTable", 6}}},
   };
   std::map<std::string, Tally> perPreset;
-  Tally all;
+  Tally all, spot, postflopAll;
   std::string current;
   setCoachHook([&](const CoachRequest& req) {
     auto v = judgeHeroDecision(req);
@@ -95,14 +132,26 @@ int main(int argc, char** argv) {
         ++t->decisions;
         ++t->by[c];
       }
+    } else if (v && req.hand) {
+      const std::string c = postflopCategory(*v);
+      auto m = postflopSpotFor(*req.hand);
+      const bool inSpot = m.match && (m.match->oopSeat == req.seat || m.match->ipSeat == req.seat);
+      ++postflopAll.decisions;
+      ++postflopAll.by[inSpot ? c : "not in the solved spot"];
+      if (inSpot) {
+        ++spot.decisions;
+        ++spot.by[c];
+      }
     }
     return v;
   });
   tools::Progress progress("coverage");
-  long done = 0, total = static_cast<long>(presets.size()) * seeds;
+  auto seedsOf = [&](const Preset& p) { return std::string(p.id) == "six21" ? spotSeeds : seeds; };
+  long done = 0, total = 0;
+  for (const Preset& p : presets) total += seedsOf(p);
   for (const Preset& p : presets) {
     current = p.id;
-    for (int seed = 1; seed <= seeds; ++seed) {
+    for (int seed = 1; seed <= seedsOf(p); ++seed) {
       api::Json args{{"cfg", p.cfg}, {"seed", seed}, {"hero", "reference"}};
       api::Json r = api::dispatchJson("tournament.simulate", args);
       if (!r["ok"].get<bool>()) {
@@ -116,8 +165,8 @@ int main(int argc, char** argv) {
     }
   }
   setCoachHook(nullptr);
-  auto print = [](const char* name, const Tally& t) {
-    std::printf("\n%s: %ld hero preflop decisions\n", name, t.decisions);
+  auto print = [](const char* name, const Tally& t, const char* street = "preflop") {
+    std::printf("\n%s: %ld hero %s decisions\n", name, t.decisions, street);
     std::vector<std::pair<long, std::string>> rows;
     for (const auto& [k, n] : t.by) rows.emplace_back(n, k);
     std::sort(rows.rbegin(), rows.rend());
@@ -126,5 +175,7 @@ int main(int argc, char** argv) {
   };
   for (const Preset& p : presets) print(p.id, perPreset[p.id]);
   print("all presets", all);
+  print("every preset", postflopAll, "postflop");
+  print("in the solved spot (BTN opens, BB calls, 6-max 20 BB)", spot, "postflop");
   return 0;
 }

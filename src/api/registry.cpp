@@ -37,6 +37,7 @@ const Registry& registry() {
     registerSetupCommands(reg);
     registerArticlesCommands(reg);
     registerDrillCommands(reg);
+    registerMathsCommands(reg);
     return reg;
   }();
   return r;

@@ -51,5 +51,6 @@ void registerSixCommands(Registry& r);
 void registerSetupCommands(Registry& r);
 void registerArticlesCommands(Registry& r);
 void registerDrillCommands(Registry& r);
+void registerMathsCommands(Registry& r);
 
 }  // namespace vaskel::api

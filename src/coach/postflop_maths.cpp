@@ -80,6 +80,21 @@ double impliedNeeded(double pot, double bet, double p) {
   return std::max(0.0, bet / p - (pot + 2 * bet));
 }
 
+std::string suitSymbolText(const Card* cards, int n, const char* sep) {
+  static const char* const kSymbols[4] = {"♠", "♥", "♦", "♣"};  // suit order of core/cards.h: s h d c
+  std::string out;
+  for (int i = 0; i < n; ++i) {
+    if (i) out += sep;
+    if (cards[i] >= kDeckSize) {
+      out += "??";
+      continue;
+    }
+    out += kRankChars[rankOf(cards[i])];
+    out += kSymbols[suitOf(cards[i])];
+  }
+  return out;
+}
+
 bool comboFilterFromName(std::string_view name, ComboFilter* out) {
   if (name == "all") *out = ComboFilter::All;
   else if (name == "suited") *out = ComboFilter::Suited;

@@ -8,6 +8,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/cards.h"
 #include "core/text.h"
@@ -37,6 +38,13 @@ double hitChance(int outs, int unseen, int cards);
 // Extra winnings needed when the draw hits, for a call of B into P with hit
 // chance p (same unit as P and B); +infinity when p <= 0.
 double impliedNeeded(double pot, double bet, double p);
+
+// Cards written with suit symbols after the rank letter, joined by `sep`:
+// "K♥ 9♥ 4♥".
+std::string suitSymbolText(const Card* cards, int n, const char* sep = " ");
+inline std::string suitSymbolText(const std::vector<Card>& cards, const char* sep = " ") {
+  return suitSymbolText(cards.data(), static_cast<int>(cards.size()), sep);
+}
 
 enum class ComboFilter : uint8_t { All, Suited, Offsuit };
 // "all", "suited", "offsuit"; false for any other name.

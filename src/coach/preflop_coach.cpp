@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "engine/position.h"
 #include "coach/icm_coach.h"
+#include "coach/maths_sections.h"
 #include "strategy/preflop/live_hand_of.h"
 #include "strategy/preflop/solver_advice.h"
 
@@ -29,102 +30,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::string signed2(double x, Lang l) {
-  const double r = roundHalfUp(x * 100) / 100;
-  return (r > 0 ? "+" : r < 0 ? "\u2212" : "") + formatNumber(std::fabs(r), 2, 2, l);
-}
-
-// The maths sections of a reference taken from a stored solution.
-void solverMath(const PreflopRef& r, const SolverAdvice& a, const std::string& hand, const std::string& pos,
-                std::vector<MathSection>& out) {
-  auto both = [](const std::function<std::string(Lang)>& f) { return Text{f(Lang::Fr), f(Lang::En)}; };
-  MathSection s;
-  s.title = {"Préflop : " + r.label.fr, "Preflop: " + r.label.en};
-  s.lines.push_back(both([&](Lang l) {
-    const std::string S = oneDecimal(a.S, l), real = formatNumber(a.realS, 1, 1, l), ante = formatNumber(a.ante, 1, 1, l),
-                      realAnte = formatNumber(a.realAnte, 1, 1, l);
-    return l == Lang::Fr ? "Spot du solveur : table à " + std::to_string(a.n) + " joueurs, tapis " + S + " BB (réel " +
-                               real + " BB), ante " + ante + " BB (réelle " + realAnte + " BB), " + pos + "."
-                         : "Solver spot: " + std::to_string(a.n) + "-handed table, stacks " + S + " BB (actual " + real +
-                               " BB), ante " + ante + " BB (actual " + realAnte + " BB), " + pos + ".";
-  }));
-  s.lines.push_back(both([&](Lang l) {
-    const std::string x = formatNumber(a.exploitMbb, 1, 1, l);
-    return l == Lang::Fr
-               ? "Méthode : équilibre de Nash de l'arbre préflop complet par CFR+ (regret minimisé à chaque nœud, "
-                 "stratégie moyenne pondérée), arrêté quand l'exploitabilité est de " +
-                     x + " mbb/main (une meilleure réponse ne gagne pas plus que cela)."
-               : "Method: Nash equilibrium of the full preflop tree via CFR+ (regret minimised at every node, weighted "
-                 "average strategy), stopped when exploitability reaches " +
-                     x + " mbb/hand (a best response wins no more than that).";
-  }));
-  s.lines.push_back(both([&](Lang l) {
-    std::string list;
-    for (size_t i = 0; i < a.actions.size(); ++i) {
-      if (i) list += " · ";
-      list += a.actions[i] + " " + std::to_string(static_cast<int>(roundHalfUp(a.freq[i] * 100))) + percentSign(l);
-    }
-    return (l == Lang::Fr ? "Fréquences avec " + hand + " : " : "Frequencies with " + hand + ": ") + list + ".";
-  }));
-  s.lines.push_back(both([&](Lang l) {
-    std::string list;
-    for (size_t i = 0; i < a.actions.size(); ++i) {
-      if (i) list += " · ";
-      list += a.actions[i] + " " + signed2(a.ev[i], l);
-    }
-    return (l == Lang::Fr ? "EV de chaque action (BB, gain net depuis le début de la main, contre les ranges "
-                            "d'équilibre des autres) : "
-                          : "EV of each action (BB, net gain from the start of the hand, against the others' "
-                            "equilibrium ranges): ") +
-           list + ".";
-  }));
-  s.lines.push_back(
-      {"Un pot qui voit le flop vaut : part du pot = (équité^γ × r) ÷ (équité^γ × r + (1 − équité)^γ × r adverse), "
-       "γ = 1,5 et r = 1 en position, 0,85 hors de position, × jouabilité de la main (assorties, connecteurs), ramenés "
-       "à 1 quand il ne reste plus rien à miser. Un tapis payé vaut l’équité exacte × le pot.",
-       "A pot that sees the flop is worth: share of the pot = (equity^γ × r) ÷ (equity^γ × r + (1 − equity)^γ × "
-       "opponent r), γ = 1.5 and r = 1 in position, 0.85 out of position, × hand playability (suited, connected), "
-       "brought back to 1 when nothing is left to bet. A called all-in is worth exact equity × pot."});
-  size_t best = 0;
-  for (size_t i = 1; i < a.ev.size(); ++i)
-    if (a.ev[i] > a.ev[best]) best = i;
-  if (!a.ev.empty())
-    s.lines.push_back(both([&](Lang l) {
-      return l == Lang::Fr ? "Meilleure EV : " + a.actions[best] + " (" + signed2(a.ev[best], l) +
-                                 " BB). Perte d'une autre action = EV de la meilleure − EV de l'action."
-                           : "Best EV: " + a.actions[best] + " (" + signed2(a.ev[best], l) +
-                                 " BB). Loss of another action = EV of the best − EV of that action.";
-    }));
-  out.push_back(std::move(s));
-  if (!r.villainRangePct || !r.eq) return;
-  MathSection e;
-  e.title = {"Équité contre la range adverse", "Equity against the opponent's range"};
-  e.lines.push_back(both([&](Lang l) {
-    const std::string w = formatNumber(*r.villainRangePct * 100, 0, 0, l) + percentSign(l);
-    return l == Lang::Fr ? "Range adverse (équilibre) : " + w + " des mains." : "Opponent range (equilibrium): " + w + " of hands.";
-  }));
-  e.lines.push_back(both([&](Lang l) {
-    return l == Lang::Fr ? "Équité de " + hand + " contre cette range : " + pct1(*r.eq, l) +
-                               " (matrice d'équités exactes, toutes les cartes du tableau énumérées, retrait des cartes "
-                               "compris)."
-                         : "Equity of " + hand + " against this range: " + pct1(*r.eq, l) +
-                               " (exact equity matrix, every board enumerated, card removal included).";
-  }));
-  if (r.toCall > 0) {
-    const double d = r.toCall, p = r.pot, eq = *r.eq;
-    e.lines.push_back(both([&](Lang l) {
-      const std::string D = formatNumber(d, 1, 1, l), P = formatNumber(p + d, 1, 1, l),
-                        E = formatNumber(eq, 2, 2, l), V = signed2(eq * (p + d) - d, l);
-      return l == Lang::Fr ? "Si l'on paye " + D + " BB pour un pot final de " + P +
-                                 " BB : EV(call) = équité × pot final − mise = " + E + " × " + P + " − " + D + " = " + V +
-                                 " BB (par rapport au fold, si tout va à tapis)."
-                           : "If you call " + D + " BB for a final pot of " + P +
-                                 " BB: EV(call) = equity × final pot − bet = " + E + " × " + P + " − " + D + " = " + V +
-                                 " BB (relative to folding, if it all goes in).";
-    }));
-  }
-  out.push_back(std::move(e));
-}
 
 double askedTotal(const LegalActions& L, const Action& a) {
   double t = a.to ? *a.to : static_cast<double>(L.minTo);
@@ -331,23 +236,7 @@ std::optional<Verdict> preflopVerdict(const HandState& hand, int hero, const Act
     v.evRaise = r.ev->raise;
     v.evAllin = r.ev->allin;
   }
-  if (r.source == "solveur" && r.gto) solverMath(r, *r.gto, v.hand, v.pos, v.math);
-  if (r.kind == "pushfold" && r.ev && r.ev->allin && r.source != "solveur") {
-    double E = *r.ev->allin;
-    v.math.push_back(MathSection{
-        {"Push/fold", "Push/fold"},
-        {{"EV(push) = P(tout le monde passe) × pot actuel + Σ P(un joueur paye) × (équité × pot final − mise), "
-          "adversaires en meilleure réponse à la range Nash.",
-          "EV(push) = P(everyone folds) × current pot + Σ P(one player calls) × (equity × final pot − bet), "
-          "opponents best-responding to the Nash range."},
-         both([&](Lang l) {
-           std::string ev = (E >= 0 ? "+" : "\u2212") + formatNumber(std::fabs(E), 2, 2, l);
-           return l == Lang::Fr ? "Avec " + v.hand + " : EV(push) = " + ev + " BB, EV(fold) = 0 → " +
-                                      (E > 0 ? "pousser" : "se coucher") + "."
-                                : "With " + v.hand + ": EV(push) = " + ev + " BB, EV(fold) = 0 → " +
-                                      (E > 0 ? "shove" : "fold") + ".";
-         })}});
-  }
+  v.math = preflopMathSections(r, v.hand, v.pos);
 
   // At the final table the ICM coach judges first; the chip verdict below
   // stands only when its model does not apply, and says why.

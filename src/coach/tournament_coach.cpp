@@ -1,50 +1,60 @@
 #include "coach/tournament_coach.h"
 
+#include "coach/postflop_coach.h"
 #include "coach/preflop_coach.h"
 #include "coach/verdict_json.h"
 
 namespace vaskel {
 
-std::optional<VerdictRecord> judgeHeroDecision(const CoachRequest& req) {
-  if (!req.hand || req.hand->street != Street::Preflop) return std::nullopt;  // postflop coach: later
-  PreflopCoachOptions options{req.coach, std::nullopt};
-  if (!req.icmPayouts.empty()) options.payouts = req.icmPayouts;
-  auto v = preflopVerdict(*req.hand, req.seat, req.action, options);
-  if (!v) return std::nullopt;
+namespace {
+
+VerdictRecord recordOf(const Verdict& v) {
   VerdictRecord r;
-  r.evaluated = v->evaluated;
-  r.evLossBB = v->evLossBB;
-  r.evLossChips = v->evLossChips;
-  r.close = v->close;
-  r.severity = v->severity;
-  r.interrupt = v->interrupt;
-  r.kind = v->kind;
-  r.label = v->label.current();
-  r.hand = v->hand;
-  r.taken = v->taken.current();
-  r.best = v->best.current();
-  r.bestFreqs = v->bestFreqs.current();
-  r.reason = v->reason.current();
-  for (const Text& d : v->details) r.details.push_back(d.current());
-  r.exact = v->exact;
-  r.source = v->source;
-  r.street = v->street;
-  r.handId = v->handId;
+  r.evaluated = v.evaluated;
+  r.evLossBB = v.evLossBB;
+  r.evLossChips = v.evLossChips;
+  r.close = v.close;
+  r.severity = v.severity;
+  r.interrupt = v.interrupt;
+  r.kind = v.kind;
+  r.label = v.label.current();
+  r.hand = v.hand;
+  r.taken = v.taken.current();
+  r.best = v.best.current();
+  r.bestFreqs = v.bestFreqs.current();
+  r.reason = v.reason.current();
+  for (const Text& d : v.details) r.details.push_back(d.current());
+  r.exact = v.exact;
+  r.source = v.source;
+  r.street = v.street;
+  r.handId = v.handId;
   // The rest of the coach's record (maths, frequencies, EVs by family) rides along.
-  nlohmann::json extra = verdictToJson(*v);
+  nlohmann::json extra = verdictToJson(v);
   nlohmann::json keep = nlohmann::json::object();
   for (const char* k : {"math", "pos", "nPlayers", "cls", "cat", "effBB", "solverFreqs", "passiveName", "raiseToBB",
                         "evByCat"})
     keep[k] = extra[k];
   r.coachJson = keep.dump();
-  if (v->icmMeta) {
-    const IcmMeta& m = *v->icmMeta;
+  if (v.icmMeta) {
+    const IcmMeta& m = *v.icmMeta;
     nlohmann::json meta{{"family", m.family}, {"dir", m.dir}, {"trap", m.trap}, {"cls", m.cls}};
     if (!m.cfgId.empty()) meta["cfgId"] = m.cfgId;
     if (!m.nodeId.empty()) meta["nodeId"] = m.nodeId;
     r.extraJson = nlohmann::json{{"icmMeta", meta}}.dump();
   }
   return r;
+}
+
+}  // namespace
+
+std::optional<VerdictRecord> judgeHeroDecision(const CoachRequest& req) {
+  if (!req.hand || req.hand->done) return std::nullopt;
+  if (req.hand->street != Street::Preflop) return recordOf(postflopVerdict(*req.hand, req.seat, req.action, req.coach));
+  PreflopCoachOptions options{req.coach, std::nullopt};
+  if (!req.icmPayouts.empty()) options.payouts = req.icmPayouts;
+  auto v = preflopVerdict(*req.hand, req.seat, req.action, options);
+  if (!v) return std::nullopt;
+  return recordOf(*v);
 }
 
 }  // namespace vaskel

@@ -1,5 +1,6 @@
 #include "tournament/tournament.h"
 
+#include "coach/postflop_coach.h"
 #include "coach/tournament_coach.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "bots/decision.h"
 #include "core/format.h"
+#include "strategy/postflop/postflop_library.h"
 #include "strategy/preflop/live_hand_of.h"
 #include "strategy/preflop/solver_advice.h"
 #include "tournament/lines.h"
@@ -381,17 +383,35 @@ std::optional<Range> Tournament::rangeOf(int seat) const {
   return s_.ranges[seat];
 }
 
-bool Tournament::loadsPending() const { return !awaiting_.empty() && !solutionsSettled(awaiting_); }
+bool Tournament::loadsPending() const {
+  if (awaitingFlop_ && flopLoadState(awaitingFlop_->first, awaitingFlop_->second) == FlopLoad::Loading) return true;
+  return !awaiting_.empty() && !solutionsSettled(awaiting_);
+}
 
 // Which stored solutions a decision reads depends on which files have
 // loaded. So that a seed replays the same tournament however fast files
 // arrive, a hand asks at its deal for every solution its decisions can use
 // and acts only once those loads have settled (a failed one as none).
+// Past the preflop, the same holds for the flop file of a hand that followed
+// the solved line with the hero in it: it is asked for as the flop is dealt.
 void Tournament::requestHandSolutions() {
   awaiting_.clear();
-  if (!s_.hand || s_.hand->done || s_.hand->street != Street::Preflop) return;
-  awaiting_ = handSolutionNames(liveHandOf(*s_.hand));
-  requestSolutions(awaiting_);
+  awaitingFlop_.reset();
+  if (!s_.hand || s_.hand->done) return;
+  const HandState& h = *s_.hand;
+  if (h.street == Street::Preflop) {
+    awaiting_ = handSolutionNames(liveHandOf(h));
+    requestSolutions(awaiting_);
+    return;
+  }
+  const int hero = heroSeat();
+  if (hero < 0 || hero >= h.n || !h.occupied(hero) || h.seat(hero).folded) return;
+  auto spot = postflopSpotFor(h);
+  if (!spot.match || (spot.match->oopSeat != hero && spot.match->ipSeat != hero)) return;
+  if (auto key = postflopFlopFor(h)) {
+    awaitingFlop_ = std::make_pair(key->spot, key->flop);
+    loadFlopSolution(key->spot, key->flop);
+  }
 }
 
 bool Tournament::heroToAct() const {

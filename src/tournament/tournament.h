@@ -212,6 +212,7 @@ class Tournament {
   FieldScratch scratch_;
   std::map<int64_t, std::string> recordTexts_;
   std::vector<std::string> awaiting_;  // solution names the running hand asked for
+  std::optional<std::pair<std::string, std::string>> awaitingFlop_;  // (spot, flop) file the hand asked for
 };
 
 }  // namespace vaskel

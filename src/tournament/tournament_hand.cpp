@@ -37,6 +37,7 @@ void Tournament::applySeatAction(int seat, const Action& action, double t) {
     updateRange(seat, action);
     updateFlags(seat, action);
   }
+  const Street before = h.street;
   Status ok = applyAction(h, action);
   if (!ok) {
     std::string what = actionName(action.type);
@@ -51,6 +52,7 @@ void Tournament::applySeatAction(int seat, const Action& action, double t) {
     if (!fallback) log("action illégale : " + fallback.error().text.fr);
   }
   if (h.done) endHand(t);
+  else if (before == Street::Preflop && h.street != Street::Preflop) requestHandSolutions();
   save();
 }
 

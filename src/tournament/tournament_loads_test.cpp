@@ -1,41 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "core/assets.h"
 #include "strategy/preflop/solver_advice.h"
 #include "tournament/autoplay.h"
+#include "tournament/loads_test_support.h"
 #include "tournament/tournament.h"
 
 namespace vaskel {
 
-// Declared here rather than through the library headers, whose tree types
-// this test has no use for.
-void setSolutionIndex(std::vector<std::string> names, std::string basePath);
-void resetSixLibrary();
-void setCoachData(std::vector<uint8_t> bytes);
-void resetCoachData();
-
 namespace {
-
-std::vector<uint8_t> dataFile(const std::string& path) {
-  std::ifstream in(dataDirectory() + "/" + path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> shippedIndex() {
-  std::vector<uint8_t> b = dataFile("six/index.json");
-  std::string text(b.begin(), b.end());
-  std::vector<std::string> names;
-  // A JSON array of names: every quoted string.
-  for (size_t i = text.find('"'); i != std::string::npos; i = text.find('"', i + 1)) {
-    size_t j = text.find('"', i + 1);
-    names.push_back(text.substr(i + 1, j - i - 1));
-    i = j;
-  }
-  return names;
-}
 
 struct Played {
   std::vector<std::string> histories;
@@ -49,7 +22,7 @@ Played play(double delayMs, const std::string& base) {
   Played out;
   resetSixLibrary();
   setDirectFileMode(false);
-  setSolutionIndex(shippedIndex(), base);
+  setSolutionIndex(shippedSixIndex(), base);
   setCoachData(dataFile("preflop.bin"));
   double now = 1;
   std::vector<std::pair<double, std::string>> queue;

@@ -3,6 +3,7 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
+import { inflateRawSync } from 'node:zlib';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const { default: createCore } = await import(`${root}build/wasm/core.js`);
@@ -44,5 +45,37 @@ console.log(`evaluateHand, best of ${runs}, one thread (${args.random} random ha
 for (const kind of ['random', 'enumeration']) {
   const line = [`  ${kind.padEnd(12)} wasm ${mhs(wasm[kind]).padStart(16)}`];
   if (native) line.push(`native ${mhs(native[kind]).padStart(16)}`, `wasm/native ${(wasm[kind] / native[kind]).toFixed(2)}`);
+  console.log(line.join('   '));
+}
+
+// The coach's per-decision work on the solved-spot sample (BTN opens, BB
+// calls, flop K♠ 7♠ 6♠): the page installs the postflop index and the flop's
+// file as it would, inflated; the native figures come from the same command.
+function installAsset(path, bytes) {
+  const size = mod.lengthBytesUTF8(path) + 1;
+  const p = mod._malloc(size);
+  mod.stringToUTF8(path, p, size);
+  const d = mod._malloc(bytes.length);
+  mod.HEAPU8.set(bytes, d);
+  mod._vaskel_install_asset(p, d, bytes.length);
+  mod._free(p);
+  mod._free(d);
+}
+installAsset('postflop/index.json', readFileSync(`${root}data/postflop/index.json`));
+installAsset('postflop/6_20_1_btn_bb/Ks7s6s.bin', inflateRawSync(readFileSync(`${root}data/postflop/6_20_1_btn_bb/Ks7s6s.bin`)));
+const coachArgs = { iterations: 300 };
+const least = (list, field) => Math.min(...list.map((r) => r[field]));
+const coachWasm = Array.from({ length: runs }, () => dispatch('bench.coach', coachArgs));
+if (!coachWasm[0].graded) throw new Error('bench.coach: the sample verdict was not graded in core.wasm');
+let coachNative = null;
+if (existsSync(cli)) coachNative = Array.from({ length: runs }, () => JSON.parse(execFileSync(cli, ['bench.coach', JSON.stringify(coachArgs)], { encoding: 'utf8' })));
+console.log(`coach, best of ${runs} x ${coachArgs.iterations} calls, one thread`);
+for (const field of ['postflopVerdictMs', 'mathsSectionsMs']) {
+  const w = least(coachWasm, field);
+  const line = [`  ${field.replace('Ms', '').padEnd(16)} wasm ${w.toFixed(3).padStart(8)} ms`];
+  if (coachNative) {
+    const n = least(coachNative, field);
+    line.push(`native ${n.toFixed(3).padStart(8)} ms`, `wasm/native ${(w / n).toFixed(2)}`);
+  }
   console.log(line.join('   '));
 }

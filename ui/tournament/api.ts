@@ -155,6 +155,21 @@ export interface FiguresView {
   trials?: number;
 }
 
+// The maths panel for the hero's current decision at the hero table, in the
+// page's language; empty while no hand runs or the hero has no seat.
+export interface MathsSection {
+  title: string;
+  lines: string[];
+}
+export interface MathsView {
+  sections: MathsSection[];
+}
+// The action panel's short maths lines for a proposed bet or raise to
+// `betTo` chips (flop to river, hero to act; empty otherwise).
+export interface HudMathView {
+  lines: string[];
+}
+
 export type HeroAction = { type: 'fold' | 'check' | 'call' } | { type: 'bet' | 'raise'; to: number };
 
 // The tournament object the root and the table share.
@@ -300,6 +315,21 @@ export class EngineTournament implements Tournament {
     if (!s.hand) return null;
     const r = this.core.dispatch<FiguresView>('hand.figures', { hand: s.hand, seat: v.heroSeat, equity: withEquity, ranges: s.ranges ?? null });
     return r.ok ? r.result : null;
+  }
+
+  // The maths panel's sections; rangeNote adds the note on the opponent's
+  // range on this board.
+  maths(rangeNote = false): MathsSection[] {
+    if (!this.alive) return [];
+    const r = this.core.dispatch<MathsView>('tournament.maths', { handle: this.handle, rangeNote });
+    return r.ok ? r.result.sections : [];
+  }
+
+  // The HUD lines for a bet or raise to betTo chips.
+  hudMath(betTo: number): string[] {
+    if (!this.alive) return [];
+    const r = this.core.dispatch<HudMathView>('tournament.hudMath', { handle: this.handle, betTo });
+    return r.ok ? r.result.lines : [];
   }
 
   // Every kept hand-history text, oldest first. A state whose texts are

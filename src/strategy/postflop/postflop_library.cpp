@@ -161,11 +161,14 @@ bool loadPostflopIndex(const std::string& base) {
 }
 
 void ensurePostflopIndex() {
+  std::string base;
   {
     std::lock_guard<std::mutex> lock(lib().mutex);
     if (lib().installed) return;
+    base = lib().base;
   }
-  if (directFileMode()) loadPostflopIndex();
+  // The page installs the index file at startup without parsing it.
+  if (directFileMode() || findAsset(base + "index.json")) loadPostflopIndex(base);
 }
 
 std::shared_ptr<const PostflopIndex> postflopIndex() {
@@ -239,6 +242,16 @@ std::shared_ptr<const FlopSolution> flopSolutionNow(const std::string& spot, con
   std::lock_guard<std::mutex> lock(lib().mutex);
   auto it = lib().files.find(path);
   return it != lib().files.end() && it->second.done ? it->second.solution : nullptr;
+}
+
+FlopLoad flopLoadState(const std::string& spot, const std::string& flop) {
+  std::lock_guard<std::mutex> lock(lib().mutex);
+  Library& l = lib();
+  if (!findFlop(*l.index, spot, flop)) return FlopLoad::Absent;
+  auto it = l.files.find(l.base + spot + "/" + flop + ".bin");
+  if (it == l.files.end()) return FlopLoad::Absent;
+  if (!it->second.done) return FlopLoad::Loading;
+  return it->second.solution ? FlopLoad::Loaded : FlopLoad::Failed;
 }
 
 std::function<void()> onPostflopChanged(std::function<void()> listener) {

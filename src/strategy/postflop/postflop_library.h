@@ -25,8 +25,9 @@ void setPostflopIndex(PostflopIndex index, std::string base = "postflop/");
 // résolu" and installs an empty index. True when an index was read.
 bool loadPostflopIndex(const std::string& base = "postflop/");
 
-// In direct file mode, reads the index the first time it is needed when none
-// was installed (the CLI and tools have no startup).
+// Reads the index the first time it is needed when none was installed: in
+// direct file mode (the CLI and tools have no startup), or once the page has
+// installed the index file.
 void ensurePostflopIndex();
 
 // The installed index (empty {spots, flops} when none).
@@ -41,6 +42,10 @@ std::shared_ptr<const FlopRanges> spotRanges(const std::string& spot);
 // file failed, or it is still loading (the load is started; in direct file
 // mode it completes at once and the solution is returned).
 std::shared_ptr<const FlopSolution> flopSolutionNow(const std::string& spot, const std::string& flop);
+enum class FlopLoad : uint8_t { Absent, Loading, Loaded, Failed };
+// Where a flop's file stands, without starting its load: Absent when the flop
+// is not in the index or its load was never asked for.
+FlopLoad flopLoadState(const std::string& spot, const std::string& flop);
 // Starts (once per file) loading base + spot + "/" + flop + ".bin".
 void loadFlopSolution(const std::string& spot, const std::string& flop);
 
