@@ -38,6 +38,7 @@ const Registry& registry() {
     registerArticlesCommands(reg);
     registerDrillCommands(reg);
     registerMathsCommands(reg);
+    registerPreflopDrillCommands(reg);
     return reg;
   }();
   return r;

@@ -52,5 +52,6 @@ void registerSetupCommands(Registry& r);
 void registerArticlesCommands(Registry& r);
 void registerDrillCommands(Registry& r);
 void registerMathsCommands(Registry& r);
+void registerPreflopDrillCommands(Registry& r);
 
 }  // namespace vaskel::api
