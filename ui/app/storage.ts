@@ -84,7 +84,7 @@ export const KEYS: readonly KeyInfo[] = [
   { key: KEY.icmLog, holds: 'JSON array of judged ICM decisions', cap: '3000, oldest dropped', owner: 'tournament, training/icm' },
   { key: KEY.icmSrs, holds: 'JSON review schedule of missed ICM decisions', owner: 'tournament, training/icm' },
   { key: KEY.icmSpots, holds: 'JSON array of ICM call spots met in tournaments', cap: '200', owner: 'app (root)' },
-  { key: KEY.icmDrill, holds: 'JSON scores of the ICM drills', owner: 'training/icm' },
+  { key: KEY.icmDrill, holds: 'JSON scores of the ICM drills', owner: 'training/icm_drills' },
   { key: KEY.drill, holds: 'JSON scores of the heads-up ranges drill', owner: 'training/hu' },
   { key: KEY.drillOpts, holds: 'JSON options of the heads-up ranges drill', owner: 'training/hu' },
   { key: KEY.simRange, holds: '"apres" or "toujours" (range panel of the drill table)', owner: 'training/drill_table' },

@@ -22,8 +22,8 @@ import { TimedCtrl } from '../../training/timed/ctrl';
 import { coreTimedApi } from '../../training/timed/api';
 import { HuCtrl } from '../../training/hu/ctrl';
 import { coreHuApi } from '../../training/hu/api';
-import { IcmCtrl } from '../../training/icm/ctrl';
-import { coreIcmApi } from '../../training/icm/api';
+import { IcmCtrl } from '../../training/icm_drills/ctrl';
+import { coreIcmApi } from '../../training/icm_drills/api';
 
 export const ARM_MS = 4000;
 

@@ -18,7 +18,7 @@ import { NewsPanel } from '../news/view';
 import { QuizPage } from '../../training/quiz/view';
 import { TimedPage } from '../../training/timed/view';
 import { HuPage } from '../../training/hu/view';
-import { IcmPage } from '../../training/icm/view';
+import { IcmPage } from '../../training/icm_drills/view';
 import './lobby.css';
 
 function Diamond({ filled = false }: { filled?: boolean }) {

@@ -8,7 +8,7 @@ import { CardFace } from '../../tournament/card_view';
 import { typingTarget } from '../drill_table/model';
 import type { CallSpot, Hand, Step } from './api';
 import { runDone, type Current, type DrillId, type IcmCtrl, type StepRun } from './ctrl';
-import './icm.css';
+import './icm_drills.css';
 
 const DRILLS: { id: DrillId; label: [string, string] }[] = [
   { id: 'ev', label: ['EV pas à pas', 'EV step by step'] },
