@@ -49,7 +49,7 @@ const isByFamily: Check<Record<string, Tally>> = (v) => {
 // Stored scores over zeros; an unreadable value or field keeps its default.
 export function readHuScores(): HuScores {
   const s = readMerged<HuScores>(KEY.drill, emptyHuScores(), { n: count, correct: count, evLost: lost, by: isByFamily });
-  return s.correct <= s.n ? s : { ...s, n: 0, correct: 0 };
+  return s.correct <= s.n ? s : { ...s, n: 0, correct: 0, evLost: 0 };
 }
 
 const isFamilies: Check<string[]> = (v) => {
