@@ -57,6 +57,7 @@ describe('the drill tables of the Training tab', () => {
         const spots = [{ hand: 'A9o', handId: 41, took: 'fold', eq: 0.47, eqRange: '22+, A2+', chipNeed: 0.45, fold: 21.4, win: 33.2, lose: 9.5,
           names: ['Toi', 'Bo', 'Cy', 'Di', 'Ed', 'Flo'], hero: 0, villain: 1, stacksBB: [10, 20, 15, 30, 25, 12], payouts: [140, 95, 70, 52, 40, 31], tournament: 'Turbo', tkey: 't:1', date: 1 }];
         const page = await openSeeded(env.browser, env.srv.url, locale, size, { 'vaskel.icmspots.v1': JSON.stringify(spots) });
+        page.setDefaultTimeout(8000);
         const log = collectConsole(page);
         await openSection(page, 'Ranges tête-à-tête', 'Heads-up ranges');
         await page.locator('.launch-card').waitFor();

@@ -3,7 +3,7 @@
 // Screens of the Training tab and the Final-table and Postflop tabs fill it
 // with their own question; it owns only the layout, the drawer and the keys.
 import type { ComponentChildren } from 'preact';
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { t } from '../../app/i18n';
 import { oneDecimal } from '../../app/format';
 import { CardBack, CardFace } from '../../tournament/card_view';
@@ -51,7 +51,13 @@ function SeatBox({ seat, slot, dealer, heroCards }: { seat: DrillSeat; slot: num
 
 export function DrillTable(p: DrillTableProps) {
   const fit = useWindowFit();
-  const [drawer, setDrawer] = useState(false);
+  const [drawer, setDrawerState] = useState(false);
+  // Keys read the drawer through a ref: two presses can come before a render.
+  const drawerOpen = useRef(false);
+  const setDrawer = (open: boolean) => {
+    drawerOpen.current = open;
+    setDrawerState(open);
+  };
   const [mode, setMode] = useState<RangeMode>(readRangeMode);
   const toggleMode = (m: RangeMode) => {
     setMode(m);
@@ -60,7 +66,7 @@ export function DrillTable(p: DrillTableProps) {
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
       if (typingTarget(e.target)) return;
-      const a = keyAction(e.key, { drawerOpen: drawer, answered: p.answered, buttons: p.buttons.length, hasNext: !!p.next });
+      const a = keyAction(e.key, { drawerOpen: drawerOpen.current, answered: p.answered, buttons: p.buttons.length, hasNext: !!p.next });
       if (!a) return;
       e.preventDefault();
       if (a.kind === 'closeDrawer') setDrawer(false);

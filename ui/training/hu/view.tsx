@@ -1,8 +1,8 @@
 // The heads-up ranges page and its drill table.
 import { t } from '../../app/i18n';
 import { oneDecimal, pct, percentSign, signedIfNonZero, twoDecimals, whole } from '../../app/format';
-import { RangeGrid } from '../../shared/range_grid/range_grid';
-import type { GridAction } from '../../shared/range_grid/actions';
+import { RangeGrid, RangeLegend } from '../../shared/range_grid/range_grid';
+import { actionStyle, COLOURS, legendOf, type GridAction } from '../../shared/range_grid/actions';
 import { DrillChips } from '../chips';
 import { DrillTable, LaunchCard } from '../drill_table/view';
 import type { DrillSeat } from '../drill_table/model';
@@ -117,9 +117,12 @@ export function HuTable({ ctrl }: { ctrl: HuCtrl }) {
         title: t(`Range de la ${actorName} à ce spot`, `${actorName} range in this spot`),
         draw: (hidden) => (
           <RangeGrid actions={gridActions(q)} freqs={Array.from({ length: 169 }, (_, c) => q.range.map((r) => r[c]))} reach={q.reach}
-            ev={Array.from({ length: 169 }, (_, c) => q.evAll.map((r) => r[c]))} hero={q.cls} hidden={hidden} cellSize={30} />
+            ev={Array.from({ length: 169 }, (_, c) => q.evAll.map((r) => r[c]))} hero={q.cls} hidden={hidden} cellSize={30} fadeByReach legend={false} />
         ),
-        footer: <span class="hu-dark-key">{t('Cases sombres : n’arrive pas ici', 'Dark cells: does not reach here')}</span>,
+        footer: (
+          <RangeLegend entries={[...legendOf(actionStyle(gridActions(q)), gridActions(q), new Set(q.actions.map((_, i) => i))),
+            { colour: COLOURS.dark, label: t('N’arrive pas ici', 'Does not reach here') }]} />
+        ),
       } : null}
       correction={q && g ? <Correction q={q} chosen={g.chosen} /> : null}
       settings={<Settings ctrl={ctrl} />}
