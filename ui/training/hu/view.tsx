@@ -1,6 +1,6 @@
 // The heads-up ranges page and its drill table.
 import { t } from '../../app/i18n';
-import { oneDecimal, pct, percentSign, signedIfNonZero, twoDecimals, whole } from '../../app/format';
+import { oneDecimal, pct, percentSign, signedIfNonZero, whole } from '../../app/format';
 import { RangeGrid, RangeLegend } from '../../shared/range_grid/range_grid';
 import { actionStyle, COLOURS, legendOf, type GridAction } from '../../shared/range_grid/actions';
 import { DrillChips } from '../chips';
@@ -109,7 +109,7 @@ export function HuTable({ ctrl }: { ctrl: HuCtrl }) {
       best={g?.bests ?? []}
       verdict={g && (
         <span style={{ color: g.colour }}>
-          {g.label}{!g.correct && g.evLoss >= 0.005 ? ` · ${MINUS}${twoDecimals(Math.max(0.1, g.evLoss))} BB` : ''}
+          {g.label}{!g.correct && g.evLoss >= 0.005 ? ` · ${MINUS}${oneDecimal(Math.max(0.1, g.evLoss))} BB` : ''}
         </span>
       )}
       next={{ label: t('Main suivante', 'Next hand'), run: ctrl.next }}
