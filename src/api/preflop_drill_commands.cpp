@@ -14,12 +14,6 @@ namespace vaskel::api {
 
 namespace {
 
-Json cardsJson(const std::vector<Card>& cards) {
-  Json out = Json::array();
-  for (Card c : cards) out.push_back(c);
-  return out;
-}
-
 Json rowsJson(const std::vector<std::vector<double>>& rows) {
   Json out = Json::array();
   for (const auto& r : rows) out.push_back(r);
@@ -77,24 +71,13 @@ Result<DrillStep> stepOfJson(const Json& j) {
   return s;
 }
 
-Result<std::vector<std::string>> stringList(const Json& args, const char* field) {
-  std::vector<std::string> out;
-  if (!args.contains(field) || args[field].is_null()) return out;
-  if (!args[field].is_array()) return argError(field, "liste de textes attendue", "expected a list of texts");
-  for (const Json& x : args[field]) {
-    if (!x.is_string()) return argError(field, "liste de textes attendue", "expected a list of texts");
-    out.push_back(x.get<std::string>());
-  }
-  return out;
-}
-
 Result<HuOptions> huOptions(const Json& args) {
   HuOptions o;
   if (!args.contains("options") || args["options"].is_null()) return o;
   const Json& j = args["options"];
   if (!j.is_object()) return argError("options", "objet attendu", "expected an object");
   if (j.contains("families")) {
-    VASKEL_TRY(f, stringList(j, "families"));
+    VASKEL_TRY(f, argIdList(j, "families"));
     o.families = f;
   }
   if (j.contains("stack")) {
