@@ -249,7 +249,7 @@ function MineView({ ctrl }: { ctrl: IcmCtrl }) {
                   {s.payouts && <div>{t('Paiements restants :', 'Remaining payouts:')} {s.payouts.map((p) => money(p)).join(' · ')}</div>}
                   <div>{t('Se coucher', 'Fold')} {money(s.fold)} · {t('payer et gagner', 'call and win')} {money(s.win)} · {t('payer et perdre', 'call and lose')} {money(s.lose)}</div>
                   <div>{t('Exigence ICM', 'ICM requirement')} {pct1(r.icmNeed)} · {t('prime', 'premium')} {pts(r.premium)} pts</div>
-                  <div>{t('Équité contre ', 'Equity against ')}{s.eqRange ?? t('la range de tapis du coach (ancienne sauvegarde)', 'coach\'s shoving range (old save)')} : {pct1(s.eq)} · $EV {t('de payer', 'of calling')} {money(r.callUSD)} {t('contre', 'against')} {money(s.fold)}</div>
+                  <div>{t('Équité contre ', 'Equity against ')}{s.eqRange ?? t('la range de tapis du coach (ancienne sauvegarde)', 'coach\'s shoving range (old save)')}{t(' : ', ': ')}{pct1(s.eq)} · $EV {t('de payer', 'of calling')} {money(r.callUSD)} {t('contre', 'against')} {money(s.fold)}</div>
                   {s.coach?.best && <div>{t('Coach en partie : ', 'In-game coach: ')}{s.coach.best}{s.coach.lossBB !== undefined ? ` (${oneDecimal(s.coach.lossBB)} BB)` : ''}{(s.coach.best === 'call') !== r.bestCall ? t(' — le coach jugeait autrement, avec sa propre source.', ' — the coach judged otherwise, from its own source.') : ''}</div>}
                 </td></tr>
               ),
