@@ -45,6 +45,9 @@ Result<const Order*> argOrder(const Json& args, const char* field);
 // A generator from "state" {a, b, c, d} when given, else from "seed" (default 0).
 Result<Rng> argRng(const Json& args);
 Json stateJson(const RngState& s);
+Json cardsJson(const std::vector<Card>& cards);  // card numbers
+// An optional list of texts (ids); absent or null gives an empty list.
+Result<std::vector<std::string>> argIdList(const Json& args, const char* field);
 Json rangeJson(const Range& range);
 Json errorJson(const Error& e);
 

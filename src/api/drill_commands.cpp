@@ -11,24 +11,6 @@ namespace vaskel::api {
 
 namespace {
 
-Json cardsJson(const std::vector<Card>& cards) {
-  Json out = Json::array();
-  for (Card c : cards) out.push_back(c);
-  return out;
-}
-
-Result<std::vector<std::string>> idList(const Json& args, const char* field) {
-  std::vector<std::string> out;
-  if (!args.contains(field) || args[field].is_null()) return out;
-  const Json& v = args[field];
-  if (!v.is_array()) return argError(field, "liste d’identifiants attendue", "expected a list of ids");
-  for (const Json& x : v) {
-    if (!x.is_string()) return argError(field, "liste d’identifiants attendue", "expected a list of ids");
-    out.push_back(x.get<std::string>());
-  }
-  return out;
-}
-
 Json quizJson(const QuizQuestion& q) {
   Json j = {{"family", q.family}, {"topic", q.topic},     {"prompt", q.prompt},  {"context", q.context},
             {"kind", q.kind},     {"unit", q.unit},       {"answer", q.answer},  {"tol", q.tol},
@@ -110,7 +92,7 @@ void registerDrillCommands(Registry& r) {
   // {state?|seed?, topics?: [ids]} → {question, state}
   r.add("pfmaths.next", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(rng, argRng(args));
-    VASKEL_TRY(topics, idList(args, "topics"));
+    VASKEL_TRY(topics, argIdList(args, "topics"));
     const QuizQuestion q = quizQuestion(rng, topics);
     return Json{{"question", quizJson(q)}, {"state", stateJson(rng.state())}};
   });
@@ -141,7 +123,7 @@ void registerDrillCommands(Registry& r) {
   // {state?|seed?, kinds?: [ids]} → {question, state}
   r.add("quick.next", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(rng, argRng(args));
-    VASKEL_TRY(kinds, idList(args, "kinds"));
+    VASKEL_TRY(kinds, argIdList(args, "kinds"));
     const TimedQuestion q = timedQuestion(rng, kinds);
     return Json{{"question", timedJson(q)}, {"state", stateJson(rng.state())}};
   });

@@ -46,6 +46,7 @@ const Registry& registry() {
     registerMathsCommands(reg);
     registerSheetsCommands(reg);
     registerRangesCommands(reg);
+    registerPreflopDrillCommands(reg);
     return reg;
   }();
   return r;

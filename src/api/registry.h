@@ -55,5 +55,6 @@ void registerMathsCommands(Registry& r);
 void registerSheetsCommands(Registry& r);
 void registerRangePanelCommands(Registry& r);
 void registerRangesCommands(Registry& r);
+void registerPreflopDrillCommands(Registry& r);
 
 }  // namespace vaskel::api

@@ -20,6 +20,10 @@ import { QuizCtrl } from '../../training/quiz/ctrl';
 import { coreQuizApi } from '../../training/quiz/api';
 import { TimedCtrl } from '../../training/timed/ctrl';
 import { coreTimedApi } from '../../training/timed/api';
+import { HuCtrl } from '../../training/hu/ctrl';
+import { coreHuApi } from '../../training/hu/api';
+import { IcmCtrl } from '../../training/icm_drills/ctrl';
+import { coreIcmApi } from '../../training/icm_drills/api';
 
 export const ARM_MS = 4000;
 
@@ -170,6 +174,8 @@ export class LobbyCtrl {
   private newsCtrl: NewsCtrl | null = null;
   private quizCtrl: QuizCtrl | null = null; // the drills keep their session while the lobby is shown
   private timedCtrl: TimedCtrl | null = null;
+  private huCtrl: HuCtrl | null = null;
+  private icmCtrl: IcmCtrl | null = null;
 
   constructor(
     private readonly actions: LobbyActions,
@@ -373,6 +379,19 @@ export class LobbyCtrl {
     if (!trainingAvailable()) return null;
     this.timedCtrl ??= new TimedCtrl(coreTimedApi, this.redraw);
     return this.timedCtrl;
+  }
+
+  // The heads-up ranges drill and the ICM drills; null without the core.
+  hu(): HuCtrl | null {
+    if (!trainingAvailable()) return null;
+    this.huCtrl ??= new HuCtrl(coreHuApi, this.redraw);
+    return this.huCtrl;
+  }
+
+  icm(): IcmCtrl | null {
+    if (!trainingAvailable()) return null;
+    this.icmCtrl ??= new IcmCtrl(coreIcmApi, this.redraw);
+    return this.icmCtrl;
   }
 
   statsPage(): StatsCtrl {

@@ -18,6 +18,8 @@ import { ArticleList, ArticleReader } from '../../training/articles/view';
 import { NewsPanel } from '../news/view';
 import { QuizPage } from '../../training/quiz/view';
 import { TimedPage } from '../../training/timed/view';
+import { HuPage } from '../../training/hu/view';
+import { IcmPage } from '../../training/icm_drills/view';
 import './lobby.css';
 
 function Diamond({ filled = false }: { filled?: boolean }) {
@@ -268,6 +270,10 @@ function TrainingSection({ ctrl, id }: { ctrl: LobbyCtrl; id: string }) {
   if (quiz) return <QuizPage ctrl={quiz} />;
   const timed = id === 'chrono' ? ctrl.timed() : null;
   if (timed) return <TimedPage ctrl={timed} />;
+  const hu = id === 'ranges' ? ctrl.hu() : null;
+  if (hu) return <HuPage ctrl={hu} />;
+  const icm = id === 'icm' ? ctrl.icm() : null;
+  if (icm) return <IcmPage ctrl={icm} />;
   return (
     <section class="block soon-block">
       <p class="muted">{t('Les exercices de cette section arrivent bientôt.', 'The drills of this section are on their way.')}</p>

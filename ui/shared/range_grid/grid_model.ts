@@ -1,5 +1,7 @@
 // What each of the 169 cells shows, apart from the DOM: label, background,
 // dark or not, hero mark and tooltip. The view only draws this.
+import { t } from '../../app/i18n';
+import { pct } from '../../app/format';
 import {
   actionLabel, actionStyle, cellSegments, cellTooltip, COLOURS, DEFAULT_REACH_FLOOR, legendOf, segmentsBackground,
   type GridAction, type LegendEntry,
@@ -36,6 +38,9 @@ export interface RangeGridData {
   // shows something other than action shares); null keeps the action's.
   backgrounds?: readonly (string | null)[] | null;
   titles?: readonly (string | null)[] | null;
+  // Cells reached less than half the time are faded by their reach, and the
+  // tooltip says how often the hand gets here (the training drills).
+  fadeByReach?: boolean;
 }
 
 export interface CellModel {
@@ -45,12 +50,15 @@ export interface CellModel {
   dark: boolean;
   hero: boolean;
   title: string;
+  opacity: number | null; // null: fully drawn
 }
 
 export interface GridModel {
   cells: CellModel[];
   legend: LegendEntry[];
 }
+
+const reachLine = (reach: number) => t(`arrive ici ${pct(reach)} du temps`, `gets here ${pct(reach)} of the time`);
 
 export function gridModel(d: RangeGridData): GridModel {
   const style = actionStyle(d.actions);
@@ -63,9 +71,10 @@ export function gridModel(d: RangeGridData): GridModel {
     const dark = !!d.reach && (d.reach[i] ?? 0) < floor;
     const hero = d.hero === i;
     if (d.hidden) {
-      cells.push({ index: i, label: cellLabel(i), background: null, dark: false, hero, title: name });
+      cells.push({ index: i, label: cellLabel(i), background: null, dark: false, hero, title: name, opacity: null });
       continue;
     }
+    const reach = d.reach ? (d.reach[i] ?? 0) : 1;
     const segments = cellSegments(style, d.actions, d.freqs[i] ?? []);
     if (!dark) for (const g of segments) used.add(g.action);
     cells.push({
@@ -74,7 +83,8 @@ export function gridModel(d: RangeGridData): GridModel {
       background: dark ? COLOURS.dark : d.backgrounds?.[i] ?? segmentsBackground(segments),
       dark,
       hero,
-      title: d.titles?.[i] ?? cellTooltip(name, labels, segments, d.ev?.[i]),
+      title: d.titles?.[i] ?? cellTooltip(name, labels, segments, d.ev?.[i]) + (d.fadeByReach && !dark && reach < 0.99 ? `\n${reachLine(reach)}` : ''),
+      opacity: !d.fadeByReach ? null : dark ? 0.55 : reach < 0.5 ? 0.55 + 0.45 * reach : null,
     });
   }
   return { cells, legend: d.hidden ? [] : legendOf(style, d.actions, used) };

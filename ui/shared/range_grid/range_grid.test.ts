@@ -90,3 +90,18 @@ describe('range grid', () => {
     expect(actionLabel({ kind: 'allin', size: 12.5 })).toBe('Tapis 12,5 BB');
   });
 });
+
+describe('reach fading of the training drills', () => {
+  it('fades cells reached under half the time and says how often they get here', () => {
+    const reach = Array(169).fill(1);
+    reach[0] = 0.2;
+    reach[1] = 0.005;
+    reach[2] = 0.7;
+    const actions = [{ kind: 'raise' as const, size: 2.5 }];
+    const m = gridModel({ actions, freqs: Array(169).fill([1]), reach, fadeByReach: true });
+    expect(m.cells.slice(0, 4).map((c) => c.opacity)).toEqual([0.55 + 0.45 * 0.2, 0.55, null, null]);
+    expect(m.cells[2].title.split('\n').pop()).toBe('arrive ici 70 % du temps');
+    expect(m.cells[3].title).not.toContain('arrive ici');
+    expect(gridModel({ actions, freqs: Array(169).fill([1]), reach }).cells[0].opacity).toBeNull();
+  });
+});

@@ -23,7 +23,7 @@ export interface RangeGridProps extends RangeGridData {
 export function RangeGrid(p: RangeGridProps) {
   const model = useMemo(
     () => gridModel(p),
-    [p.actions, p.freqs, p.reach, p.reachFloor, p.ev, p.hero, p.hidden, p.backgrounds, p.titles],
+    [p.actions, p.freqs, p.reach, p.reachFloor, p.ev, p.hero, p.hidden, p.backgrounds, p.titles, p.fadeByReach],
   );
   const size = p.cellSize ?? 24;
   return (
@@ -33,7 +33,7 @@ export function RangeGrid(p: RangeGridProps) {
           <div
             key={c.index}
             class={`rg-cell${c.dark ? ' dark' : ''}${c.hero ? ' hero' : ''}${p.marked?.[c.index] ? ' marked' : ''}`}
-            style={c.background ? { background: c.background } : undefined}
+            style={c.background || c.opacity !== null ? { background: c.background ?? undefined, opacity: c.opacity ?? undefined } : undefined}
             title={c.title}
             data-class={c.index}
             onClick={p.onCell ? () => p.onCell!(c.index) : undefined}
