@@ -11,6 +11,7 @@ import type { InflateReply } from './inflate_worker';
 import { installClickRule } from './links';
 import { initLanguage, t } from './i18n';
 import { coreLibraries } from './libraries';
+import { addIcmSpots } from './icm_spots';
 import { readPrefs } from './prefs';
 import { activeProfile, finishProfileSwitch, nameRecoveredProfiles } from './profiles';
 import { ProfileMenuCtrl } from './profile_menu_ctrl';
@@ -62,6 +63,7 @@ async function start(el: HTMLElement): Promise<void> {
       pay: (key, cfg) => ledger.payBuyin(key, cfg.name, cfg.buyin, cfg.fieldSize),
       settle: (key, t) => void ledger.payPrize(key, t.s.finishPlace ?? 0, t.s.prize ?? 0),
     },
+    icmSpots: { add: addIcmSpots },
   });
   const menu = new ProfileMenuCtrl(
     draw,
