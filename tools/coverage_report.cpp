@@ -1,11 +1,12 @@
 // How much of the hero's play the coach grades: default tournaments of every
 // quick-game preset, several seeds each, played headless through
 // tournament.simulate with the hero on the reference strategy. Every preflop
-// verdict is counted as graded (by its source) or under the reason it was not.
-// Postflop, the hero's decisions in hands that followed the solved line (BTN
-// opens, BB calls, six-max at 20 BB) are counted the same way, over the
-// presets and a six-player 21 BB big-blind-ante final table that deals that
-// spot often.
+// verdict is counted as graded (by its source) or under the reason it was not;
+// final-table decisions are also counted by the ICM step that judged them, or
+// the reason the ICM solution library stood aside. Postflop, the hero's
+// decisions in hands that followed the solved line (BTN opens, BB calls,
+// six-max at 20 BB) are counted the same way, over the presets and a
+// six-player 21 BB big-blind-ante final table that deals that spot often.
 //
 //   vaskel-coverage-report [SEEDS [SPOT_SEEDS]]   (default 3 seeds per preset;
 //   SPOT_SEEDS, default SEEDS, for the six-player final table)
@@ -18,7 +19,10 @@
 
 #include "api/registry.h"
 #include "coach/postflop_coach.h"
+#include "coach/icm_library_coach.h"
+#include "coach/preflop_coach.h"
 #include "coach/tournament_coach.h"
+#include "strategy/preflop/live_hand_of.h"
 #include "core/text.h"
 #include "progress.h"
 
@@ -94,6 +98,22 @@ std::string postflopCategory(const VerdictRecord& v) {
   return "other: " + r.substr(0, 60);
 }
 
+// At a final table: which ICM source judged, or why the library did not.
+std::string icmCategory(const VerdictRecord& v) {
+  if (v.evaluated && v.kind == "icm") return "ICM library";
+  const std::string head = "ICM solution not used: ";
+  for (const std::string& d : v.details) {
+    if (!startsWith(d, head.c_str())) continue;
+    std::string why = d.substr(head.size(), d.find("; ICM push/fold:") - head.size());
+    if (why.find("does not exist in this spot's ICM tree") != std::string::npos) return "library: action missing from the ICM tree";
+    // Without its figures.
+    if (startsWith(why, "actual raise to")) why = "raise size beyond 15% of the ICM tree's";
+    why = why.substr(0, why.find(" ("));
+    return "library: " + why + (v.evaluated ? " (chip verdict)" : " (not graded)");
+  }
+  return "library: not tried";
+}
+
 struct Tally {
   long decisions = 0;
   std::map<std::string, long> by;
@@ -121,8 +141,8 @@ int main(int argc, char** argv) {
       {"six21", {{"fieldSize", 6}, {"buyin", 10}, {"startBB", 21}, {"levelMinutes", 60}, {"structure", "standard"},
                  {"antes", "bb"}, {"anteFromLevel", 1}, {"seatsPerTable", 6}}},
   };
-  std::map<std::string, Tally> perPreset;
-  Tally all, spot, postflopAll;
+  std::map<std::string, Tally> perPreset, finalTable;
+  Tally all, allFinal, spot, postflopAll;
   std::string current;
   setCoachHook([&](const CoachRequest& req) {
     auto v = judgeHeroDecision(req);
@@ -131,6 +151,25 @@ int main(int argc, char** argv) {
       for (Tally* t : {&perPreset[current], &all}) {
         ++t->decisions;
         ++t->by[c];
+      }
+      if (!req.icmPayouts.empty()) {
+        // A live verdict names no library reason: the library is asked again.
+        std::string f = icmCategory(*v);
+        if (v->kind == "icmLive") {
+          const HandState& h = *req.hand;
+          const SeatState& me = h.seat(req.seat);
+          IcmVerdictResult lib =
+              icmLibraryJudge(liveHandOf(h), req.seat, classOf(me.hole[0], me.hole[1]), actionFamily(h, req.action),
+                              takenLabel(h, req.action), req.icmPayouts, static_cast<double>(h.bb), req.coach);
+          VerdictRecord why;
+          why.details.push_back("ICM solution not used: " + lib.reason.en + "; ICM push/fold: judged.");
+          f = icmCategory(why);
+          f = "live ICM push/fold; " + f.substr(0, f.rfind(" (not graded)"));
+        }
+        for (Tally* t : {&finalTable[current], &allFinal}) {
+          ++t->decisions;
+          ++t->by[f];
+        }
       }
     } else if (v && req.hand) {
       const std::string c = postflopCategory(*v);
@@ -165,8 +204,8 @@ int main(int argc, char** argv) {
     }
   }
   setCoachHook(nullptr);
-  auto print = [](const char* name, const Tally& t, const char* street = "preflop") {
-    std::printf("\n%s: %ld hero %s decisions\n", name, t.decisions, street);
+  auto print = [](const std::string& name, const Tally& t, const char* street = "preflop") {
+    std::printf("\n%s: %ld hero %s decisions\n", name.c_str(), t.decisions, street);
     std::vector<std::pair<long, std::string>> rows;
     for (const auto& [k, n] : t.by) rows.emplace_back(n, k);
     std::sort(rows.rbegin(), rows.rend());
@@ -175,6 +214,9 @@ int main(int argc, char** argv) {
   };
   for (const Preset& p : presets) print(p.id, perPreset[p.id]);
   print("all presets", all);
+  for (const Preset& p : presets)
+    if (finalTable[p.id].decisions) print(std::string(p.id) + " at the final table", finalTable[p.id]);
+  print("all presets at the final table", allFinal);
   print("every preset", postflopAll, "postflop");
   print("in the solved spot (BTN opens, BB calls, 6-max 20 BB)", spot, "postflop");
   return 0;

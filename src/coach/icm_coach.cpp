@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "coach/coach_text.h"
 #include "core/format.h"
 #include "icm/icm_pushfold.h"
 #include "strategy/preflop/solver_advice.h"
@@ -12,16 +13,9 @@ namespace vaskel {
 
 namespace {
 
-Text both(const std::function<std::string(Lang)>& build) { return {build(Lang::Fr), build(Lang::En)}; }
 Text same(const std::string& s) { return {s, s}; }
 
-// Thousandths of the prize pool as a percentage with two decimals.
-std::string pool(double thousandths, Lang l) { return formatNumber(thousandths / 10, 2, 2, l) + percentSign(l); }
 std::string pct1Of(double share, Lang l) { return formatNumber(share * 100, 1, 1, l) + percentSign(l); }
-std::string lowerFirst(std::string s) {
-  if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = static_cast<char>(s[0] - 'A' + 'a');
-  return s;
-}
 
 }  // namespace
 
@@ -77,7 +71,7 @@ LivePushFoldSpotResult livePushFoldSpot(const LiveHand& hand, int heroSeat, cons
       if (i != spot.hero) other = std::max(other, spot.stacks[i]);
     const double eff = std::min(spot.stacks[spot.hero], other);
     if (eff > 15) {
-      out.reason = both([&](Lang l) {
+      out.reason = bothLangs([&](Lang l) {
         return l == Lang::Fr ? "tapis effectif " + oneDecimal(eff, l) + " BB : au-delà de 15 BB, le push/fold n’est pas "
                                                                           "l’équilibre"
                              : "effective stack " + oneDecimal(eff, l) + " BB: above 15 BB, push/fold is not the "
@@ -179,7 +173,7 @@ IcmVerdictResult livePushFoldVerdict(const LiveHand& hand, int heroSeat, int cls
   v.cat = family;
   v.taken = taken;
   v.best = bestPlay ? name : Text{"Fold", "Fold"};
-  v.bestFreqs = both([&](Lang l) {
+  v.bestFreqs = bothLangs([&](Lang l) {
     const std::string& nm = l == Lang::Fr ? name.fr : name.en;
     return nm + " " + std::to_string(static_cast<int>(roundHalfUp(freq * 100))) + percentSign(l) + " · Fold " +
            std::to_string(static_cast<int>(roundHalfUp((1 - freq) * 100))) + percentSign(l);
@@ -195,7 +189,7 @@ IcmVerdictResult livePushFoldVerdict(const LiveHand& hand, int heroSeat, int cls
 
   int paid = 0;
   for (double p : spot.payouts) paid += p > 0;
-  v.details.push_back(both([&](Lang l) {
+  v.details.push_back(bothLangs([&](Lang l) {
     std::string list;
     for (int i = 0; i < n; ++i) {
       if (i) list += " · ";
@@ -212,34 +206,34 @@ IcmVerdictResult livePushFoldVerdict(const LiveHand& hand, int heroSeat, int cls
   }));
   if (pushing) {
     const double width = rangeWidth(eq.push[spot.pusher]);
-    v.details.push_back(both([&](Lang l) {
+    v.details.push_back(bothLangs([&](Lang l) {
       return l == Lang::Fr ? role + " : tapis avec " + pct1Of(width, l) + " des mains. " + handName + " : tapis " +
-                                 pool(playEv, l) + ", fold " + pool(foldEv, l) + " du prize pool restant."
+                                 poolText(playEv, l) + ", fold " + poolText(foldEv, l) + " du prize pool restant."
                            : role + ": shoves " + pct1Of(width, l) + " of hands. " + handName + ": shove " +
-                                 pool(playEv, l) + ", fold " + pool(foldEv, l) + " of the remaining prize pool.";
+                                 poolText(playEv, l) + ", fold " + poolText(foldEv, l) + " of the remaining prize pool.";
     }));
   } else {
     const double shoveWidth = rangeWidth(eq.push[spot.pusher]);
     const double callWidth = rangeWidth(eq.callOf(spot.pusher, spot.caller));
     const std::string pusherRole = seatRole(n, spot.pusher);
-    v.details.push_back(both([&](Lang l) {
+    v.details.push_back(bothLangs([&](Lang l) {
       return l == Lang::Fr ? role + " face au tapis de " + pusherRole + " (" + pct1Of(shoveWidth, l) +
                                  " des mains) : call avec " + pct1Of(callWidth, l) + ". " + handName + " : call " +
-                                 pool(playEv, l) + ", fold " + pool(foldEv, l) + " du prize pool restant."
+                                 poolText(playEv, l) + ", fold " + poolText(foldEv, l) + " du prize pool restant."
                            : role + " facing the shove from " + pusherRole + " (" + pct1Of(shoveWidth, l) +
                                  " of hands): calls with " + pct1Of(callWidth, l) + ". " + handName + ": call " +
-                                 pool(playEv, l) + ", fold " + pool(foldEv, l) + " of the remaining prize pool.";
+                                 poolText(playEv, l) + ", fold " + poolText(foldEv, l) + " of the remaining prize pool.";
     }));
   }
   v.details.push_back({"Modèle : chacun se couche ou part à tapis, le premier qui paye ferme le coup (pas de pot à trois) ; "
                        "équités exactes ; ICM de tous les tapis.",
                        "Model: everyone either folds or shoves, the first caller closes the action (no three-way pots); "
                        "exact equities; ICM of every stack."});
-  v.details.push_back(both([&](Lang l) {
+  v.details.push_back(bothLangs([&](Lang l) {
     const std::string ms = formatNumber(eq.ms, 0, 0, l);
-    return l == Lang::Fr ? "Exploitabilité de cet équilibre : " + pool(eq.exploit, l) + " du prize pool restant (" +
+    return l == Lang::Fr ? "Exploitabilité de cet équilibre : " + poolText(eq.exploit, l) + " du prize pool restant (" +
                                std::to_string(eq.iters) + " itérations, " + ms + " ms)."
-                         : "Exploitability of this equilibrium: " + pool(eq.exploit, l) + " of the remaining prize pool (" +
+                         : "Exploitability of this equilibrium: " + poolText(eq.exploit, l) + " of the remaining prize pool (" +
                                std::to_string(eq.iters) + " iterations, " + ms + " ms).";
   }));
 
@@ -248,14 +242,14 @@ IcmVerdictResult livePushFoldVerdict(const LiveHand& hand, int heroSeat, int cls
                                          "Close spot under ICM: both options are worth the same."}
                                   : Text{"Bonne décision en ICM.", "Good decision under ICM."};
   } else {
-    v.reason = both([&](Lang l) {
+    v.reason = bothLangs([&](Lang l) {
       const std::string best = lowerFirst(l == Lang::Fr ? v.best.fr : v.best.en);
       const std::string tk = lowerFirst(l == Lang::Fr ? taken.fr : taken.en);
       return l == Lang::Fr ? "Avec les tapis et les paiements de cette table, l’équilibre ICM préfère " + best + " avec " +
-                                 handName + " : " + tk + " perd " + pool(lossPool, l) +
+                                 handName + " : " + tk + " perd " + poolText(lossPool, l) +
                                  " du prize pool restant (≈ " + oneDecimal(lossBB, l) + " BB au prorata des jetons)."
                            : "With the stacks and payouts at this table, the ICM equilibrium prefers " + best + " with " +
-                                 handName + ": " + tk + " loses " + pool(lossPool, l) +
+                                 handName + ": " + tk + " loses " + poolText(lossPool, l) +
                                  " of the remaining prize pool (≈ " + oneDecimal(lossBB, l) + " BB pro rata to chips).";
     });
   }

@@ -2,8 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "coach/preflop_coach.h"
 #include "engine/testing.h"
+#include "icm/icm.h"
+#include "strategy/preflop/live_hand_of.h"
+
+namespace vaskel::testing {
+
+LiveHand icmFinalTable(const std::vector<double>& stacksBB, const std::string& script, const char* hole, int* hero) {
+  std::vector<Chips> stacks;
+  for (double s : stacksBB) stacks.push_back(static_cast<Chips>(s * 100 + 0.5));
+  HandState h = start(table(stacks, 0, 50, 100, 100, AnteType::BigBlind));
+  std::istringstream in(script);
+  for (std::string step; in >> step;) {
+    if (step[0] == 'r') act(h, ActionType::Raise, std::stod(step.substr(1)) * 100);
+    else act(h, step[0] == 'c' ? ActionType::Call : ActionType::Fold);
+  }
+  rig(h, {{h.toAct, hole}}, "2c 7d 9h Tc Js");
+  *hero = h.toAct;
+  return liveHandOf(h);
+}
+
+}  // namespace vaskel::testing
 
 namespace vaskel {
 namespace {
@@ -71,7 +93,10 @@ TEST(IcmCoach, LivePushFoldAtTheFinalTable) {
     }
     EXPECT_NE(v->kind, "icmLive");
     bool said = false;
-    for (const Text& d : v->details) said |= d.en == "ICM solution not used: ICM push/fold: " + c.refusal + ".";
+    const std::string tail = "; ICM push/fold: " + c.refusal + ".";
+    for (const Text& d : v->details)
+      said |= d.en.rfind("ICM solution not used: ", 0) == 0 && d.en.size() > tail.size() &&
+              d.en.compare(d.en.size() - tail.size(), tail.size(), tail) == 0;
     EXPECT_TRUE(said) << c.refusal;
   }
 }
@@ -98,6 +123,106 @@ TEST(IcmCoach, TheBubbleIsNamedAndTheCallerJudged) {
                                   0),
             0u)
       << fold->reason.en;
+}
+
+TEST(IcmCoach, TheLibraryJudgesFirstAndExplainsItself) {
+  HandState h = finalTable({10, 10, 10}, {}, "Ah Kd");
+  std::vector<double> reference;
+  for (double p : firstReferencePayouts(3)) reference.push_back(p * 1000);
+  PreflopCoachOptions o;
+  o.payouts = reference;
+  auto v = preflopVerdict(h, h.toAct, Action{ActionType::Raise, 1000.0}, o);
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->kind, "icm");
+  EXPECT_EQ(v->label.en, "ICM final table · BTN");
+  ASSERT_GE(v->details.size(), 5u);
+  EXPECT_EQ(v->details[0].en, "ICM solution (final table): 3 players, equal stacks: BTN 10 · SB 10 · BB 10 BB, BB ante 1 BB, "
+                              "reference payouts.");
+  EXPECT_EQ(v->details[1].en, "Stacks identical to the computed configuration.");
+  EXPECT_EQ(v->details[2].en.rfind("BTN with AKo — ICM: Fold ", 0), 0u) << v->details[2].en;
+  EXPECT_EQ(v->details.back().en.rfind("ICM solution exploitability: ", 0), 0u);
+  ASSERT_TRUE(v->icmMeta);
+  EXPECT_EQ(v->icmMeta->family, "open");
+  EXPECT_EQ(v->icmMeta->cfgId, "3_10_eq");
+  EXPECT_EQ(v->icmMeta->nodeId, "0");
+
+  // Deeper than push/fold and off the library: the chip verdict says why both stood aside.
+  HandState deep = finalTable({30, 30}, {}, "Ah Kd");
+  o.payouts = {600, 400};
+  auto chip = preflopVerdict(deep, deep.toAct, Action{ActionType::Fold, std::nullopt}, o);
+  ASSERT_TRUE(chip);
+  bool said = false;
+  for (const Text& d : chip->details)
+    said |= d.en == "ICM solution not used: heads-up: ICM is linear, the chip-EV solution applies; ICM "
+                               "push/fold: effective stack 30 BB: above 15 BB, push/fold is not the equilibrium.";
+  EXPECT_TRUE(said);
+}
+
+}  // namespace
+}  // namespace vaskel
+namespace vaskel {
+namespace {
+
+// Six players at 20 BB, top-heavy payouts: neither the ICM library (the
+// payouts are too far from its own) nor the live push/fold model (too deep)
+// applies, so the chip verdict stands and is priced in money.
+TEST(IcmCoach, MoneyValuesOverrideTheChipVerdict) {
+  const ActionType F = ActionType::Fold, R = ActionType::Raise, C = ActionType::Call;
+  const std::vector<std::pair<ActionType, double>> shoveToBB = {{R, 20}, {F, 0}, {F, 0}, {F, 0}, {F, 0}};
+  const std::vector<std::pair<ActionType, double>> foldedToBtn = {{F, 0}, {F, 0}, {F, 0}};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<ActionType, double>> actions;
+    const char* hole;
+    ActionType act;
+    std::optional<double> to;
+    std::string best;     // English
+    bool lossless;        // the hero did the ICM best
+    std::string changed;  // the detail when ICM changes the chip best, else empty
+  };
+  const std::string reverses = "Here ICM reverses the chip decision: the risk premium matters.";
+  const std::string changes = "Here ICM changes the chip decision: the risk premium matters.";
+  const std::vector<Case> cases = {
+      {"AQo calls a shove that chips call and ICM folds", shoveToBB, "Ah Qd", C, std::nullopt, "Fold", false, reverses},
+      {"AQo folds it: right under ICM", shoveToBB, "Ah Qd", F, std::nullopt, "Fold", true, reverses},
+      {"KTo folds: both fold", shoveToBB, "Kh Td", F, std::nullopt, "Fold", true, ""},
+      {"98s shoves where chips shove and ICM folds", foldedToBtn, "9h 8h", R, 2000, "Fold", false, changes},
+      {"98s folds there", foldedToBtn, "9h 8h", F, std::nullopt, "Fold", true, changes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandState h = finalTable({20, 20, 20, 20, 20, 20}, c.actions, c.hole);
+    PreflopCoachOptions o;
+    o.payouts = {50, 20, 12, 8, 6, 4};
+    auto v = preflopVerdict(h, h.toAct, Action{c.act, c.to ? std::optional<double>(*c.to) : std::nullopt}, o);
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(v->evaluated);
+    ASSERT_TRUE(v->icm);
+    EXPECT_EQ(v->best.en, c.best);
+    bool said = false, priced = false;
+    for (const Text& d : v->details) {
+      said |= d.en == c.changed;
+      priced |= d.en.rfind("ICM (final table): ", 0) == 0;
+    }
+    EXPECT_TRUE(priced);
+    if (!c.changed.empty()) {
+      EXPECT_TRUE(said);
+      EXPECT_EQ(v->bestFreqs.en, c.best + " (ICM)");
+    }
+    if (c.lossless) {
+      EXPECT_EQ(v->evLossBB, 0);
+      EXPECT_EQ(v->icm->takenUSD, v->icm->bestUSD);
+    } else {
+      EXPECT_GE(v->evLossBB, 0.5);
+      EXPECT_LT(v->icm->takenUSD, v->icm->bestUSD);
+      EXPECT_FALSE(v->close);
+    }
+    if (c.to) {
+      bool section = false;
+      for (const MathSection& m : v->math) section |= m.title.en == "ICM of the shove" && !m.lines.empty();
+      EXPECT_TRUE(section);
+    }
+  }
 }
 
 }  // namespace

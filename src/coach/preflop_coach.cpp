@@ -5,8 +5,12 @@
 
 #include "core/format.h"
 #include "engine/position.h"
+#include "coach/coach_text.h"
 #include "coach/icm_coach.h"
 #include "coach/maths_sections.h"
+#include "coach/icm_library_coach.h"
+#include "icm/icm_live.h"
+#include "strategy/pushfold/hand_view.h"
 #include "strategy/preflop/live_hand_of.h"
 #include "strategy/preflop/solver_advice.h"
 
@@ -34,6 +38,127 @@ std::string lower(std::string s) {
 double askedTotal(const LegalActions& L, const Action& a) {
   double t = a.to ? *a.to : static_cast<double>(L.minTo);
   return std::min(t, static_cast<double>(L.maxTo));
+}
+
+// A call of a shove judged against an equilibrium shoving range, as the
+// collection of ICM spots keeps it.
+std::optional<IcmSpot> callShoveSpot(const HandState& hand, const TableView& view, int hero, const PreflopRef& r,
+                                     const std::string& family, const std::vector<double>& payouts) {
+  if (r.kind != "callShove" || !r.eq || !r.villainRangeNash.value_or(false) || family == "raise") return std::nullopt;
+  auto cs = callShoveIcm(view, hero, *r.eq, payouts);
+  if (!cs) return std::nullopt;
+  const double bb = view.bb;
+  IcmSpot s;
+  s.handId = hand.handId;
+  const SeatState& me = hand.seat(hero);
+  s.hand = handClass(classOf(me.hole[0], me.hole[1])).name;
+  s.names = cs->names;
+  for (double x : cs->stacks) s.stacksBB.push_back(x / bb);
+  s.payouts = cs->pay;
+  s.hero = cs->hero;
+  s.villain = cs->villain;
+  s.eq = *r.eq;
+  const Text src = r.villainRangeSrc.value_or(Text{"range d’équilibre en jetons", "chip equilibrium range"});
+  s.eqRange = src;
+  if (r.villainRangePct) {
+    s.eqRange.fr += ", " + formatNumber(*r.villainRangePct * 100, 1, 1, Lang::Fr) + " % des mains";
+    s.eqRange.en += ", " + formatNumber(*r.villainRangePct * 100, 1, 1, Lang::En) + "% of hands";
+  }
+  s.fold = cs->fold;
+  s.win = cs->win;
+  s.lose = cs->lose;
+  s.chipNeed = r.need ? *r.need : (cs->finalPot > 0 ? cs->toCall / cs->finalPot : 0);
+  s.took = family == "fold" ? "fold" : "call";
+  return s;
+}
+
+// Money written as the locale writes it, with `decimals` decimals.
+std::string dollars(double v, int decimals, Lang l) {
+  const std::string x = formatNumber(v, decimals, decimals, l);
+  return l == Lang::Fr ? x + " $" : "$" + x;
+}
+
+// The ICM value in money of calling a shove or shoving at a final table,
+// which may change the chip verdict's best action and loss. `best` is the
+// chip verdict's best family; returns the loss in BB.
+double icmMoneyOverride(const LiveHand& live, const TableView& view, int hero, const PreflopRef& r,
+                        const std::string& family, std::string& best, const std::vector<double>& payouts,
+                        double chipLoss, Verdict& v) {
+  const double bb = live.table.bb;
+  const double G = std::max(1.0, live.startStacks[hero] / bb);
+  const double first = !payouts.empty() && payouts[0] > 0 ? payouts[0] : 1;
+  if (r.kind == "callShove" && r.eq) {
+    auto cs = callShoveIcm(view, hero, *r.eq, payouts);
+    if (!cs) return chipLoss;
+    const bool called = family != "fold";
+    const bool icmCall = cs->call > cs->fold;
+    v.icm = IcmMoney{called ? cs->call : cs->fold, std::max(cs->call, cs->fold)};
+    v.details.push_back(bothLangs([&](Lang l) {
+      return l == Lang::Fr ? "ICM (table finale) : call " + dollars(cs->call, 2, l) + " d'équité contre fold " +
+                                 dollars(cs->fold, 2, l) + "."
+                           : "ICM (final table): call " + dollars(cs->call, 2, l) + " of equity vs fold " +
+                                 dollars(cs->fold, 2, l) + ".";
+    }));
+    if (icmCall != (best != "fold")) {
+      v.details.push_back({"Ici l’ICM inverse la décision en jetons : la prime de risque compte.",
+                           "Here ICM reverses the chip decision: the risk premium matters."});
+      v.best = icmCall ? Text{"Call", "Call"} : Text{"Fold", "Fold"};
+      v.bestFreqs = {v.best.fr + " (ICM)", v.best.en + " (ICM)"};
+      best = icmCall ? "passive" : "fold";
+    }
+    const double diff = std::fabs(cs->call - cs->fold);
+    v.close = diff < 0.002 * first;
+    if (called == icmCall) return 0;
+    const double value = std::max(0.01, cs->fold / G);
+    const double loss = std::max(chipLoss, diff / value);
+    v.details.push_back(bothLangs([&](Lang l) {
+      const std::string m = dollars(diff, 2, l), b = oneDecimal(loss, l), one = dollars(cs->fold / G, 3, l);
+      return l == Lang::Fr ? "Perte : " + m + " d'équité ICM, soit " + b + " BB équivalents (1 BB de ton tapis vaut " +
+                                 one + ")."
+                           : "Loss: " + m + " of ICM equity, i.e. " + b + " equivalent BB (1 BB of your stack is worth " +
+                                 one + ").";
+    }));
+    return loss;
+  }
+  const bool shoveKind = r.kind == "pushfold" || r.kind == "open" || r.kind == "sbOpen" || r.kind == "huSb";
+  if (!shoveKind || !r.ranges.allin || (family != "allin" && family != "fold")) return chipLoss;
+  std::vector<ShoveCaller> callers;
+  if (r.gto) {
+    const std::vector<int> order = solverSeatOrder(live);
+    for (const ShoveCallerRange& c : shoveCallers(*r.gto))
+      if (c.p >= 0 && c.p < static_cast<int>(order.size())) callers.push_back({order[c.p], c.range});
+  }
+  auto si = shoveIcm(view, hero, *r.ranges.allin, payouts, r.gto ? &callers : nullptr);
+  if (!si) return chipLoss;
+  const bool pushed = family == "allin";
+  const bool icmPush = si->push > si->fold;
+  v.icm = IcmMoney{pushed ? si->push : si->fold, std::max(si->push, si->fold)};
+  v.details.push_back(bothLangs([&](Lang l) {
+    return l == Lang::Fr ? "ICM (table finale) : tapis " + dollars(si->push, 2, l) + " d'équité contre fold " +
+                               dollars(si->fold, 2, l) + " (adversaires derrière avec leurs ranges de call d'équilibre)."
+                         : "ICM (final table): shove " + dollars(si->push, 2, l) + " of equity vs fold " +
+                               dollars(si->fold, 2, l) + " (opponents behind with their equilibrium calling ranges).";
+  }));
+  MathSection section;
+  section.title = {"ICM du tapis", "ICM of the shove"};
+  for (const std::string& line : si->lines) section.lines.push_back({line, line});
+  v.math.push_back(std::move(section));
+  const std::string icmBest = icmPush ? "allin" : "fold";
+  if (icmBest != best) {
+    v.details.push_back({"Ici l’ICM change la décision en jetons : la prime de risque compte.",
+                         "Here ICM changes the chip decision: the risk premium matters."});
+    v.best = icmPush ? Text{"Tapis", "All-in"} : Text{"Fold", "Fold"};
+    v.bestFreqs = {v.best.fr + " (ICM)", v.best.en + " (ICM)"};
+  }
+  const double diff = std::fabs(si->push - si->fold);
+  v.close = diff < 0.002 * first;
+  double loss;
+  if (pushed == icmPush)
+    loss = best == "allin" || best == "fold" ? 0 : chipLoss;
+  else
+    loss = std::max(chipLoss, diff / std::max(0.01, si->fold / G));
+  best = icmBest;
+  return loss;
 }
 
 }  // namespace
@@ -175,8 +300,10 @@ Text verdictReason(const PreflopRef& r, const std::string& taken, const std::str
   });
 }
 
-std::optional<Verdict> preflopVerdict(const HandState& hand, int hero, const Action& action,
-                                      const PreflopCoachOptions& options) {
+namespace {
+
+std::optional<Verdict> judgePreflop(const HandState& hand, int hero, const Action& action,
+                                    const PreflopCoachOptions& options, std::optional<IcmSpot>* spot) {
   if (hand.done || hand.street != Street::Preflop || hand.toAct != hero || !hand.occupied(hero)) return std::nullopt;
   auto L = legalActions(hand);
   if (!L) return std::nullopt;
@@ -238,22 +365,31 @@ std::optional<Verdict> preflopVerdict(const HandState& hand, int hero, const Act
   }
   v.math = preflopMathSections(r, v.hand, v.pos);
 
-  // At the final table the ICM coach judges first; the chip verdict below
-  // stands only when its model does not apply, and says why.
-  if (options.payouts && !options.payouts->empty()) {
-    IcmVerdictResult icm =
-        livePushFoldVerdict(liveHandOf(hand), hero, v.cls, f, v.taken, *options.payouts, options.coach);
-    if (icm.verdict) {
-      Verdict out = std::move(*icm.verdict);
+  // At the final table the ICM coach judges first: the stored ICM solution,
+  // then the live push/fold equilibrium; the chip verdict below stands only
+  // when neither applies, and says why.
+  const bool finalTable = options.payouts && !options.payouts->empty();
+  std::optional<LiveHand> live;
+  std::optional<TableView> view;  // with the hero's cards, for the money values
+  if (finalTable) {
+    live = liveHandOf(hand);
+    view = tableViewOf(hand, hero);
+    if (spot) *spot = callShoveSpot(hand, *view, hero, r, f, *options.payouts);
+    auto adopt = [&](Verdict out) {
       out.handId = hand.handId;
       out.math = v.math;
       out.solverFreqs = v.solverFreqs;
       out.passiveName = v.passiveName;
       out.raiseToBB = v.raiseToBB;
       return out;
-    }
-    v.details.push_back({"Solution ICM non utilisée : push/fold ICM : " + icm.reason.fr + ".",
-                         "ICM solution not used: ICM push/fold: " + icm.reason.en + "."});
+    };
+    IcmVerdictResult lib = icmLibraryJudge(*live, hero, v.cls, f, v.taken, *options.payouts, bb, options.coach);
+    if (lib.verdict) return adopt(std::move(*lib.verdict));
+    const Text& libReason = lib.reason;
+    IcmVerdictResult icm = livePushFoldVerdict(*live, hero, v.cls, f, v.taken, *options.payouts, options.coach);
+    if (icm.verdict) return adopt(std::move(*icm.verdict));
+    v.details.push_back({"Solution ICM non utilisée : " + libReason.fr + " ; push/fold ICM : " + icm.reason.fr + ".",
+                         "ICM solution not used: " + libReason.en + "; ICM push/fold: " + icm.reason.en + "."});
   }
 
   if (r.kind == "pushfold" && r.source != "solveur" && (f == "raise" || f == "passive")) {
@@ -318,6 +454,7 @@ std::optional<Verdict> preflopVerdict(const HandState& hand, int hero, const Act
     loss = bestEv && takenEv ? std::max(0.0, *bestEv - *takenEv) : 0.0;
     v.close = playedEnough || loss < 0.3;
   }
+  if (finalTable) loss = icmMoneyOverride(*live, *view, hero, r, f, best, *options.payouts, loss, v);
   loss = roundHalfUp(loss * 100) / 100;
   v.evLossBB = loss;
   v.evLossChips = roundHalfUp(loss * bb);
@@ -325,6 +462,21 @@ std::optional<Verdict> preflopVerdict(const HandState& hand, int hero, const Act
   v.interrupt = shouldInterrupt(options.coach, v.close, loss);
   Text phrase = positionPhrase(v.pos).value_or(Text{v.pos, v.pos});
   v.reason = verdictReason(r, f, best, v.hand, phrase, v);
+  return v;
+}
+
+}  // namespace
+
+std::optional<Verdict> preflopVerdict(const HandState& hand, int hero, const Action& action,
+                                      const PreflopCoachOptions& options) {
+  std::optional<IcmSpot> spot;
+  std::optional<Verdict> v = judgePreflop(hand, hero, action, options, &spot);
+  if (v && spot) {
+    spot->coachSource = v->source;
+    spot->coachBest = v->best;
+    spot->coachLossBB = v->evLossBB;
+    v->icmSpot = std::move(spot);
+  }
   return v;
 }
 

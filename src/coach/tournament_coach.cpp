@@ -35,13 +35,25 @@ VerdictRecord recordOf(const Verdict& v) {
                         "evByCat"})
     keep[k] = extra[k];
   r.coachJson = keep.dump();
+  nlohmann::json carried = nlohmann::json::object();
   if (v.icmMeta) {
     const IcmMeta& m = *v.icmMeta;
     nlohmann::json meta{{"family", m.family}, {"dir", m.dir}, {"trap", m.trap}, {"cls", m.cls}};
     if (!m.cfgId.empty()) meta["cfgId"] = m.cfgId;
     if (!m.nodeId.empty()) meta["nodeId"] = m.nodeId;
-    r.extraJson = nlohmann::json{{"icmMeta", meta}}.dump();
+    carried["icmMeta"] = meta;
   }
+  if (v.icm) carried["icm"] = {{"takenUSD", v.icm->takenUSD}, {"bestUSD", v.icm->bestUSD}};
+  if (v.icmSpot) {
+    const IcmSpot& s = *v.icmSpot;
+    carried["icmSpot"] = {{"handId", s.handId},   {"hand", s.hand},         {"names", s.names},
+                          {"stacksBB", s.stacksBB}, {"payouts", s.payouts},   {"hero", s.hero},
+                          {"villain", s.villain}, {"eq", s.eq},             {"eqRange", s.eqRange.current()},
+                          {"fold", s.fold},       {"win", s.win},           {"lose", s.lose},
+                          {"chipNeed", s.chipNeed}, {"took", s.took},
+                          {"coach", {{"source", s.coachSource}, {"best", s.coachBest.current()}, {"lossBB", s.coachLossBB}}}};
+  }
+  if (!carried.empty()) r.extraJson = carried.dump();
   return r;
 }
 

@@ -25,6 +25,31 @@ struct IcmMeta {
   int cls = -1;
 };
 
+// Prize equity in money of the taken and the best action, when the ICM coach
+// priced a chip verdict.
+struct IcmMoney {
+  double takenUSD = 0, bestUSD = 0;
+};
+
+// A call of a shove at a final table, kept for the collection of ICM spots:
+// stacks in BB (stack + bet), money values from the hero's ICM equity.
+struct IcmSpot {
+  int64_t handId = 0;
+  std::string hand;
+  std::vector<std::string> names;
+  std::vector<double> stacksBB, payouts;
+  int hero = -1, villain = -1;  // indexes into names
+  double eq = 0;
+  Text eqRange;
+  double fold = 0, win = 0, lose = 0;
+  double chipNeed = 0;
+  std::string took;  // "fold" or "call"
+  // The final verdict's source, best action and loss.
+  std::string coachSource;
+  Text coachBest;
+  double coachLossBB = 0;
+};
+
 struct Verdict {
   int64_t handId = 0;
   int street = 0;
@@ -54,6 +79,8 @@ struct Verdict {
   double raiseToBB = 0;
   std::optional<double> evFold, evPassive, evRaise, evAllin;
   std::optional<IcmMeta> icmMeta;
+  std::optional<IcmMoney> icm;
+  std::optional<IcmSpot> icmSpot;
 };
 
 struct CoachSettings {

@@ -17,6 +17,9 @@ void setSolutionIndex(std::vector<std::string> names, std::string basePath);
 void resetSixLibrary();
 void setCoachData(std::vector<uint8_t> bytes);
 void resetCoachData();
+void setIcmIndex(const std::vector<std::string>& names, const std::string& base);
+void resetIcmIndex();
+const std::vector<std::string>& icmIndexNames();
 
 inline std::vector<uint8_t> dataFile(const std::string& path) {
   std::ifstream in(dataDirectory() + "/" + path, std::ios::binary);

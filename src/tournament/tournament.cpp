@@ -1,5 +1,6 @@
 #include "tournament/tournament.h"
 
+#include "coach/icm_library_coach.h"
 #include "coach/postflop_coach.h"
 #include "coach/tournament_coach.h"
 
@@ -385,7 +386,8 @@ std::optional<Range> Tournament::rangeOf(int seat) const {
 
 bool Tournament::loadsPending() const {
   if (awaitingFlop_ && flopLoadState(awaitingFlop_->first, awaitingFlop_->second) == FlopLoad::Loading) return true;
-  return !awaiting_.empty() && !solutionsSettled(awaiting_);
+  return (!awaiting_.empty() && !solutionsSettled(awaiting_)) ||
+         (!awaitingIcm_.empty() && !icmSolutionsSettled(awaitingIcm_));
 }
 
 // Which stored solutions a decision reads depends on which files have
@@ -396,12 +398,20 @@ bool Tournament::loadsPending() const {
 // the solved line with the hero in it: it is asked for as the flop is dealt.
 void Tournament::requestHandSolutions() {
   awaiting_.clear();
+  awaitingIcm_.clear();
   awaitingFlop_.reset();
   if (!s_.hand || s_.hand->done) return;
   const HandState& h = *s_.hand;
   if (h.street == Street::Preflop) {
-    awaiting_ = handSolutionNames(liveHandOf(h));
+    const LiveHand live = liveHandOf(h);
+    awaiting_ = handSolutionNames(live);
     requestSolutions(awaiting_);
+    // The ICM coach's verdicts, and with them the interruptions, read the ICM
+    // library at a final table.
+    if (auto payouts = finalTablePayouts()) {
+      awaitingIcm_ = handIcmSolutionNames(live, *payouts);
+      requestIcmSolutions(awaitingIcm_);
+    }
     return;
   }
   const int hero = heroSeat();

@@ -211,7 +211,8 @@ class Tournament {
   std::vector<JudgedDecision> judged_;
   FieldScratch scratch_;
   std::map<int64_t, std::string> recordTexts_;
-  std::vector<std::string> awaiting_;  // solution names the running hand asked for
+  std::vector<std::string> awaiting_;     // solution names the running hand asked for
+  std::vector<std::string> awaitingIcm_;  // ICM configurations it asked for, at a final table
   std::optional<std::pair<std::string, std::string>> awaitingFlop_;  // (spot, flop) file the hand asked for
 };
 

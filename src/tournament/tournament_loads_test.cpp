@@ -10,33 +10,65 @@ namespace vaskel {
 
 namespace {
 
+// The history without its header's date: that clock follows the hero's own
+// pace, and a hero who acts the instant he may cannot act before the table's
+// files have settled.
+std::string withoutDate(const std::string& history) {
+  const size_t line = history.find('\n');
+  const size_t dash = history.rfind(" - ", line);
+  return dash == std::string::npos ? history : history.substr(0, dash) + history.substr(line);
+}
+
 struct Played {
   std::vector<std::string> histories;
+  std::vector<std::string> verdicts;  // kind, source, loss and interruption of each graded decision
   int waits = 0;      // ticks at which the hand waited for its files
   int requests = 0;   // files the page was asked for
 };
 
-// Plays a seeded six-max tournament with the page's way of loading files:
-// each requested file is installed `delayMs` after it was asked for (0: at once).
-Played play(double delayMs, const std::string& base) {
-  Played out;
-  resetSixLibrary();
-  setDirectFileMode(false);
-  setSolutionIndex(shippedSixIndex(), base);
-  setCoachData(dataFile("preflop.bin"));
-  double now = 1;
-  std::vector<std::pair<double, std::string>> queue;
-  setAssetRequester([&](const std::string& path) {
-    ++out.requests;
-    if (delayMs == 0) installAsset(path, dataFile(path.substr(base.size() - 4)));
-    else queue.emplace_back(now + delayMs, path);
-  });
-
+TournamentConfig sixMax() {
   TournamentConfig cfg = defaultConfig();
   cfg.fieldSize = 18;
   cfg.seatsPerTable = 6;
   cfg.structure = Structure::Hyper;
   cfg.seed = 31;
+  return cfg;
+}
+
+// Five left at the final table, every one of them paid.
+TournamentConfig finalFive() {
+  TournamentConfig cfg = defaultConfig();
+  cfg.fieldSize = 300;
+  cfg.seatsPerTable = 6;
+  cfg.structure = Structure::Hyper;
+  cfg.seed = 12;
+  Stage stage;
+  stage.id = "scenario";
+  stage.remaining = 5;
+  stage.avgBB = 15;
+  stage.tableBB = {15, 15, 15, 15, 15};
+  cfg.stage = stage;
+  return cfg;
+}
+
+// Plays a seeded tournament with the page's way of loading files: each
+// requested file (of the six library and of the ICM library, served under
+// `prefix`) is installed `delayMs` after it was asked for (0: at once).
+Played play(double delayMs, const std::string& prefix, const TournamentConfig& cfg) {
+  Played out;
+  resetSixLibrary();
+  setDirectFileMode(false);
+  setSolutionIndex(shippedSixIndex(), prefix + "six/");
+  setIcmIndex(icmIndexNames(), prefix + "icm/");
+  setCoachData(dataFile("preflop.bin"));
+  double now = 1;
+  std::vector<std::pair<double, std::string>> queue;
+  setAssetRequester([&](const std::string& path) {
+    ++out.requests;
+    if (delayMs == 0) installAsset(path, dataFile(path.substr(prefix.size())));
+    else queue.emplace_back(now + delayMs, path);
+  });
+
   SettingsPatch pace;
   pace.pace = "rapide";
   auto created = Tournament::create(cfg, "Hero", pace, 1.7e12);
@@ -52,7 +84,7 @@ Played play(double delayMs, const std::string& base) {
       }
       std::string path = it->second;
       it = queue.erase(it);
-      installAsset(path, dataFile(path.substr(base.size() - 4)));
+      installAsset(path, dataFile(path.substr(prefix.size())));
     }
     t.tick(now);
     if (t.loadsPending()) ++out.waits;
@@ -61,27 +93,45 @@ Played play(double delayMs, const std::string& base) {
     now += 20;
   }
   for (const HandRecord& r : t.state().records) out.histories.push_back(r.text);
+  for (const VerdictRecord& v : t.state().verdicts)
+    out.verdicts.push_back(v.kind + " " + v.source + " " + std::to_string(v.evLossBB) + (v.interrupt ? " !" : ""));
   setAssetRequester(nullptr);
   setDirectFileMode(true);
   resetSixLibrary();
+  resetIcmIndex();
   resetCoachData();
   return out;
 }
 
-TEST(TournamentLoads, LoadTimingNeverChangesTheGame) {
-  Played slow = play(300, "slow/six/");
-  Played fast = play(0, "fast/six/");
+void expectSameGame(const Played& slow, const Played& fast, size_t minHands, bool dates = true) {
   EXPECT_GT(slow.requests, 0);
   EXPECT_GT(slow.waits, 0);  // the slow source made hands wait
   EXPECT_EQ(fast.waits, 0);
   EXPECT_EQ(slow.requests, fast.requests);
-  ASSERT_GT(fast.histories.size(), 20u);
+  ASSERT_GE(fast.histories.size(), minHands);
   ASSERT_EQ(slow.histories.size(), fast.histories.size());
   for (size_t i = 0; i < fast.histories.size(); ++i)
-    if (slow.histories[i] != fast.histories[i]) {
+    if (dates ? slow.histories[i] != fast.histories[i]
+              : withoutDate(slow.histories[i]) != withoutDate(fast.histories[i])) {
       ADD_FAILURE() << "hand " << i << " differs:\n" << slow.histories[i] << "\n---\n" << fast.histories[i];
       break;
     }
+  EXPECT_EQ(slow.verdicts, fast.verdicts);
+}
+
+TEST(TournamentLoads, LoadTimingNeverChangesTheGame) {
+  expectSameGame(play(300, "slow/", sixMax()), play(0, "fast/", sixMax()), 20);
+}
+
+// At the final table the ICM coach reads the ICM library too: its verdicts,
+// and so the interruptions, do not depend on when those files arrive.
+TEST(TournamentLoads, LoadTimingNeverChangesTheFinalTableVerdicts) {
+  Played slow = play(4000, "slow/", finalFive());
+  Played fast = play(0, "fast/", finalFive());
+  expectSameGame(slow, fast, 20, false);
+  int library = 0;
+  for (const std::string& v : fast.verdicts) library += v.rfind("icm ", 0) == 0;
+  EXPECT_GT(library, 0);
 }
 
 }  // namespace

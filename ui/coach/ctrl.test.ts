@@ -4,7 +4,7 @@ import { afterAll, describe, expect, it } from 'vitest';
 import { useLanguage } from '../app/i18n';
 import { EMPTY_REVIEW, type CoachReview, type ShownVerdict } from './api';
 import {
-  CoachCtrl, correctPct, countedPrize, freezeLoss, kindLine, lossBB, pctColour, playedLine, resultHeading, resultSentence, reviewFigures,
+  CoachCtrl, correctPct, countedPrize, freezeLoss, kindLine, lossBB, pctColour, playedLine, resultHeading, resultIcm, resultPlay, resultSentence, reviewFigures,
   reviewParagraph, roi, sourceLine, worstText, type CoachInputs, type ResultFacts,
 } from './ctrl';
 
@@ -110,6 +110,7 @@ describe('the interruption overlay', () => {
     expect(sourceLine({ ...v, exact: false })).toMatch(/^Estimation\. The coach/);
     expect(sourceLine({ ...v, source: 'solveur' })).toMatch(/^Preflop solver EV/);
     expect(sourceLine({ ...v, kind: 'icmLive', source: 'ICM push/fold' })).toMatch(/^ICM push\/fold equilibrium computed for the stacks and payouts of this table\. The coach/);
+    expect(sourceLine({ ...v, kind: 'icm', source: 'ICM solver' })).toMatch(/^Stored ICM equilibrium of the closest solved final table, compared with the chip equilibrium of the same tree\. The coach/);
     const icm = { ...v, exact: false, icm: { bestUSD: 12.5, takenUSD: 9.25 } };
     expect(freezeLoss(icm).loss).toBe('≈ −2.3 bb');
     expect(freezeLoss(icm).chips).toBe('i.e. −4,520 chips · ICM $3.25 of equity');
@@ -155,6 +156,32 @@ describe('the result screen', () => {
     expect(roi(0, 10)).toEqual({ text: '−100%', good: false });
     expect(roi(10, 10)).toEqual({ text: '+0%', good: true });
     expect(roi(5, 0)).toBeNull();
+  });
+
+  it('writes a loss that rounds to zero as 0, never −0', () => {
+    useLanguage('fr');
+    expect(resultPlay(facts({ q: quality(12, 12, 0) })).line).toBe('12 décisions jugées · EV perdue 0 BB · 0 erreurs nettes');
+    expect(resultPlay(facts({ q: quality(12, 11, 0.04) })).line).toContain('EV perdue 0 BB');
+    useLanguage('en');
+    expect(resultPlay(facts({ q: quality(12, 10, 1.26, 1) })).line).toBe('12 graded decisions · EV lost −1.3 BB · 1 clear mistakes');
+  });
+
+  it('lists the decisions graded under ICM with their source, and nothing else', () => {
+    useLanguage('en');
+    const row = (kind: string, fr: string, en: string, n: number, ok: number, evLost: number) => ({ kind, label: { fr, en }, n, ok, evLost, worst: null });
+    const lines = resultIcm([
+      row('open', 'Opens', 'Opens', 9, 8, 0.6),
+      row('icmLive', 'Push/fold ICM', 'ICM push/fold', 4, 3, 1.24),
+      row('icm', 'Table finale ICM', 'ICM final table', 2, 2, 0),
+    ]);
+    expect(lines.map((l) => [l.kind, l.label, l.count, l.lost])).toEqual([
+      ['icmLive', 'ICM push/fold', '3/4 correct', '−1.2 BB'],
+      ['icm', 'ICM final table', '2/2 correct', '0 BB'],
+    ]);
+    expect(lines[1].source).toBe('ICM solver (solved final-table spots)');
+    useLanguage('fr');
+    expect(resultIcm([row('icm', 'Table finale ICM', 'ICM final table', 1, 0, 0.5)])[0]).toMatchObject({ label: 'Table finale ICM', count: '0/1 correctes', lost: '−0,5 BB' });
+    expect(resultIcm([row('open', 'Opens', 'Opens', 3, 3, 0)])).toEqual([]);
   });
 
   it('counts the prize up with a cubic ease-out, at once under reduced motion', () => {

@@ -5,7 +5,7 @@
 // luck is measured apart.
 import { money, oneDecimal, ordinal, ordinalSuffix, plural, signedIfNonZero, twoDecimals, whole } from '../app/format';
 import { lang, t } from '../app/i18n';
-import { EMPTY_REVIEW, type CoachReview, type ShownVerdict } from './api';
+import { EMPTY_REVIEW, type CoachReview, type KindRow, type ShownVerdict } from './api';
 
 export interface Quality {
   decisions: number;
@@ -120,6 +120,11 @@ export function freezeLoss(v: ShownVerdict): { loss: string; chips: string } {
 export function sourceLine(v: ShownVerdict): string {
   let s: string;
   if (v.icm) s = t('Calcul ICM ($EV) contre les ranges d’équilibre.', 'ICM calculation ($EV) against equilibrium ranges.');
+  else if (v.kind === 'icm')
+    s = t(
+      'Équilibre ICM stocké de la table finale calculée la plus proche, comparé à l’équilibre en jetons du même arbre.',
+      'Stored ICM equilibrium of the closest solved final table, compared with the chip equilibrium of the same tree.',
+    );
   else if (v.kind === 'icmLive')
     s = t(
       'Équilibre push/fold ICM calculé pour les tapis et les paiements de cette table.',
@@ -257,10 +262,37 @@ export function resultPlay(f: ResultFacts): { pct: string; line: string } {
   return {
     pct: t(`${p} % correctes`, `${p}% correct`),
     line: t(
-      `${n} décisions jugées · EV perdue ${MINUS}${oneDecimal(f.q.evLost)} BB · ${f.q.errors} erreurs nettes`,
-      `${n} graded decisions · EV lost ${MINUS}${oneDecimal(f.q.evLost)} BB · ${f.q.errors} clear mistakes`,
+      `${n} décisions jugées · EV perdue ${minus1(f.q.evLost)} BB · ${f.q.errors} erreurs nettes`,
+      `${n} graded decisions · EV lost ${minus1(f.q.evLost)} BB · ${f.q.errors} clear mistakes`,
     ),
   };
+}
+
+// The decisions graded under ICM at the final table, one line per source:
+// the stored ICM solutions and the table's live push/fold equilibrium.
+export interface IcmResultLine {
+  kind: string;
+  label: string;
+  source: string;
+  count: string; // "{ok}/{n}"
+  lost: string; // "−{x} BB", "0 BB" when nothing was lost
+}
+
+const ICM_SOURCES: Record<string, () => string> = {
+  icm: () => t('solveur ICM (solutions calculées de la table finale)', 'ICM solver (solved final-table spots)'),
+  icmLive: () => t('push/fold ICM calculé pour les tapis et les paiements de la table', 'ICM push/fold computed for the stacks and payouts of the table'),
+};
+
+export function resultIcm(byKind: readonly KindRow[]): IcmResultLine[] {
+  return byKind
+    .filter((k) => k.kind in ICM_SOURCES && k.n > 0)
+    .map((k) => ({
+      kind: k.kind,
+      label: t(k.label.fr, k.label.en),
+      source: ICM_SOURCES[k.kind](),
+      count: t(`${k.ok}/${k.n} correctes`, `${k.ok}/${k.n} correct`),
+      lost: `${minus1(k.evLost)} BB`,
+    }));
 }
 
 export function resultLuck(f: ResultFacts): { value: string; line: string } {

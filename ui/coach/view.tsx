@@ -11,7 +11,7 @@ import { fetchReview, type Badge, type Pair, type ShownVerdict } from './api';
 import {
   CONFETTI_PIECES, CoachCtrl, barColour, coachOf, correctPct, countedPrize, decisionsText, freezeLoss, gradeInk, kindLine, lastDigits, lossBB,
   luckBB, mistakeWhere, pctColour, playedLine, resultHeader, resultHeading, resultLuck, resultPlay, resultSentence, reviewFigures,
-  reviewParagraph, roi, signedBB, sourceLine, streetName, worstText, WARN, type ResultFacts,
+  resultIcm, reviewParagraph, roi, signedBB, sourceLine, streetName, worstText, WARN, type ResultFacts,
 } from './ctrl';
 import './coach.css';
 
@@ -333,6 +333,7 @@ export function ResultScreen({ ctrl }: { ctrl: TableCtrl }) {
   const r = roi(facts.prize, facts.buyin);
   const play = resultPlay(facts);
   const luck = resultLuck(facts);
+  const icm = resultIcm(review.byKind);
   return (
     <div class="veil result coach-result" data-overlay="result">
       {facts.won && <Confetti />}
@@ -362,6 +363,17 @@ export function ResultScreen({ ctrl }: { ctrl: TableCtrl }) {
             <div class="muted">{luck.line}</div>
           </div>
         </div>
+        {icm.length > 0 && (
+          <div class="rs-icm" data-icm-result>
+            <div class="cf-cap">{t('Décisions ICM', 'ICM decisions')}</div>
+            {icm.map((l) => (
+              <div key={l.kind} data-kind={l.kind}>
+                <strong>{l.label}</strong> · {l.count} · {t('EV perdue', 'EV lost')} {l.lost}
+                <span class="muted"> · {t('source :', 'source:')} {l.source}</span>
+              </div>
+            ))}
+          </div>
+        )}
         {v.goal && <GoalBlock goal={v.goal} />}
         <p class="rs-sentence">{resultSentence(facts)}</p>
         <div class="row">

@@ -2,8 +2,8 @@
 // short seeded six-player game (a final table from the first hand) is folded
 // through in English; a first-in decision is graded from the six library's
 // solution, a short-stacked decision from the table's ICM push/fold
-// equilibrium, and the detailed review lists both kinds. Screenshots go to
-// build/screens/.
+// equilibrium, the detailed review lists both kinds, and the result screen
+// names the ICM decisions with their source. Screenshots go to build/screens/.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
@@ -89,6 +89,24 @@ describe('the coach on stored solutions', () => {
     expect(out).toBe(false);
     await page.screenshot({ path: SHOTS + 'coach-solver-review-en.png' });
     await page.getByRole('button', { name: 'Close' }).click();
+
+    // Folding on to the end: the result screen shows the ICM decisions with their source.
+    for (let i = 0; i < 600 && (await playing()); i++) {
+      await page.waitForSelector('[data-hero-turn="1"], [data-overlay="freeze"], [data-overlay="end"]', { timeout: 30000 });
+      if ((await page.locator('[data-overlay="end"]').count()) > 0) break;
+      await page.keyboard.press((await frozen.count()) > 0 ? ' ' : 'f');
+    }
+    await page.waitForSelector('[data-overlay="end"]');
+    await page.keyboard.press(' ');
+    const result = page.locator('[data-overlay="result"]');
+    await result.waitFor();
+    const live = result.locator('[data-icm-result] [data-kind="icmLive"]');
+    expect(await live.count()).toBe(1);
+    expect(await live.innerText()).toMatch(/^ICM push\/fold · \d+\/\d+ correct · EV lost (0|−\d+\.\d) BB · source: ICM push\/fold computed/);
+    await page.waitForTimeout(1500); // the prize has counted up
+    const card = (await result.locator('.result-card').boundingBox())!;
+    expect([card.y >= 0, card.y + card.height <= 640.5, card.x >= 0, card.x + card.width <= 1024.5]).toEqual([true, true, true, true]);
+    await page.screenshot({ path: SHOTS + 'coach-solver-result-en.png' });
     expect(log.appErrors().filter((e) => !/not found|introuvable/.test(e))).toEqual([]);
     await page.close();
   }, 240000);
