@@ -20,6 +20,7 @@ import { engineFactory } from '../tournament/api';
 import { ledger } from '../tournament/bankroll/ledger';
 import { registerSetupCore } from '../tournament/setup/api';
 import { registerTrainingCore } from '../training/core';
+import { appendIcmDecisions } from '../training/final_table/api';
 import './theme.css';
 
 const wasm = fetchBytes('core.wasm'); // fetched while the language is decided
@@ -58,6 +59,7 @@ async function start(el: HTMLElement): Promise<void> {
       pay: (key, cfg) => ledger.payBuyin(key, cfg.name, cfg.buyin, cfg.fieldSize),
       settle: (key, t) => void ledger.payPrize(key, t.s.finishPlace ?? 0, t.s.prize ?? 0),
     },
+    icmLog: { append: appendIcmDecisions },
   });
   const menu = new ProfileMenuCtrl(
     draw,

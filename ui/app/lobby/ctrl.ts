@@ -18,6 +18,8 @@ import { ArticlesCtrl } from '../../training/articles/ctrl';
 import { trainingAvailable } from '../../training/core';
 import { QuizCtrl } from '../../training/quiz/ctrl';
 import { coreQuizApi } from '../../training/quiz/api';
+import { FinalTableCtrl } from '../../training/final_table/ctrl';
+import { coreFinalTableApi } from '../../training/final_table/api';
 import { TimedCtrl } from '../../training/timed/ctrl';
 import { coreTimedApi } from '../../training/timed/api';
 
@@ -168,6 +170,7 @@ export class LobbyCtrl {
   private newsCtrl: NewsCtrl | null = null;
   private quizCtrl: QuizCtrl | null = null; // the drills keep their session while the lobby is shown
   private timedCtrl: TimedCtrl | null = null;
+  private finalTableCtrl: FinalTableCtrl | null = null; // its view and calculator live while the tab is shown
 
   constructor(
     private readonly actions: LobbyActions,
@@ -233,6 +236,7 @@ export class LobbyCtrl {
       this.statsCtrl = null;
       this.articlesCtrl = null;
       this.newsCtrl = null;
+      this.finalTableCtrl = null;
     }
     this.tab = tab;
     this.redraw();
@@ -362,6 +366,12 @@ export class LobbyCtrl {
     if (!trainingAvailable()) return null;
     this.quizCtrl ??= new QuizCtrl(coreQuizApi, this.redraw);
     return this.quizCtrl;
+  }
+
+  // The Final table tab; null without the core.
+  finalTable(): FinalTableCtrl | null {
+    if (!trainingAvailable()) return null;
+    return (this.finalTableCtrl ??= new FinalTableCtrl(coreFinalTableApi, this.redraw));
   }
 
   timed(): TimedCtrl | null {
