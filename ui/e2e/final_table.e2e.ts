@@ -3,14 +3,10 @@
 // the ICM leaks report fed by a seeded final table played through, and both
 // views fitting at both sizes in both languages. Screenshots go to
 // build/screens/.
-import { readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { loadCore } from '../core/core';
 import { collectConsole, fitsViewport, openSeeded, rootShown, SHOTS, useBrowser } from './browser';
-
-const WASM = fileURLToPath(new URL('../../build/wasm/core.wasm', import.meta.url));
+import { foldUntil, resumeInEnglish, sixPlayerSave } from './six_final_table';
 const env = useBrowser();
 const SIZES = [
   { width: 1024, height: 640 },
@@ -49,10 +45,12 @@ describe('the Final table tab', () => {
         await page.locator('.ft-result .rg-cell').first().waitFor();
         await page.locator('.ft-calls button').last().click();
         expect(await fits(page)).toEqual([]);
+        await page.mouse.move(0, 0);
         await page.screenshot({ path: `${SHOTS}final-table-calc-${size.width}-${l}.png`, fullPage: true });
         await openTab(page, /^(Mes fuites ICM|My ICM leaks)$/);
         await page.locator('.ft-leak-table').waitFor();
         expect(await fits(page)).toEqual([]);
+        await page.mouse.move(0, 0);
         await page.screenshot({ path: `${SHOTS}final-table-leaks-${size.width}-${l}.png`, fullPage: true });
         expect(log.appErrors()).toEqual([]);
         await page.close();
@@ -110,30 +108,11 @@ describe('the Final table tab', () => {
   });
 
   it('lists the ICM decisions of a seeded final table under "My ICM leaks"', { timeout: 240000 }, async () => {
-    const core = await loadCore({ wasmBinary: readFileSync(WASM) });
-    const cfg = { name: 'Six', fieldSize: 6, seatsPerTable: 6, buyin: 10, seed: 12, startBB: 20, structure: 'hyper', antes: 'bb' };
-    const settings = { pace: 'turbo', coach: { enabled: true, level: 'debutant', thresholdBB: 2 } };
-    const { handle } = core.call<{ handle: number }>('tournament.create', { cfg, heroName: 'Zoe', settings, now: Date.now() });
-    const save = core.call<{ text: string }>('tournament.serialize', { handle }).text;
     const page = await env.browser.newPage({ locale: 'en-US', viewport: SIZES[1] });
-    await page.goto(env.srv.url);
-    await rootShown(page);
-    await page.evaluate((text) => {
-      localStorage.setItem('vaskel.lang.v1', 'en');
-      localStorage.setItem('vaskel.save.v1', text);
-    }, save);
-    await page.reload();
-    await rootShown(page);
-    await page.getByRole('button', { name: 'Resume the tournament' }).click();
-    await page.waitForSelector('[data-screen="table"]');
+    await resumeInEnglish(page, env.srv.url, await sixPlayerSave());
     // Fold until the log holds a few decisions judged under ICM.
     const logged = () => page.evaluate(() => JSON.parse(localStorage.getItem('vaskel.icm.log.v1') ?? '[]') as { src: string; family: string }[]);
-    const frozen = page.locator('[data-overlay="freeze"]');
-    for (let i = 0; i < 300 && (await logged()).length < 3; i++) {
-      await page.waitForSelector('[data-hero-turn="1"], [data-overlay="freeze"], [data-overlay="end"]', { timeout: 30000 });
-      if ((await page.locator('[data-overlay="end"]').count()) > 0) break;
-      await page.keyboard.press((await frozen.count()) > 0 ? ' ' : 'f');
-    }
+    await foldUntil(page, async () => (await logged()).length >= 3);
     const records = await logged();
     expect(records.length).toBeGreaterThan(0);
     expect(records.every((r) => r.src === 'partie')).toBe(true);
@@ -147,9 +126,10 @@ describe('the Final table tab', () => {
     expect(await summary.innerText()).toMatch(new RegExp(`^${records.length} final table decisions judged · \\d+ mistakes · \\d+(\\.\\d)? equivalent BB lost`));
     await page.getByRole('button', { name: /^In tournaments$/ }).click();
     expect(await summary.innerText()).toMatch(new RegExp(`^${records.length} final table decisions judged`));
+    await page.mouse.move(0, 0);
+    await page.screenshot({ path: `${SHOTS}final-table-leaks-seeded-en.png` });
     await page.getByRole('button', { name: /^Training$/ }).click();
     expect(await summary.innerText()).toMatch(/^0 final table decisions judged/);
-    await page.screenshot({ path: `${SHOTS}final-table-leaks-seeded-en.png` });
     await page.close();
   });
 });

@@ -46,6 +46,19 @@ const SOURCES: { id: LogSource; label: [string, string] }[] = [
 
 const shove = (): GridAction[] => [{ kind: 'allin', label: t('Tapis', 'All-in') }];
 
+// A one-of choice as a row of joined buttons.
+function Segmented<T extends string>(p: { options: { id: T; label: [string, string] }[]; chosen: T; choose: (id: T) => void; label?: string }) {
+  return (
+    <div class="segmented" role="group" aria-label={p.label}>
+      {p.options.map((x) => (
+        <button key={x.id} class={p.chosen === x.id ? 'pressed' : ''} aria-pressed={p.chosen === x.id} onClick={() => p.choose(x.id)}>
+          {tx(x.label)}
+        </button>
+      ))}
+    </div>
+  );
+}
+
 function Subtitle({ ctrl }: { ctrl: FinalTableCtrl }) {
   const payouts = ctrl.api.referencePayouts().slice(0, 6);
   const list = payouts.map((p, k) => `${ordinal(k + 1)} ${pct1(p)}`).join(' · ');
@@ -184,13 +197,7 @@ function Leaks({ ctrl }: { ctrl: FinalTableCtrl }) {
   const dueNow = s.due.length;
   return (
     <div class="ft-leaks">
-      <div class="segmented" role="group" aria-label={t('Filtre', 'Filter')}>
-        {SOURCES.map((x) => (
-          <button key={x.id} class={ctrl.source === x.id ? 'pressed' : ''} aria-pressed={ctrl.source === x.id} onClick={() => ctrl.setSource(x.id)}>
-            {tx(x.label)}
-          </button>
-        ))}
-      </div>
+      <Segmented options={SOURCES} chosen={ctrl.source} choose={(id) => ctrl.setSource(id)} label={t('Filtre', 'Filter')} />
       <p class="ft-summary">
         {t(
           `${s.total} décisions de table finale jugées · ${s.errors} erreurs · ${bb1(s.lossBB)} BB équivalents perdus`,
@@ -257,13 +264,7 @@ export function FinalTablePage({ ctrl }: { ctrl: FinalTableCtrl | null }) {
       ) : (
         <>
           <Subtitle ctrl={ctrl} />
-          <div class="segmented" role="group">
-            {VIEWS.map((v) => (
-              <button key={v.id} class={ctrl.view === v.id ? 'pressed' : ''} aria-pressed={ctrl.view === v.id} onClick={() => ctrl.show(v.id)}>
-                {tx(v.label)}
-              </button>
-            ))}
-          </div>
+          <Segmented options={VIEWS} chosen={ctrl.view} choose={(id) => ctrl.show(id)} />
           {ctrl.view === 'calc' ? <Calculator ctrl={ctrl} /> : <Leaks ctrl={ctrl} />}
         </>
       )}
