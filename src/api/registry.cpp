@@ -38,6 +38,7 @@ const Registry& registry() {
     registerTournamentEngineCommands(reg);
     registerSolverCommands(reg);
     registerIcmLibCommands(reg);
+    registerIcmTabCommands(reg);
     registerPostflopCommands(reg);
     registerSixCommands(reg);
     registerSetupCommands(reg);

@@ -46,6 +46,7 @@ void registerTournamentCommands(Registry& r);
 void registerTournamentEngineCommands(Registry& r);
 void registerSolverCommands(Registry& r);
 void registerIcmLibCommands(Registry& r);
+void registerIcmTabCommands(Registry& r);
 void registerPostflopCommands(Registry& r);
 void registerSixCommands(Registry& r);
 void registerSetupCommands(Registry& r);

@@ -2,6 +2,7 @@
 
 #include "icm/icm.h"
 #include "icm/icm_pushfold.h"
+#include "training/icm_tab.h"
 
 namespace vaskel {
 namespace {
@@ -45,6 +46,27 @@ void icmPushFoldBubble(benchmark::State& state) {
   state.counters["exploit"] = last.exploit;
 }
 BENCHMARK(icmPushFoldBubble)->Name("icm/pushFold/6playersBubble1000")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vaskel
+
+namespace vaskel {
+namespace {
+
+// The final table calculator as a player uses it: nine typed stacks and
+// payouts read, then the equilibrium at its own budget (1,000 iterations,
+// target 0.02), without the cache.
+void icmCalculator9(benchmark::State& state) {
+  IcmPushFoldResult last;
+  for (auto _ : state) {
+    const CalcInput in = readCalcInput("12 8 15 10 20 9 11 14 13", "50 30 20 12 9 7 5 4 3");
+    auto r = solveIcmPushFold(IcmPushFoldSpec{in.stacks, in.payouts, 1, "bb"}, 1000, 0.02);
+    last = std::move(*r);
+  }
+  state.counters["iters"] = last.iters;
+  state.counters["exploit"] = last.exploit;
+}
+BENCHMARK(icmCalculator9)->Name("icm/calculator/9players1000")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vaskel

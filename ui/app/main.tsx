@@ -23,6 +23,7 @@ import { engineFactory } from '../tournament/api';
 import { ledger } from '../tournament/bankroll/ledger';
 import { registerSetupCore } from '../tournament/setup/api';
 import { registerTrainingCore } from '../training/core';
+import { appendIcmDecisions } from '../training/final_table/api';
 import './theme.css';
 
 const wasm = fetchBytes('core.wasm'); // fetched while the language is decided
@@ -64,6 +65,7 @@ async function start(el: HTMLElement): Promise<void> {
       settle: (key, t) => void ledger.payPrize(key, t.s.finishPlace ?? 0, t.s.prize ?? 0),
     },
     icmSpots: { add: addIcmSpots },
+    icmLog: { append: appendIcmDecisions },
   });
   const menu = new ProfileMenuCtrl(
     draw,

@@ -30,6 +30,7 @@ export interface Collaborators {
   };
   decisionLog?: { addHand(tkey: string, record: unknown): void };
   icmSpots?: { add(spots: unknown[], name: string, tkey: string, date: number): void };
+  icmLog?: { append(records: readonly unknown[]): void };
   kindsSummary?: (verdicts: Verdict[]) => KindLine[];
 }
 
@@ -332,6 +333,16 @@ export class RootCtrl {
     // after `onHandDone`, before its own state says the hand is over, so the
     // end of a hand is known from here and saved whatever the throttle says.
     let handEnded = false;
+    const icmLog = this.collab.icmLog;
+    if (icmLog) {
+      t.onIcmDecisions = (records) => {
+        try {
+          icmLog.append(records);
+        } catch {
+          // the log is best effort
+        }
+      };
+    }
     t.onHandDone = (record) => {
       handEnded = true;
       try {

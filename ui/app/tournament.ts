@@ -45,6 +45,7 @@ export interface Tournament {
   s: TournamentState;
   paused: boolean;
   onHandDone?: (record: unknown) => void;
+  onIcmDecisions?: (records: unknown[]) => void; // judged under ICM, for the ICM decision log
   onSave?: () => void;
   serialize(): string;
   setPace(pace: string): void;

@@ -4,23 +4,11 @@
 // solution, a short-stacked decision from the table's ICM push/fold
 // equilibrium, the detailed review lists both kinds, and the result screen
 // names the ICM decisions with their source. Screenshots go to build/screens/.
-import { readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { loadCore } from '../core/core';
-import { SHOTS, collectConsole, rootShown, useBrowser } from './browser';
-
-const WASM = fileURLToPath(new URL('../../build/wasm/core.wasm', import.meta.url));
+import { SHOTS, collectConsole, useBrowser } from './browser';
+import { foldUntil, resumeInEnglish, sixPlayerSave } from './six_final_table';
 
 const env = useBrowser();
-
-async function sixPlayerSave(): Promise<string> {
-  const core = await loadCore({ wasmBinary: readFileSync(WASM) });
-  const cfg = { name: 'Six', fieldSize: 6, seatsPerTable: 6, buyin: 10, seed: 12, startBB: 20, structure: 'hyper', antes: 'bb' };
-  const settings = { pace: 'turbo', coach: { enabled: true, level: 'debutant', thresholdBB: 2 } };
-  const { handle } = core.call<{ handle: number }>('tournament.create', { cfg, heroName: 'Zoe', settings, now: Date.now() });
-  return core.call<{ text: string }>('tournament.serialize', { handle }).text;
-}
 
 interface Judged {
   kind: string;
@@ -37,16 +25,7 @@ describe('the coach on stored solutions', () => {
     const save = await sixPlayerSave();
     const page = await env.browser.newPage({ locale: 'en-US', viewport: { width: 1024, height: 640 } });
     const log = collectConsole(page);
-    await page.goto(env.srv.url);
-    await rootShown(page);
-    await page.evaluate((text) => {
-      localStorage.setItem('vaskel.lang.v1', 'en');
-      localStorage.setItem('vaskel.save.v1', text);
-    }, save);
-    await page.reload();
-    await rootShown(page);
-    await page.getByRole('button', { name: 'Resume the tournament' }).click();
-    await page.waitForSelector('[data-screen="table"]');
+    await resumeInEnglish(page, env.srv.url, save);
 
     // Fold (Space past any gray screen) until both kinds of verdict exist.
     const frozen = page.locator('[data-overlay="freeze"]');
@@ -55,11 +34,7 @@ describe('the coach on stored solutions', () => {
       return v.some((x) => x.source === 'solveur') && v.some((x) => x.kind === 'icmLive');
     };
     const playing = () => page.evaluate(() => (globalThis as any).__vaskelTable.view.phase === 'playing');
-    for (let i = 0; i < 300 && !(await both()) && (await playing()); i++) {
-      await page.waitForSelector('[data-hero-turn="1"], [data-overlay="freeze"], [data-overlay="end"]', { timeout: 30000 });
-      if ((await page.locator('[data-overlay="end"]').count()) > 0) break;
-      await page.keyboard.press((await frozen.count()) > 0 ? ' ' : 'f');
-    }
+    await foldUntil(page, async () => (await both()) || !(await playing()));
     const verdicts = await judged(page);
     const solver = verdicts.find((v) => v.source === 'solveur');
     const icm = verdicts.find((v) => v.kind === 'icmLive');
@@ -91,11 +66,7 @@ describe('the coach on stored solutions', () => {
     await page.getByRole('button', { name: 'Close' }).click();
 
     // Folding on to the end: the result screen shows the ICM decisions with their source.
-    for (let i = 0; i < 600 && (await playing()); i++) {
-      await page.waitForSelector('[data-hero-turn="1"], [data-overlay="freeze"], [data-overlay="end"]', { timeout: 30000 });
-      if ((await page.locator('[data-overlay="end"]').count()) > 0) break;
-      await page.keyboard.press((await frozen.count()) > 0 ? ' ' : 'f');
-    }
+    await foldUntil(page, async () => !(await playing()), 600);
     await page.waitForSelector('[data-overlay="end"]');
     await page.keyboard.press(' ');
     const result = page.locator('[data-overlay="result"]');

@@ -141,6 +141,7 @@ export interface TickResult {
   handDone: HandRecord[];
   wantsSave: boolean;
   console?: string[]; // the engine's console lines ("action illégale" ...)
+  icmLog?: unknown[]; // entries of the ICM decision log judged since the last call
 }
 
 export interface FiguresView {
@@ -177,6 +178,7 @@ export class EngineTournament implements Tournament {
   view: TableView;
   viewAt: number; // display-clock time of the view
   onHandDone?: (record: unknown) => void;
+  onIcmDecisions?: (records: unknown[]) => void;
   onSave?: () => void;
   private lastText: string | null = null; // the last state text
   private full: Record<string, unknown> | null = null; // that text parsed, on demand
@@ -361,6 +363,13 @@ export class EngineTournament implements Tournament {
 
   private after(r: TickResult): void {
     for (const line of r.console ?? []) console.warn(line);
+    if (r.icmLog && r.icmLog.length > 0) {
+      try {
+        this.onIcmDecisions?.(r.icmLog);
+      } catch (e) {
+        console.error('onIcmDecisions', e);
+      }
+    }
     for (const rec of r.handDone) {
       try {
         this.onHandDone?.(rec);

@@ -18,6 +18,8 @@ import { ArticlesCtrl } from '../../training/articles/ctrl';
 import { trainingAvailable } from '../../training/core';
 import { QuizCtrl } from '../../training/quiz/ctrl';
 import { coreQuizApi } from '../../training/quiz/api';
+import { FinalTableCtrl } from '../../training/final_table/ctrl';
+import { coreFinalTableApi } from '../../training/final_table/api';
 import { TimedCtrl } from '../../training/timed/ctrl';
 import { coreTimedApi } from '../../training/timed/api';
 import { HuCtrl } from '../../training/hu/ctrl';
@@ -176,6 +178,7 @@ export class LobbyCtrl {
   private timedCtrl: TimedCtrl | null = null;
   private huCtrl: HuCtrl | null = null;
   private icmCtrl: IcmCtrl | null = null;
+  private finalTableCtrl: FinalTableCtrl | null = null; // its view and calculator live while the tab is shown
 
   constructor(
     private readonly actions: LobbyActions,
@@ -244,6 +247,7 @@ export class LobbyCtrl {
       this.statsCtrl = null;
       this.articlesCtrl = null;
       this.newsCtrl = null;
+      this.finalTableCtrl = null;
     }
     this.tab = tab;
     this.redraw();
@@ -373,6 +377,12 @@ export class LobbyCtrl {
     if (!trainingAvailable()) return null;
     this.quizCtrl ??= new QuizCtrl(coreQuizApi, this.redraw);
     return this.quizCtrl;
+  }
+
+  // The Final table tab; null without the core.
+  finalTable(): FinalTableCtrl | null {
+    if (!trainingAvailable()) return null;
+    return (this.finalTableCtrl ??= new FinalTableCtrl(coreFinalTableApi, this.redraw));
   }
 
   timed(): TimedCtrl | null {

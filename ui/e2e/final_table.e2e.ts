@@ -1,0 +1,135 @@
+// The Final table tab: the live ICM push/fold calculator (a table solved, a
+// range picked from the table, unreadable input that keeps the last result),
+// the ICM leaks report fed by a seeded final table played through, and both
+// views fitting at both sizes in both languages. Screenshots go to
+// build/screens/.
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { collectConsole, fitsViewport, openSeeded, rootShown, SHOTS, useBrowser } from './browser';
+import { foldUntil, resumeInEnglish, sixPlayerSave } from './six_final_table';
+const env = useBrowser();
+const SIZES = [
+  { width: 1024, height: 640 },
+  { width: 1440, height: 900 },
+];
+const FIGURES = '.ft-table th, .ft-table td, .ft-table button, .ft-caption, .ft-summary, .rg-cell';
+const fits = (page: Page) => fitsViewport(page, FIGURES);
+
+const LOG = [
+  { family: 'call', dir: 'large', trap: true, cfgId: '6_20_eq', nodeId: '12', cls: 40, t: 1, src: 'entrainement', label: '6 players · UTG all-in', hand: 'A9o', lossBB: 1.8 },
+  { family: 'call', dir: 'large', trap: false, cfgId: '6_20_eq', nodeId: '12', cls: 41, t: 2, src: 'partie', label: 'ICM final table · BB', hand: 'K9o', lossBB: 0.7 },
+  { family: 'push', dir: 'serre', trap: false, cls: 60, t: 3, src: 'partie', label: 'ICM push/fold · SB', hand: 'Q8s', lossBB: 0.4 },
+  { family: 'open', dir: 'ok', trap: false, cfgId: '5_15_eq', nodeId: '0', cls: 2, t: 4, src: 'partie', label: 'ICM final table · CO', hand: 'AQs', lossBB: 0 },
+];
+const SRS = { clock: 4, items: { '6_20_eq|12|40': { cfgId: '6_20_eq', nodeId: '12', cls: 40, box: 0, due: 4, label: '6 players · UTG all-in · A9o' } } };
+
+async function openTab(page: Page, view: RegExp): Promise<void> {
+  await page.locator('[data-tab="icm"]').click();
+  await page.getByRole('button', { name: view }).click();
+}
+
+describe('the Final table tab', () => {
+  for (const size of SIZES)
+    for (const locale of ['fr-FR', 'en-US']) {
+      const l = locale.slice(0, 2);
+      it(`fits at ${size.width}×${size.height} in ${locale}`, async () => {
+        const page = await openSeeded(env.browser, env.srv.url, locale, size, {
+          'vaskel.icm.log.v1': JSON.stringify(LOG),
+          'vaskel.icm.srs.v1': JSON.stringify(SRS),
+        });
+        const log = collectConsole(page);
+        await openTab(page, /^(Push\/fold ICM de ma table|ICM push\/fold for my table)$/);
+        await page.locator('.ft-fields input[name="stacks"]').fill('12 8 15 10 20 9 11 14 13');
+        await page.locator('.ft-fields input[name="payouts"]').fill('50 30 20 12 9 7 5 4 3');
+        await page.locator('.ft-fields button[type="submit"]').click();
+        await page.locator('.ft-result .rg-cell').first().waitFor();
+        await page.locator('.ft-calls button').last().click();
+        expect(await fits(page)).toEqual([]);
+        await page.mouse.move(0, 0);
+        await page.screenshot({ path: `${SHOTS}final-table-calc-${size.width}-${l}.png`, fullPage: true });
+        await openTab(page, /^(Mes fuites ICM|My ICM leaks)$/);
+        await page.locator('.ft-leak-table').waitFor();
+        expect(await fits(page)).toEqual([]);
+        await page.mouse.move(0, 0);
+        await page.screenshot({ path: `${SHOTS}final-table-leaks-${size.width}-${l}.png`, fullPage: true });
+        expect(log.appErrors()).toEqual([]);
+        await page.close();
+      });
+    }
+
+  it('solves a table, shows a chosen range, and keeps the result over unreadable input', async () => {
+    const page = await openSeeded(env.browser, env.srv.url, 'en-US', SIZES[0]);
+    await openTab(page, /^ICM push\/fold for my table$/);
+    const stacks = page.locator('.ft-fields input[name="stacks"]');
+    await stacks.fill('10,5 8 12 14 9 7');
+    await page.locator('.ft-fields button[type="submit"]').click();
+    await page.locator('.ft-result').waitFor();
+    const rows = page.locator('.ft-table tbody tr');
+    expect(await rows.count()).toBe(7);
+    expect(await page.locator('.ft-table tbody td:first-child').allInnerTexts()).toEqual(['MP', 'LJ', 'HJ', 'CO', 'BTN', 'SB', 'BB']);
+    expect(await rows.nth(1).locator('td').nth(1).innerText()).toBe('5 BB'); // "10,5" is two stacks
+    expect(await rows.last().locator('td').nth(2).innerText()).toBe('—');
+    const caption = page.locator('.ft-caption');
+    expect(await caption.innerText()).toMatch(/^MP: shove first in — \d+(\.\d)?% of hands\.$/);
+    await rows.last().getByRole('button', { name: /^SB / }).click();
+    expect(await caption.innerText()).toMatch(/^BB: call the shove from SB — \d+(\.\d)?% of hands\.$/);
+    // Shoved hands are coloured, the rest folded.
+    expect(await page.locator('.ft-result .rg-cell[title*="All-in"]').count()).toBeGreaterThan(10);
+    expect(await page.locator('.ft-foot').first().innerText()).toMatch(/^Exploitability: .* of the remaining prize pool \(\d+ iterations, \d+ ms\)\.$/);
+
+    await stacks.fill('12');
+    await page.locator('.ft-fields button[type="submit"]').click();
+    expect(await page.locator('.ft-error').innerText()).toBe('2 to 9 stacks, in BB, in preflop action order (first to act … SB, BB).');
+    expect(await caption.innerText()).toMatch(/^BB: call the shove from SB/); // the last result stays
+    await stacks.fill('12 9');
+    await page.locator('.ft-fields input[name="payouts"]').fill('0; 0');
+    await page.locator('.ft-fields button[type="submit"]').click();
+    expect(await page.locator('.ft-error').innerText()).toBe('Enter at least one payout.');
+    expect(await rows.count()).toBe(7);
+    await page.locator('.ft-fields input[name="payouts"]').fill('60,5 39,5');
+    await page.locator('.ft-fields button[type="submit"]').click();
+    expect(await page.locator('.ft-error').count()).toBe(0);
+    expect(await rows.count()).toBe(2);
+    expect(await page.locator('.ft-table tbody td:first-child').allInnerTexts()).toEqual(['SB', 'BB']);
+    await page.close();
+  });
+
+  it('reads an unreadable log as empty and leaves the other records alone', async () => {
+    const page = await openSeeded(env.browser, env.srv.url, 'en-US', SIZES[0], {
+      'vaskel.icm.log.v1': '[{"family":',
+      'vaskel.icm.srs.v1': 'null',
+      'vaskel.quick.v1': '{not json',
+    });
+    await openTab(page, /^My ICM leaks$/);
+    expect(await page.locator('.ft-summary').innerText()).toBe('0 final table decisions judged · 0 mistakes · 0 equivalent BB lost');
+    expect(await page.locator('.ft-empty').innerText()).toMatch(/^No ICM leak spotted yet\./);
+    expect(await page.evaluate(() => [localStorage.getItem('vaskel.icm.log.v1'), localStorage.getItem('vaskel.quick.v1')])).toEqual(['[{"family":', '{not json']);
+    await page.close();
+  });
+
+  it('lists the ICM decisions of a seeded final table under "My ICM leaks"', { timeout: 240000 }, async () => {
+    const page = await env.browser.newPage({ locale: 'en-US', viewport: SIZES[1] });
+    await resumeInEnglish(page, env.srv.url, await sixPlayerSave());
+    // Fold until the log holds a few decisions judged under ICM.
+    const logged = () => page.evaluate(() => JSON.parse(localStorage.getItem('vaskel.icm.log.v1') ?? '[]') as { src: string; family: string }[]);
+    await foldUntil(page, async () => (await logged()).length >= 3);
+    const records = await logged();
+    expect(records.length).toBeGreaterThan(0);
+    expect(records.every((r) => r.src === 'partie')).toBe(true);
+    const srs = await page.evaluate(() => JSON.parse(localStorage.getItem('vaskel.icm.srs.v1') ?? 'null'));
+    expect(srs.clock).toBe(records.length);
+
+    await page.reload();
+    await rootShown(page);
+    await openTab(page, /^My ICM leaks$/);
+    const summary = page.locator('.ft-summary');
+    expect(await summary.innerText()).toMatch(new RegExp(`^${records.length} final table decisions judged · \\d+ mistakes · \\d+(\\.\\d)? equivalent BB lost`));
+    await page.getByRole('button', { name: /^In tournaments$/ }).click();
+    expect(await summary.innerText()).toMatch(new RegExp(`^${records.length} final table decisions judged`));
+    await page.mouse.move(0, 0);
+    await page.screenshot({ path: `${SHOTS}final-table-leaks-seeded-en.png` });
+    await page.getByRole('button', { name: /^Training$/ }).click();
+    expect(await summary.innerText()).toMatch(/^0 final table decisions judged/);
+    await page.close();
+  });
+});

@@ -1,0 +1,100 @@
+// The final-table tab's core commands, and the ICM decision log and review
+// schedule as the store keeps them: the core reads the stored texts (what it
+// cannot read counts as empty) and returns the texts to write back.
+import { KEY, readText, storeAvailable, writeText } from '../../app/storage';
+import { trainingAvailable, trainingCall } from '../core';
+
+export interface IcmLogRecord {
+  family: string;
+  dir: string;
+  trap: boolean;
+  cfgId?: string;
+  nodeId?: string;
+  cls: number;
+  t: number;
+  src: string;
+  label: string;
+  hand: string;
+  lossBB: number;
+}
+
+export interface LeakLine {
+  family: string;
+  dir: string;
+  errors: number;
+  n: number;
+  lossBB: number;
+  traps: number;
+  example: IcmLogRecord;
+}
+
+export interface ReviewItem {
+  cfgId: string;
+  nodeId: string;
+  cls: number;
+  box: number;
+  due: number;
+  label: string;
+}
+
+export interface LeakSummary {
+  total: number;
+  errors: number;
+  lossBB: number;
+  traps: number;
+  lines: LeakLine[];
+  reviews: number;
+  due: ReviewItem[];
+}
+
+export interface Bilingual {
+  fr: string;
+  en: string;
+}
+
+export interface CalcResult {
+  stacks: number[];
+  payouts: number[];
+  names: string[];
+  message: Bilingual | null;
+  push?: (number[] | null)[];
+  pushWidth?: (number | null)[];
+  call?: (number[] | null)[][]; // [shover][caller]
+  callWidth?: (number | null)[][];
+  exploitText?: string;
+  iters?: number;
+  ms?: number;
+}
+
+export type AnteKind = 'bb' | 'classic' | 'none';
+export type LogSource = '' | 'partie' | 'entrainement';
+
+export interface FinalTableApi {
+  available(): boolean;
+  leaks(source: LogSource): LeakSummary;
+  calc(stacks: string, payouts: string, ante: AnteKind): CalcResult;
+  referencePayouts(): number[];
+}
+
+export const coreFinalTableApi: FinalTableApi = {
+  available: trainingAvailable,
+  leaks: (source) =>
+    trainingCall('icmtab.leaks', { log: readText(KEY.icmLog) ?? '', srs: readText(KEY.icmSrs) ?? '', source }),
+  calc: (stacks, payouts, ante) => trainingCall('icmtab.calc', { stacks, payouts, ante }),
+  referencePayouts: () => trainingCall<{ payouts: number[] }>('icm.referencePayouts', {}).payouts,
+};
+
+// Appends judged decisions to the log and moves the review schedule. Without
+// a store nothing is appended and the schedule stays; a refused write is
+// ignored. Only the two keys of the log are written.
+export function appendIcmDecisions(records: readonly unknown[]): void {
+  if (records.length === 0 || !storeAvailable() || !trainingAvailable()) return;
+  const r = trainingCall<{ log: string; srs: string; added: number }>('icmtab.append', {
+    log: readText(KEY.icmLog) ?? '',
+    srs: readText(KEY.icmSrs) ?? '',
+    records,
+  });
+  if (r.added === 0) return;
+  writeText(KEY.icmLog, r.log);
+  writeText(KEY.icmSrs, r.srs);
+}
