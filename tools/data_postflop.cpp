@@ -1,7 +1,9 @@
 // Solves the postflop library: the 40 flops of the BTN-vs-BB spot, each to
-// the target exploitability, kept whole with its kept turns and rivers, and
-// writes data/postflop/6_20_1_btn_bb/{flop}.bin (raw DEFLATE) and
-// data/postflop/index.json. The flop ranges come from the spot's preflop
+// the target exploitability, and writes data/postflop/6_20_1_btn_bb/{flop}.bin
+// (raw DEFLATE) and data/postflop/index.json. A file keeps the whole flop
+// and, on its kept turns and rivers, every line the player not acting reaches
+// at least 0.1% of the time (FlopSolveOptions), so that a player who strays
+// from the equilibrium still finds his decisions stored. The flop ranges come from the spot's preflop
 // solution; without it nothing is solved.
 //
 // Resumable: a flop whose file exists and whose entry is in the index is

@@ -3,7 +3,7 @@
 //
 //   vaskel-postflop-solve --flop AsJs6s (--ranges FILE | --measurement-ranges)
 //       [--target PCT] [--max-iters N] [--check-every N] [--threads N]
-//       [--no-iso] [--compact-sums] [--min-prob P] [--min-reach R] [--out FILE.bin]
+//       [--no-iso] [--compact-sums] [--min-line-reach P] [--min-reach R] [--out FILE.bin]
 //       [--library DIR]
 //
 // --compact-sums keeps the strategy sums as 16-bit codes (a third less
@@ -39,7 +39,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: vaskel-postflop-solve --flop CARDS (--ranges FILE | --measurement-ranges) [--target PCT]\n"
-               "       [--max-iters N] [--check-every N] [--threads N] [--no-iso] [--compact-sums] [--min-prob P]\n"
+               "       [--max-iters N] [--check-every N] [--threads N] [--no-iso] [--compact-sums] [--min-line-reach P]\n"
                "       [--min-reach R]"
                " [--out FILE.bin] [--library DIR]\n");
   return 2;
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(a, "--threads") && (v = next())) opt.threads = std::atoi(v);
     else if (!std::strcmp(a, "--no-iso")) opt.suitIsomorphism = false;
     else if (!std::strcmp(a, "--compact-sums")) opt.compactSums = true;
-    else if (!std::strcmp(a, "--min-prob") && (v = next())) opt.minProb = std::atof(v);
+    else if (!std::strcmp(a, "--min-line-reach") && (v = next())) opt.minLineReach = std::atof(v);
     else if (!std::strcmp(a, "--min-reach") && (v = next())) opt.minReach = std::atof(v);
     else if (!std::strcmp(a, "--out") && (v = next())) out = v;
     else if (!std::strcmp(a, "--library") && (v = next())) library = v;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/assets.h"
 #include "core/deflate.h"
 #include "core/eval.h"
 #include "core/rng.h"
@@ -200,6 +201,26 @@ BENCHMARK_CAPTURE(solveToTarget, Ks7h2d, "Ks7h2d")
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// Reading a shipped flop file as the library does when a hand reaches the
+// flop: inflating it and decoding every node into its hand maps.
+void decodeShipped(benchmark::State& state, const char* flop) {
+  AssetBytes bytes = findAsset(std::string("postflop/6_20_1_btn_bb/") + flop + ".bin");
+  if (!bytes) {
+    state.SkipWithError("no shipped flop file");
+    return;
+  }
+  size_t nodes = 0;
+  for (auto _ : state) {
+    auto s = decodeFlopAsset(*bytes);
+    nodes = s ? s->nodes.size() : 0;
+    benchmark::DoNotOptimize(nodes);
+  }
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["KB"] = static_cast<double>(bytes->size()) / 1024.0;
+}
+BENCHMARK_CAPTURE(decodeShipped, AsJs6s, "AsJs6s")->Name("postflop/decode/AsJs6s")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(decodeShipped, As5h4d, "As5h4d")->Name("postflop/decode/As5h4d")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vaskel

@@ -115,7 +115,7 @@ Result<FlopSolveResult> solveFlop(const PostflopSpot& spot, const std::array<Car
     }
   PostflopExtractRequest req;
   keptCards(flop, req.turns, req.rivers);
-  req.minProb = opt.minProb;
+  req.minLineReach = opt.minLineReach;
   req.minReach = opt.minReach;
   s.nodes = solver.extract(req);
   s.index();

@@ -20,11 +20,12 @@ struct FlopSolveOptions {
   int threads = 0;         // 0: every core
   bool suitIsomorphism = true;
   bool compactSums = false;  // PostflopSolverConfig::compactSums
-  // Stored nodes are those reached at least 1% of the time (given their
-  // board; a node below it is dropped with everything under it),
-  // and at a node only the hands the player brings there at least this often.
-  double minProb = 1e-2;
-  double minReach = 0.5 / 255;
+  // What is stored (PostflopExtractRequest): the whole flop; on the kept
+  // turns and rivers, the nodes the player not acting there reaches at least
+  // minLineReach of the time (and the nodes on the way to them); at a node,
+  // the hands the acting player brings there at least minReach of the time.
+  double minLineReach = 1e-3;
+  double minReach = 1e-4;
   std::function<void(int iterations, double exploitPct, double seconds)> progress;
 };
 

@@ -506,9 +506,13 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       rec.reach.assign(own[d], own[d] + Hp);
       rec.strat.resize(static_cast<size_t>(A) * Hp);
       rec.ev.resize(static_cast<size_t>(A) * Hp);
-      double mass = 0;
-      for (int h = 0; h < Hp; ++h) mass += static_cast<double>(mine.weight[h]) * own[d][h] * norm[h];
+      double mass = 0, line = 0;
+      for (int h = 0; h < Hp; ++h) {
+        mass += static_cast<double>(mine.weight[h]) * own[d][h] * norm[h];
+        line += static_cast<double>(mine.weight[h]) * norm[h];
+      }
       rec.prob = B.pairs > 0 ? mass / B.pairs : 0;
+      rec.lineReach = B.pairs > 0 ? line / B.pairs : 0;
       for (int a = 0; a < A; ++a)
         for (int h = 0; h < Hp; ++h) {
           rec.strat[static_cast<size_t>(a) * Hp + h] = sigma[a][h];
@@ -617,7 +621,7 @@ std::vector<PostflopNode> PostflopSolver::extract(const PostflopExtractRequest& 
   return out;
 }
 
-void PostflopSolver::emit(int n, int b, const SuitPerm& toRep, Card realTurn, const std::string& key,
+bool PostflopSolver::emit(int n, int b, const SuitPerm& toRep, Card realTurn, const std::string& key,
                           const PostflopExtractRequest& req, std::vector<PostflopNode>& out) {
   const PostflopTreeNode& node = tree_.nodes[n];
   const Board& B = boards_[b];
@@ -629,9 +633,9 @@ void PostflopSolver::emit(int n, int b, const SuitPerm& toRep, Card realTurn, co
         for (const NextCard& nc : rep.cards)
           if (nc.card == inRep) {
             const SuitPerm next = compose(inversePerm(suitPermutations()[nc.perm]), toRep);
-            emit(node.children[0], rep.board, next, turn, key + cardKey(real), req, out);
-            return;
+            return emit(node.children[0], rep.board, next, turn, key + cardKey(real), req, out);
           }
+      return false;
     };
     std::vector<Card> cards;
     if (B.count == 3) {
@@ -642,16 +646,18 @@ void PostflopSolver::emit(int n, int b, const SuitPerm& toRep, Card realTurn, co
     }
     std::sort(cards.begin(), cards.end());
     cards.erase(std::unique(cards.begin(), cards.end()), cards.end());
-    for (Card c : cards) descend(c, B.count == 3 ? c : realTurn);
-    return;
+    bool any = false;
+    for (Card c : cards) any = descend(c, B.count == 3 ? c : realTurn) || any;
+    return any;
   }
-  if (node.kind != PostflopNodeKind::Decision) return;
+  if (node.kind != PostflopNodeKind::Decision) return false;
   auto it = records_.find(recordKey(n, b));
-  if (it == records_.end()) return;
+  if (it == records_.end()) return false;
   const Record& rec = it->second;
-  // A node the opponent never reaches was not visited: nothing to store.
-  if (rec.reach.empty() || rec.prob < req.minProb || (rec.prob <= 0 && n != 0)) return;
+  // A node the opponent never reaches was not visited: it has no values.
+  if (rec.reach.empty() || rec.lineReach <= 0) return false;
 
+  const size_t at = out.size();
   PostflopNode pn;
   pn.key = key;
   pn.player = node.player;
@@ -681,7 +687,12 @@ void PostflopSolver::emit(int n, int b, const SuitPerm& toRep, Card realTurn, co
     }
   }
   out.push_back(std::move(pn));
-  for (int a = 0; a < A; ++a) emit(node.children[a], b, toRep, realTurn, key + static_cast<char>('0' + a), req, out);
+  bool below = false;
+  for (int a = 0; a < A; ++a)
+    below = emit(node.children[a], b, toRep, realTurn, key + static_cast<char>('0' + a), req, out) || below;
+  const bool kept = B.street == boards_[0].street || rec.lineReach >= req.minLineReach || below;
+  if (!kept) out.erase(out.begin() + static_cast<std::ptrdiff_t>(at));
+  return kept;
 }
 
 }  // namespace vaskel

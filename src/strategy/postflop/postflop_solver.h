@@ -67,13 +67,21 @@ struct PostflopSolverConfig {
 };
 
 // What to keep of a solved flop: the nodes on the first street's board, on
-// the given turns and on the given (turn, river) pairs; nodes reached with a
-// probability below minProb are dropped with everything under them, and so
-// are hands below minReach at a node.
+// the given turns and on the given (turn, river) pairs.
+//
+// A node's line reach is how often the player who does not act there plays
+// to it (his range on that board, weighed against the acting player's whole
+// range, card removal included): the chance that an acting player who steers
+// there, whatever he holds, finds the opponent there. The first street keeps
+// every node the solver visits (those the opponent reaches at all); a later
+// street keeps a node whose line reach is at least minLineReach, and every
+// node on the way to a kept one, so that a line can be walked to it. At a
+// stored node only the hands the acting player brings there at least
+// minReach of the time are kept.
 struct PostflopExtractRequest {
   std::vector<Card> turns;
   std::vector<std::pair<Card, Card>> rivers;
-  double minProb = 0;
+  double minLineReach = 0;
   double minReach = 0;
 };
 
@@ -158,6 +166,7 @@ class PostflopSolver {
   struct Record {
     std::vector<float> reach, strat, ev;  // strat and ev action-major
     double prob = 0;
+    double lineReach = 0;  // PostflopExtractRequest
   };
 
   explicit PostflopSolver(const PostflopSolverConfig& cfg);
@@ -184,7 +193,9 @@ class PostflopSolver {
   template <Mode M>
   double traverse(int p);  // value of player p at the root, BB per deal
 
-  void emit(int n, int b, const SuitPerm& toRep, Card realTurn, const std::string& key,
+  // Appends the stored nodes of the subtree of n (parents first); false when
+  // it stores none.
+  bool emit(int n, int b, const SuitPerm& toRep, Card realTurn, const std::string& key,
             const PostflopExtractRequest& req, std::vector<PostflopNode>& out);
   static uint64_t recordKey(int node, int board) { return (static_cast<uint64_t>(node) << 32) | static_cast<uint32_t>(board); }
 

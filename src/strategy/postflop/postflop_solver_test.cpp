@@ -459,5 +459,82 @@ TEST(PostflopSolver, ExtractedIsomorphicTurnsMatchDirectSolves) {
   EXPECT_GT(rivers, 0);
 }
 
+
+// The node that a stored key's decision follows: one action back, past the
+// card dealt before it when it starts a street.
+std::string parentKey(std::string key) {
+  if (!key.empty() && key.back() == '/') key.erase(key.rfind('/', key.size() - 2));
+  key.pop_back();
+  return key;
+}
+
+// The keeping rule on the spot's tree: the whole flop whatever the floor,
+// later streets by the line reach of the player who does not act, with the
+// way to every kept node stored too, and a flop check-check always followed
+// by its turns.
+TEST(PostflopSolver, ExtractKeepsTheWholeFlopAndTheLinesAHeroCanReach) {
+  PostflopSolverConfig cfg;
+  cfg.tree = postflopTreeConfig(*findPostflopSpot("6_20_1_btn_bb"));
+  cfg.board = cards("As Js 6s");
+  cfg.weights = {weightsOf("QQ, 99, AK, KQs, 87s, 65s"), weightsOf("TT+, AQs+, KJs, T9s, AKo")};
+  cfg.threads = 2;
+  auto made = PostflopSolver::create(cfg);
+  ASSERT_TRUE(made.ok());
+  PostflopSolver& solver = **made;
+  solver.run(30);
+
+  std::vector<std::string> flopKeys;
+  const auto& tree = solver.tree().nodes;
+  for (size_t n = 0; n < tree.size(); ++n) {
+    if (tree[n].kind != PostflopNodeKind::Decision || tree[n].street != 0) continue;
+    std::string key;
+    for (int at = static_cast<int>(n); tree[at].parent >= 0; at = tree[at].parent)
+      key.insert(key.begin(), static_cast<char>('0' + tree[at].parentAction));
+    flopKeys.push_back(key);
+  }
+  ASSERT_EQ(flopKeys.size(), 8u);  // check/bet/all-in, each answered, and the raise to all-in answered
+
+  PostflopExtractRequest req;
+  req.turns = {*parseCard("2h"), *parseCard("Kd"), *parseCard("9s")};
+  req.rivers = {{*parseCard("Kd"), *parseCard("3c")}};
+  const struct {
+    double floor;
+    bool laterStreets;
+  } cases[] = {{0, true}, {1e-3, true}, {2, false}};
+  std::map<std::string, const PostflopNode*> all;
+  std::vector<PostflopNode> kept[3];
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(cases[c].floor);
+    req.minLineReach = cases[c].floor;
+    kept[c] = solver.extract(req);
+    std::map<std::string, const PostflopNode*> byKey;
+    for (const PostflopNode& n : kept[c]) {
+      if (!n.key.empty()) {
+        EXPECT_TRUE(byKey.count(parentKey(n.key))) << n.key << " stored without its parent";
+      }
+      byKey[n.key] = &n;
+    }
+    for (const std::string& k : flopKeys) EXPECT_TRUE(byKey.count(k)) << "flop node " << k;
+    int later = 0;
+    for (const PostflopNode& n : kept[c]) later += n.street > 0;
+    EXPECT_EQ(later > 0, cases[c].laterStreets);
+    if (!cases[c].laterStreets) continue;
+    for (Card t : req.turns) {
+      const std::string turn = "00/" + std::to_string(t) + "/";
+      EXPECT_TRUE(byKey.count(turn) && byKey.count(turn + "0")) << "check-check then turn " << cardText(t);
+    }
+    if (c == 0) all = byKey;
+    for (const auto& [key, node] : byKey) EXPECT_TRUE(all.count(key)) << key << " kept above the floor only";
+  }
+  // Lines the equilibrium almost never plays are kept: the old 1% rule
+  // dropped them with everything under them.
+  int rare[3] = {};
+  for (const PostflopNode& n : kept[1])
+    if (n.prob < 0.01) ++rare[n.street];
+  EXPECT_GT(rare[0], 0);
+  EXPECT_GT(rare[1], 0);
+  EXPECT_LT(kept[1].size(), kept[0].size());
+}
+
 }  // namespace
 }  // namespace vaskel

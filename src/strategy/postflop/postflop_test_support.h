@@ -18,7 +18,7 @@ inline const FlopSolution& smallSolvedFlop() {
     opt.checkEvery = 30;
     opt.targetPct = 0;
     opt.threads = 2;
-    opt.minProb = 0;
+    opt.minLineReach = 0;
     opt.minReach = 0;
     std::array<std::vector<float>, 2> w{comboWeightsOf(*parseRange("QQ, 99, AK, KQs, 87s, 65s")),
                                         comboWeightsOf(*parseRange("TT+, AQs+, KJs, T9s, AKo"))};
