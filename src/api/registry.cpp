@@ -33,6 +33,7 @@ const Registry& registry() {
     registerSolverCommands(reg);
     registerIcmLibCommands(reg);
     registerPostflopCommands(reg);
+    registerPostflopTrainingCommands(reg);
     registerSixCommands(reg);
     registerSetupCommands(reg);
     registerArticlesCommands(reg);

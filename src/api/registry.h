@@ -47,6 +47,7 @@ void registerTournamentEngineCommands(Registry& r);
 void registerSolverCommands(Registry& r);
 void registerIcmLibCommands(Registry& r);
 void registerPostflopCommands(Registry& r);
+void registerPostflopTrainingCommands(Registry& r);
 void registerSixCommands(Registry& r);
 void registerSetupCommands(Registry& r);
 void registerArticlesCommands(Registry& r);

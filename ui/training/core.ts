@@ -3,9 +3,17 @@
 import type { Core } from '../core/core';
 
 let core: Core | null = null;
+type AssetListen = (listener: (path: string) => void) => () => void;
+let listenAssets: AssetListen | null = null;
 
-export function registerTrainingCore(c: Core | null): void {
+// `onInstalled` tells a screen when a data file it waits for has arrived.
+export function registerTrainingCore(c: Core | null, onInstalled: AssetListen | null = null): void {
   core = c;
+  listenAssets = onInstalled;
+}
+
+export function onTrainingAsset(listener: (path: string) => void): () => void {
+  return listenAssets ? listenAssets(listener) : () => {};
 }
 
 export const trainingAvailable = () => core !== null;
