@@ -2,6 +2,7 @@
 // dealt hand lives here under an integer handle; the page keeps the
 // generator's state between hands so that a seed replays the same hands. Cards
 // in results are numbers in the suits shown on screen.
+#include <algorithm>
 #include <map>
 
 #include "api/args.h"
@@ -119,13 +120,13 @@ Json decisionJson(const PostflopDrillHand& h) {
   return j;
 }
 
-Result<std::vector<std::string>> classList(const Json& args) {
+Result<std::vector<std::string>> textList(const Json& args, const char* field) {
   std::vector<std::string> out;
-  if (!args.contains("classes") || args["classes"].is_null()) return out;
-  const Json& v = args["classes"];
-  if (!v.is_array()) return argError("classes", "liste de textures attendue", "expected a list of textures");
+  if (!args.contains(field) || args[field].is_null()) return out;
+  const Json& v = args[field];
+  if (!v.is_array()) return argError(field, "liste de textes attendue", "expected a list of texts");
   for (const Json& x : v) {
-    if (!x.is_string()) return argError("classes", "liste de textures attendue", "expected a list of textures");
+    if (!x.is_string()) return argError(field, "liste de textes attendue", "expected a list of texts");
     out.push_back(x.get<std::string>());
   }
   return out;
@@ -141,16 +142,20 @@ Result<PostflopDrillHand*> handArg(const Json& args) {
 }  // namespace
 
 void registerPostflopTrainingCommands(Registry& r) {
-  // A new hand: {state | seed, side: 0 | 1 | -1, classes?: [texture class]}.
+  // A new hand: {state | seed, side: 0 | 1 | -1, classes?: [texture class],
+  // exclude?: [flop]} (exclude: flops whose file the page could not load).
   // {status: "none"} when no solved flop matches or its file failed;
   // {status: "loading", flop} while the file loads (ask again with the same
   // state once the library changes); {status: "ok", hand, state}.
   r.add("postflopTraining.deal", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(rng, argRng(args));
     VASKEL_TRY(side, argInt(args, "side", -1, 1, -1));
-    VASKEL_TRY(classes, classList(args));
+    VASKEL_TRY(classes, textList(args, "classes"));
+    VASKEL_TRY(exclude, textList(args, "exclude"));
     ensurePostflopIndex();
-    const std::vector<PostflopFlopEntry> flops = postflopFlops();
+    std::vector<PostflopFlopEntry> flops;
+    for (const PostflopFlopEntry& f : postflopFlops())
+      if (std::find(exclude.begin(), exclude.end(), f.flop) == exclude.end()) flops.push_back(f);
     const int k = drawPostflopFlop(flops, classes, rng);
     if (k < 0) return Json{{"status", "none"}};
     const PostflopFlopEntry& f = flops[k];

@@ -67,6 +67,7 @@ type Listener = (path: string) => void;
 
 export class AssetLoader {
   private listeners = new Set<Listener>();
+  private failures = new Set<Listener>();
   private inFlight = new Map<string, Promise<boolean>>();
 
   constructor(private readonly core: Core) {}
@@ -74,6 +75,12 @@ export class AssetLoader {
   onInstalled(listener: Listener): () => void {
     this.listeners.add(listener);
     return () => this.listeners.delete(listener);
+  }
+
+  // Told when a requested file could not be fetched or inflated.
+  onFailed(listener: Listener): () => void {
+    this.failures.add(listener);
+    return () => this.failures.delete(listener);
   }
 
   install(path: string, bytes: Uint8Array): void {
@@ -91,6 +98,7 @@ export class AssetLoader {
           return true;
         } catch (e) {
           console.warn(`asset ${path}`, e);
+          for (const l of this.failures) l(path);
           return false;
         } finally {
           this.inFlight.delete(path);

@@ -3,17 +3,26 @@
 import type { Core } from '../core/core';
 
 let core: Core | null = null;
-type AssetListen = (listener: (path: string) => void) => () => void;
-let listenAssets: AssetListen | null = null;
+type AssetListener = (path: string) => void;
+export interface AssetEvents {
+  onInstalled(listener: AssetListener): () => void;
+  onFailed(listener: AssetListener): () => void;
+}
+let assetEvents: AssetEvents | null = null;
 
-// `onInstalled` tells a screen when a data file it waits for has arrived.
-export function registerTrainingCore(c: Core | null, onInstalled: AssetListen | null = null): void {
+// `assets` tells a screen when a data file it waits for has arrived or failed.
+export function registerTrainingCore(c: Core | null, assets: AssetEvents | null = null): void {
   core = c;
-  listenAssets = onInstalled;
+  assetEvents = assets;
 }
 
-export function onTrainingAsset(listener: (path: string) => void): () => void {
-  return listenAssets ? listenAssets(listener) : () => {};
+export function onTrainingAsset(installed: AssetListener, failed: AssetListener): () => void {
+  if (!assetEvents) return () => {};
+  const a = assetEvents.onInstalled(installed), b = assetEvents.onFailed(failed);
+  return () => {
+    a();
+    b();
+  };
 }
 
 export const trainingAvailable = () => core !== null;

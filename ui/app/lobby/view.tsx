@@ -17,6 +17,7 @@ import { ArticleList, ArticleReader } from '../../training/articles/view';
 import { NewsPanel } from '../news/view';
 import { QuizPage } from '../../training/quiz/view';
 import { TimedPage } from '../../training/timed/view';
+import { PostflopTab } from '../../training/postflop/view';
 import './lobby.css';
 
 function Diamond({ filled = false }: { filled?: boolean }) {
@@ -446,7 +447,7 @@ function SettingsDialog({ ctrl }: { ctrl: LobbyCtrl }) {
 }
 
 export function LobbyView({ ctrl, menu }: { ctrl: LobbyCtrl; menu: ProfileMenuCtrl }) {
-  const body = ctrl.tab === 'home' ? <Home ctrl={ctrl} /> : ctrl.tab === 'entrainement' ? <Training ctrl={ctrl} /> : ctrl.tab === 'soon' ? <Soon /> : ctrl.tab === 'stats' ? <Stats ctrl={ctrl} /> : <Later ctrl={ctrl} />;
+  const body = ctrl.tab === 'home' ? <Home ctrl={ctrl} /> : ctrl.tab === 'entrainement' ? <Training ctrl={ctrl} /> : ctrl.tab === 'soon' ? <Soon /> : ctrl.tab === 'stats' ? <Stats ctrl={ctrl} /> : ctrl.tab === 'postflop' && ctrl.postflop() ? <PostflopTab ctrl={ctrl.postflop()!} /> : <Later ctrl={ctrl} />;
   return (
     <div class="lobby" data-screen="lobby" style={{ background: roomGradient(roomOf(ctrl.prefs.room)) }}>
       <NavBar ctrl={ctrl} menu={menu} />

@@ -32,6 +32,10 @@ export interface RangeGridData {
   ev?: readonly (ArrayLike<number> | null)[] | null;
   hero?: number | null; // class index of the hero's hand
   hidden?: boolean; // class names only, no colours
+  // Per class, the cell's opacity (1 when absent): a class that rarely gets here drawn faded.
+  opacity?: ArrayLike<number> | null;
+  // Per class, a tooltip of the caller's own in place of the action shares.
+  titles?: readonly string[] | null;
 }
 
 export interface CellModel {
@@ -41,6 +45,7 @@ export interface CellModel {
   dark: boolean;
   hero: boolean;
   title: string;
+  opacity: number;
 }
 
 export interface GridModel {
@@ -58,7 +63,7 @@ export function gridModel(d: RangeGridData): GridModel {
     const dark = !!d.reach && (d.reach[i] ?? 0) < floor;
     const hero = d.hero === i;
     if (d.hidden) {
-      cells.push({ index: i, label: cellLabel(i), background: null, dark: false, hero, title: name });
+      cells.push({ index: i, label: cellLabel(i), background: null, dark: false, hero, title: name, opacity: 1 });
       continue;
     }
     const segments = cellSegments(style, d.actions, d.freqs[i] ?? []);
@@ -69,7 +74,8 @@ export function gridModel(d: RangeGridData): GridModel {
       background: dark ? COLOURS.dark : segmentsBackground(segments),
       dark,
       hero,
-      title: cellTooltip(name, d.actions, segments, d.ev?.[i]),
+      title: d.titles?.[i] ?? cellTooltip(name, d.actions, segments, d.ev?.[i]),
+      opacity: d.opacity?.[i] ?? 1,
     });
   }
   return { cells, legend: d.hidden ? [] : legendOf(style, d.actions, used) };

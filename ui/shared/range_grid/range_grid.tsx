@@ -17,7 +17,7 @@ export interface RangeGridProps extends RangeGridData {
 export function RangeGrid(p: RangeGridProps) {
   const model = useMemo(
     () => gridModel(p),
-    [p.actions, p.freqs, p.reach, p.reachFloor, p.ev, p.hero, p.hidden],
+    [p.actions, p.freqs, p.reach, p.reachFloor, p.ev, p.hero, p.hidden, p.opacity, p.titles],
   );
   const size = p.cellSize ?? 24;
   return (
@@ -27,7 +27,7 @@ export function RangeGrid(p: RangeGridProps) {
           <div
             key={c.index}
             class={`rg-cell${c.dark ? ' dark' : ''}${c.hero ? ' hero' : ''}`}
-            style={c.background ? { background: c.background } : undefined}
+            style={c.background ? { background: c.background, ...(c.opacity < 1 ? { opacity: c.opacity } : {}) } : undefined}
             title={c.title}
             data-class={c.index}
             onClick={p.onCell ? () => p.onCell!(c.index) : undefined}
