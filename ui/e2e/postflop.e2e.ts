@@ -103,9 +103,10 @@ describe('the Postflop tab', () => {
     expect(eyebrow).toMatch(/^BTN opens, BB calls .* · flop .+ · Flop$/);
     let right = 0, wrong = 0, graded = 0, hands = 0;
     for (let k = 0; k < 60 && (right === 0 || wrong === 0 || hands === 0); k++) {
+      // A new hand may first show "Loading the solution…".
+      await page.locator('.dt-answer, .pf-end').first().waitFor();
       if (!(await page.locator('.dt-answer').count())) {
         await page.locator('.dt-next').click();
-        await page.locator('.dt-question, .pf-end').first().waitFor();
         continue;
       }
       expect(await page.locator('.dt-question').innerText()).toMatch(/^You are (BB \(out of position\)|BTN \(in position\)) with \w+, .+\. What do you do\?$/);

@@ -92,9 +92,6 @@ export class PostflopCtrl {
         if (!this.loading || !path.endsWith(`/${this.loading}.bin`)) return;
         this.failed.push(this.loading);
         this.loading = null;
-        if (this.hand) this.api.close(this.hand.handle);
-        this.hand = null;
-        this.decision = null;
         this.noMatch = true;
         this.redraw();
       },
@@ -155,18 +152,18 @@ export class PostflopCtrl {
   // so the retry after the load draws the same flop and the same hand.
   deal = (): void => {
     const r = this.api.deal({ state: this.state, seed: this.seed, side: this.side, classes: this.classes, exclude: this.failed });
+    if (this.hand) this.api.close(this.hand.handle);
+    this.hand = null;
+    this.decision = null;
     if (r.status === 'loading') {
       this.loading = r.flop;
     } else {
       this.loading = null;
-      if (this.hand) this.api.close(this.hand.handle);
-      this.decision = null;
       if (r.status === 'ok') {
         this.hand = r.hand;
         this.state = r.state;
         this.noMatch = false;
       } else {
-        this.hand = null;
         this.noMatch = true;
       }
     }

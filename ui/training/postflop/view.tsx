@@ -229,7 +229,11 @@ function seatsOf(hand: PostflopHand, table: TableState, answered: boolean): Dril
 function Table({ ctrl }: { ctrl: PostflopCtrl }) {
   const hand = ctrl.hand;
   const title = t('Postflop · Entraînement', 'Postflop · Training');
-  const common = { title, heroCards: [], button: -1, buttons: [], answered: false, onAnswer: () => {}, quit: ctrl.quit, settings: <Settings ctrl={ctrl} /> };
+  const s = ctrl.session;
+  const common = {
+    title, heroCards: [], button: -1, buttons: [], answered: false, onAnswer: () => {}, quit: ctrl.quit,
+    settings: <Settings ctrl={ctrl} />, score: `${scoreShare(s)} · ${sessionLine(s)}`,
+  };
   if (!hand) {
     const empty = ctrl.loading
       ? t('Chargement de la solution…', 'Loading the solution…')
@@ -249,13 +253,12 @@ function Table({ ctrl }: { ctrl: PostflopCtrl }) {
       : null;
   const over = !d && hand.over;
   const question = over ? undefined : table.question;
-  const s = ctrl.session;
   return (
     <DrillTable
       {...common}
       seats={seatsOf(hand, table, answered)}
       heroCards={hand.hero}
-      button={1}
+      button={hand.heroSide === 1 ? 0 : 1}
       board={table.board}
       pot={table.pot}
       felt="foret"
@@ -279,7 +282,6 @@ function Table({ ctrl }: { ctrl: PostflopCtrl }) {
           : null
       }
       correction={d ? <><Correction hand={hand} d={d} />{hand.over && <EndOfHand hand={hand} />}</> : null}
-      score={`${scoreShare(s)} · ${sessionLine(s)}`}
     />
   );
 }
