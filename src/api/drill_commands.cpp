@@ -4,6 +4,7 @@
 // tol, choices, limitMs) with the typed text. The page keeps the generator's
 // state between questions.
 #include "api/args.h"
+#include "api/list_args.h"
 #include "training/drills_quiz.h"
 #include "training/drills_timed.h"
 
@@ -14,18 +15,6 @@ namespace {
 Json cardsJson(const std::vector<Card>& cards) {
   Json out = Json::array();
   for (Card c : cards) out.push_back(c);
-  return out;
-}
-
-Result<std::vector<std::string>> idList(const Json& args, const char* field) {
-  std::vector<std::string> out;
-  if (!args.contains(field) || args[field].is_null()) return out;
-  const Json& v = args[field];
-  if (!v.is_array()) return argError(field, "liste d’identifiants attendue", "expected a list of ids");
-  for (const Json& x : v) {
-    if (!x.is_string()) return argError(field, "liste d’identifiants attendue", "expected a list of ids");
-    out.push_back(x.get<std::string>());
-  }
   return out;
 }
 
@@ -110,7 +99,7 @@ void registerDrillCommands(Registry& r) {
   // {state?|seed?, topics?: [ids]} → {question, state}
   r.add("pfmaths.next", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(rng, argRng(args));
-    VASKEL_TRY(topics, idList(args, "topics"));
+    VASKEL_TRY(topics, argTexts(args, "topics"));
     const QuizQuestion q = quizQuestion(rng, topics);
     return Json{{"question", quizJson(q)}, {"state", stateJson(rng.state())}};
   });
@@ -141,7 +130,7 @@ void registerDrillCommands(Registry& r) {
   // {state?|seed?, kinds?: [ids]} → {question, state}
   r.add("quick.next", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(rng, argRng(args));
-    VASKEL_TRY(kinds, idList(args, "kinds"));
+    VASKEL_TRY(kinds, argTexts(args, "kinds"));
     const TimedQuestion q = timedQuestion(rng, kinds);
     return Json{{"question", timedJson(q)}, {"state", stateJson(rng.state())}};
   });

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "api/args.h"
+#include "api/list_args.h"
 #include "core/cards.h"
 #include "core/format.h"
 #include "strategy/postflop/postflop_json.h"
@@ -120,18 +121,6 @@ Json decisionJson(const PostflopDrillHand& h) {
   return j;
 }
 
-Result<std::vector<std::string>> textList(const Json& args, const char* field) {
-  std::vector<std::string> out;
-  if (!args.contains(field) || args[field].is_null()) return out;
-  const Json& v = args[field];
-  if (!v.is_array()) return argError(field, "liste de textes attendue", "expected a list of texts");
-  for (const Json& x : v) {
-    if (!x.is_string()) return argError(field, "liste de textes attendue", "expected a list of texts");
-    out.push_back(x.get<std::string>());
-  }
-  return out;
-}
-
 Result<PostflopDrillHand*> handArg(const Json& args) {
   VASKEL_TRY(handle, argInt(args, "handle", 1, 1 << 30));
   auto it = hands().find(handle);
@@ -150,8 +139,8 @@ void registerPostflopTrainingCommands(Registry& r) {
   r.add("postflopTraining.deal", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(rng, argRng(args));
     VASKEL_TRY(side, argInt(args, "side", -1, 1, -1));
-    VASKEL_TRY(classes, textList(args, "classes"));
-    VASKEL_TRY(exclude, textList(args, "exclude"));
+    VASKEL_TRY(classes, argTexts(args, "classes"));
+    VASKEL_TRY(exclude, argTexts(args, "exclude"));
     ensurePostflopIndex();
     std::vector<PostflopFlopEntry> flops;
     for (const PostflopFlopEntry& f : postflopFlops())
