@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
 
 #include "core/cards.h"
 #include "core/eval.h"
@@ -73,16 +72,6 @@ std::vector<double> heroComboWeights(const std::vector<float>& hero, const std::
     out[x] = hero[x] * std::max(0.0, total - touching[a] - touching[b] + w[x]);
   }
   return out;
-}
-
-int suitIsomorphicCount(const std::array<Card, 3>& flop) {
-  std::set<std::array<Card, 3>> seen;
-  for (const SuitPerm& p : suitPermutations()) {
-    std::array<Card, 3> m{mapCard(flop[0], p), mapCard(flop[1], p), mapCard(flop[2], p)};
-    std::sort(m.begin(), m.end());
-    seen.insert(m);
-  }
-  return static_cast<int>(seen.size());
 }
 
 int drawPostflopFlop(const std::vector<PostflopFlopEntry>& flops, const std::vector<std::string>& classes, Rng& rng) {

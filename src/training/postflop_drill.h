@@ -53,9 +53,6 @@ struct PostflopDrillHand {
 // a combo touching `dead`.
 std::vector<double> heroComboWeights(const std::vector<float>& hero, const std::vector<float>& opp, CardMask dead);
 
-// Distinct flops a flop stands for under the 24 suit permutations (4, 12 or 24).
-int suitIsomorphicCount(const std::array<Card, 3>& flop);
-
 // Index into `flops` drawn in proportion to the suit-isomorphic counts among
 // those whose class is in `classes` (all when empty); -1 when none matches.
 int drawPostflopFlop(const std::vector<PostflopFlopEntry>& flops, const std::vector<std::string>& classes, Rng& rng);

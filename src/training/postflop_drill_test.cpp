@@ -34,24 +34,6 @@ TEST(PostflopDrill, HeroWeightIsStartTimesCompatibleOpponentWeight) {
   for (const Case& c : cases) EXPECT_NEAR(w[combo(c.a, c.b)], c.want, 1e-9) << c.a << c.b;
 }
 
-TEST(PostflopDrill, SuitIsomorphicCountsCoverEveryFlop) {
-  // Every flop falls in one canonical class whose count is its class size.
-  std::map<std::string, int> seen;
-  std::map<std::string, int> counted;
-  for (Card a = 0; a < 52; ++a)
-    for (Card b = a + 1; b < 52; ++b)
-      for (Card c = b + 1; c < 52; ++c) {
-        const CanonicalFlop k = canonicalFlop({a, b, c});
-        ++seen[k.name];
-        counted[k.name] = suitIsomorphicCount({a, b, c});
-      }
-  EXPECT_EQ(seen.size(), 1755u);
-  for (const auto& [name, n] : seen) EXPECT_EQ(counted[name], n) << name;
-  EXPECT_EQ(suitIsomorphicCount({card("As"), card("Js"), card("6s")}), 4);
-  EXPECT_EQ(suitIsomorphicCount({card("Ks"), card("Kh"), card("2d")}), 12);
-  EXPECT_EQ(suitIsomorphicCount({card("Ad"), card("Kh"), card("2s")}), 24);
-}
-
 TEST(PostflopDrill, FlopDrawFollowsClassesAndCounts) {
   std::vector<PostflopFlopEntry> flops(2);
   flops[0].flop = "AsJs6s";  // 4 flops

@@ -19,7 +19,7 @@ function fakeApi(deals: ReturnType<PostflopApi['deal']>[], answers: { decision: 
   const calls: Parameters<PostflopApi['deal']>[0][] = [];
   const listeners: [(p: string) => void, (p: string) => void][] = [];
   const api: PostflopApi = {
-    index: () => ({ spots: [], flops: [{ spot: 's', flop: 'AsJs6s', cls: 'c', clsLabel: 'c', exploit: 0.2 }] }),
+    index: () => ({ spots: [], flops: [{ spot: 's', flop: 'AsJs6s', cls: 'c', clsLabel: 'c', exploit: 0.2, isoCount: 4 }] }),
     deal: (args) => (calls.push(structuredClone(args)), deals.shift()!),
     answer: () => answers.shift()!,
     close: () => {},

@@ -27,6 +27,7 @@ export interface IndexFlop {
   cls: string;
   clsLabel: string;
   exploit: number;
+  isoCount: number; // real flops it stands for under suit permutations
 }
 
 export interface PostflopIndexView {

@@ -291,7 +291,7 @@ function Covered({ ctrl }: { ctrl: PostflopCtrl }) {
     <div class="pf-covered">
       {ctrl.index.spots.filter((sp) => ctrl.index.flops.some((f) => f.spot === sp.id)).map((sp) => {
         const flops = ctrl.index.flops.filter((f) => f.spot === sp.id);
-        const m = flops.reduce((n, f) => n + isoCount(f.flop), 0);
+        const m = flops.reduce((n, f) => n + f.isoCount, 0);
         const worst = Math.max(...flops.map((f) => f.exploit));
         const byCls = new Map<string, typeof flops>();
         for (const f of flops) byCls.set(f.clsLabel, [...(byCls.get(f.clsLabel) ?? []), f]);
@@ -375,21 +375,6 @@ function flopShown(name: string): string {
   let out = '';
   for (let i = 0; i + 1 < name.length; i += 2) out += cardShown(RANK_ORDER.indexOf(name[i]) * 4 + 'shdc'.indexOf(name[i + 1]));
   return out;
-}
-
-// Distinct flops a stored flop stands for under the 24 suit permutations.
-function isoCount(name: string): number {
-  const suits = [name[1], name[3], name[5]];
-  const ranks = [name[0], name[2], name[4]];
-  const seen = new Set<string>();
-  const perms: number[][] = [];
-  const permute = (p: number[]) => {
-    if (p.length === 4) return void perms.push(p);
-    for (let s = 0; s < 4; s++) if (!p.includes(s)) permute([...p, s]);
-  };
-  permute([]);
-  for (const p of perms) seen.add(ranks.map((r, k) => r + p['shdc'.indexOf(suits[k])]).sort().join(''));
-  return seen.size;
 }
 
 export function PostflopTab({ ctrl }: { ctrl: PostflopCtrl }) {
