@@ -207,16 +207,4 @@ Json cardsJson(const std::vector<Card>& cards) {
   return out;
 }
 
-Result<std::vector<std::string>> argIdList(const Json& args, const char* field) {
-  std::vector<std::string> out;
-  if (!args.contains(field) || args[field].is_null()) return out;
-  const Json& v = args[field];
-  if (!v.is_array()) return argError(field, "liste d’identifiants attendue", "expected a list of ids");
-  for (const Json& x : v) {
-    if (!x.is_string()) return argError(field, "liste d’identifiants attendue", "expected a list of ids");
-    out.push_back(x.get<std::string>());
-  }
-  return out;
-}
-
 }  // namespace vaskel::api

@@ -46,8 +46,6 @@ Result<const Order*> argOrder(const Json& args, const char* field);
 Result<Rng> argRng(const Json& args);
 Json stateJson(const RngState& s);
 Json cardsJson(const std::vector<Card>& cards);  // card numbers
-// An optional list of texts (ids); absent or null gives an empty list.
-Result<std::vector<std::string>> argIdList(const Json& args, const char* field);
 Json rangeJson(const Range& range);
 Json errorJson(const Error& e);
 

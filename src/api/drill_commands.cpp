@@ -4,6 +4,7 @@
 // tol, choices, limitMs) with the typed text. The page keeps the generator's
 // state between questions.
 #include "api/args.h"
+#include "api/list_args.h"
 #include "training/drills_quiz.h"
 #include "training/drills_timed.h"
 
@@ -92,7 +93,7 @@ void registerDrillCommands(Registry& r) {
   // {state?|seed?, topics?: [ids]} → {question, state}
   r.add("pfmaths.next", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(rng, argRng(args));
-    VASKEL_TRY(topics, argIdList(args, "topics"));
+    VASKEL_TRY(topics, argTexts(args, "topics"));
     const QuizQuestion q = quizQuestion(rng, topics);
     return Json{{"question", quizJson(q)}, {"state", stateJson(rng.state())}};
   });
@@ -123,7 +124,7 @@ void registerDrillCommands(Registry& r) {
   // {state?|seed?, kinds?: [ids]} → {question, state}
   r.add("quick.next", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(rng, argRng(args));
-    VASKEL_TRY(kinds, argIdList(args, "kinds"));
+    VASKEL_TRY(kinds, argTexts(args, "kinds"));
     const TimedQuestion q = timedQuestion(rng, kinds);
     return Json{{"question", timedJson(q)}, {"state", stateJson(rng.state())}};
   });

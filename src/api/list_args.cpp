@@ -28,4 +28,16 @@ Result<std::vector<double>> argNumbers(const Json& args, const char* field, int 
   return numbersFromJson(*v, field, minCount, maxCount, allowNegative);
 }
 
+Result<std::vector<std::string>> argTexts(const Json& args, const char* field) {
+  std::vector<std::string> out;
+  if (!args.contains(field) || args[field].is_null()) return out;
+  const Json& v = args[field];
+  if (!v.is_array()) return argError(field, "liste de textes attendue", "expected a list of texts");
+  for (const Json& x : v) {
+    if (!x.is_string()) return argError(field, "liste de textes attendue", "expected a list of texts");
+    out.push_back(x.get<std::string>());
+  }
+  return out;
+}
+
 }  // namespace vaskel::api

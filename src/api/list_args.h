@@ -1,5 +1,6 @@
-// Lists of numbers in command arguments (stacks, payouts, posts).
+// Lists in command arguments: numbers (stacks, payouts, posts) and texts (ids).
 #pragma once
+#include <string>
 #include <vector>
 
 #include "api/args.h"
@@ -12,5 +13,8 @@ Result<std::vector<double>> numbersFromJson(const Json& value, const std::string
                                             bool allowNegative = false);
 Result<std::vector<double>> argNumbers(const Json& args, const char* field, int minCount, int maxCount,
                                        bool allowNegative = false);
+
+// An optional JSON array of strings; absent or null reads as empty.
+Result<std::vector<std::string>> argTexts(const Json& args, const char* field);
 
 }  // namespace vaskel::api

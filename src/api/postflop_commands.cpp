@@ -155,6 +155,9 @@ void registerPostflopCommands(Registry& r) {
     for (const PostflopFlopEntry& f : index->flops) {
       Json j = flopEntryToJson(f);
       j["clsLabel"] = textureClassLabel(f.cls, language());
+      // Real flops this one stands for, counting suit permutations.
+      if (auto cards = parseCards(f.flop); cards && cards->size() == 3)
+        j["isoCount"] = suitIsomorphicCount({(*cards)[0], (*cards)[1], (*cards)[2]});
       flops.push_back(std::move(j));
     }
     return Json{{"spots", spots}, {"flops", flops}};

@@ -77,7 +77,7 @@ Result<HuOptions> huOptions(const Json& args) {
   const Json& j = args["options"];
   if (!j.is_object()) return argError("options", "objet attendu", "expected an object");
   if (j.contains("families")) {
-    VASKEL_TRY(f, argIdList(j, "families"));
+    VASKEL_TRY(f, argTexts(j, "families"));
     o.families = f;
   }
   if (j.contains("stack")) {

@@ -40,6 +40,7 @@ const Registry& registry() {
     registerIcmLibCommands(reg);
     registerIcmTabCommands(reg);
     registerPostflopCommands(reg);
+    registerPostflopTrainingCommands(reg);
     registerSixCommands(reg);
     registerSetupCommands(reg);
     registerArticlesCommands(reg);

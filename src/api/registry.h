@@ -48,6 +48,7 @@ void registerSolverCommands(Registry& r);
 void registerIcmLibCommands(Registry& r);
 void registerIcmTabCommands(Registry& r);
 void registerPostflopCommands(Registry& r);
+void registerPostflopTrainingCommands(Registry& r);
 void registerSixCommands(Registry& r);
 void registerSetupCommands(Registry& r);
 void registerArticlesCommands(Registry& r);

@@ -48,7 +48,7 @@ async function start(el: HTMLElement): Promise<void> {
   }
   await nameRecoveredProfiles().catch((e) => console.error('profils : noms non retrouvés', e));
   await loadStartupData(coreLibraries(assets), preflop);
-  if (core.call<string[]>('commands').includes('pfmaths.next')) registerTrainingCore(core);
+  if (core.call<string[]>('commands').includes('pfmaths.next')) registerTrainingCore(core, assets);
   registerSheetsCore(core);
   registerRangesCore(core, assets);
   // The tournament engine lives in the core; a build without it offers no game.

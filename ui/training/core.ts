@@ -3,9 +3,26 @@
 import type { Core } from '../core/core';
 
 let core: Core | null = null;
+type AssetListener = (path: string) => void;
+export interface AssetEvents {
+  onInstalled(listener: AssetListener): () => void;
+  onFailed(listener: AssetListener): () => void;
+}
+let assetEvents: AssetEvents | null = null;
 
-export function registerTrainingCore(c: Core | null): void {
+// `assets` tells a screen when a data file it waits for has arrived or failed.
+export function registerTrainingCore(c: Core | null, assets: AssetEvents | null = null): void {
   core = c;
+  assetEvents = assets;
+}
+
+export function onTrainingAsset(installed: AssetListener, failed: AssetListener): () => void {
+  if (!assetEvents) return () => {};
+  const a = assetEvents.onInstalled(installed), b = assetEvents.onFailed(failed);
+  return () => {
+    a();
+    b();
+  };
 }
 
 export const trainingAvailable = () => core !== null;

@@ -51,5 +51,23 @@ TEST(PostflopSpot, LibraryFlopsFollowTheClassCounts) {
   EXPECT_EQ(libraryFlops(), flops);
 }
 
+TEST(PostflopSuits, IsomorphicCountsCoverEveryFlop) {
+  // Every flop falls in one canonical class whose count is its class size.
+  std::map<std::string, int> seen;
+  std::map<std::string, int> counted;
+  for (Card a = 0; a < 52; ++a)
+    for (Card b = a + 1; b < 52; ++b)
+      for (Card c = b + 1; c < 52; ++c) {
+        const CanonicalFlop k = canonicalFlop({a, b, c});
+        ++seen[k.name];
+        counted[k.name] = suitIsomorphicCount({a, b, c});
+      }
+  EXPECT_EQ(seen.size(), 1755u);
+  for (const auto& [name, n] : seen) EXPECT_EQ(counted[name], n) << name;
+  EXPECT_EQ(suitIsomorphicCount({*parseCard("As"), *parseCard("Js"), *parseCard("6s")}), 4);
+  EXPECT_EQ(suitIsomorphicCount({*parseCard("Ks"), *parseCard("Kh"), *parseCard("2d")}), 12);
+  EXPECT_EQ(suitIsomorphicCount({*parseCard("Ad"), *parseCard("Kh"), *parseCard("2s")}), 24);
+}
+
 }  // namespace
 }  // namespace vaskel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace vaskel {
 
@@ -53,6 +54,16 @@ std::optional<SuitPerm> suitMapTo(const std::array<Card, 3>& live, const std::ar
   for (const SuitPerm& perm : suitPermutations())
     if (mappedSorted(live, perm) == target) return perm;
   return std::nullopt;
+}
+
+int suitIsomorphicCount(const std::array<Card, 3>& flop) {
+  std::set<std::array<Card, 3>> seen;
+  for (const SuitPerm& p : suitPermutations()) {
+    std::array<Card, 3> m{mapCard(flop[0], p), mapCard(flop[1], p), mapCard(flop[2], p)};
+    std::sort(m.begin(), m.end());
+    seen.insert(m);
+  }
+  return static_cast<int>(seen.size());
 }
 
 }  // namespace vaskel

@@ -36,4 +36,7 @@ CanonicalFlop canonicalFlop(const std::array<Card, 3>& flop);
 // board's; none when the two are not the same flop up to suits.
 std::optional<SuitPerm> suitMapTo(const std::array<Card, 3>& live, const std::array<Card, 3>& stored);
 
+// Distinct flops a flop stands for under the 24 suit permutations (4, 12 or 24).
+int suitIsomorphicCount(const std::array<Card, 3>& flop);
+
 }  // namespace vaskel

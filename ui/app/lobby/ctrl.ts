@@ -17,6 +17,7 @@ import { NewsCtrl } from '../news/ctrl';
 import { ArticlesCtrl } from '../../training/articles/ctrl';
 import { trainingAvailable } from '../../training/core';
 import { QuizCtrl } from '../../training/quiz/ctrl';
+import { corePostflopApi, PostflopCtrl } from '../../training/postflop/ctrl';
 import { coreQuizApi } from '../../training/quiz/api';
 import { FinalTableCtrl } from '../../training/final_table/ctrl';
 import { coreFinalTableApi } from '../../training/final_table/api';
@@ -174,6 +175,7 @@ export class LobbyCtrl {
   private statsCtrl: StatsCtrl | null = null; // its mode tab and row toggle live while the tab is shown
   private articlesCtrl: ArticlesCtrl | null = null; // the home tab's filter, reader and news live while it is shown
   private newsCtrl: NewsCtrl | null = null;
+  private postflopCtrl: PostflopCtrl | null = null;
   private quizCtrl: QuizCtrl | null = null; // the drills keep their session while the lobby is shown
   private timedCtrl: TimedCtrl | null = null;
   private huCtrl: HuCtrl | null = null;
@@ -370,6 +372,13 @@ export class LobbyCtrl {
 
   news(): NewsCtrl {
     return (this.newsCtrl ??= new NewsCtrl(this.redraw));
+  }
+
+  // The Postflop tab's training and coverage; null without the core.
+  postflop(): PostflopCtrl | null {
+    if (!trainingAvailable()) return null;
+    this.postflopCtrl ??= new PostflopCtrl(corePostflopApi, this.redraw);
+    return this.postflopCtrl;
   }
 
   // The postflop maths quiz and the timed drills; null without the core.

@@ -41,6 +41,9 @@ export interface RangeGridData {
   // Cells reached less than half the time are faded by their reach, and the
   // tooltip says how often the hand gets here (the training drills).
   fadeByReach?: boolean;
+  // Per class, the cell's opacity of the caller's own (a class that rarely
+  // gets here drawn faded); absent: fully drawn, or faded by reach.
+  opacity?: ArrayLike<number> | null;
 }
 
 export interface CellModel {
@@ -84,7 +87,7 @@ export function gridModel(d: RangeGridData): GridModel {
       dark,
       hero,
       title: d.titles?.[i] ?? cellTooltip(name, labels, segments, d.ev?.[i]) + (d.fadeByReach && !dark && reach < 0.99 ? `\n${reachLine(reach)}` : ''),
-      opacity: !d.fadeByReach ? null : dark ? 0.55 : reach < 0.5 ? 0.55 + 0.45 * reach : null,
+      opacity: d.opacity ? d.opacity[i] ?? null : !d.fadeByReach ? null : dark ? 0.55 : reach < 0.5 ? 0.55 + 0.45 * reach : null,
     });
   }
   return { cells, legend: d.hidden ? [] : legendOf(style, d.actions, used) };
