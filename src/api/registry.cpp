@@ -34,6 +34,7 @@ const Registry& registry() {
     registerIcmLibCommands(reg);
     registerPostflopCommands(reg);
     registerSixCommands(reg);
+    registerSimulatorCommands(reg);
     registerSetupCommands(reg);
     registerSheetsCommands(reg);
     return reg;

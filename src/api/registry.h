@@ -48,6 +48,7 @@ void registerSolverCommands(Registry& r);
 void registerIcmLibCommands(Registry& r);
 void registerPostflopCommands(Registry& r);
 void registerSixCommands(Registry& r);
+void registerSimulatorCommands(Registry& r);
 void registerSetupCommands(Registry& r);
 void registerSheetsCommands(Registry& r);
 
