@@ -94,7 +94,7 @@ Json questionJson(const SolutionPtr& sol, int node, int hero, int cls, const std
   out["exploit"] = worst;
   out["stacks"] = sol->tree.stacks;
   Json cards = Json::array();
-  for (const auto& h : hands) cards.push_back(Json::array({cardText(h[0]), cardText(h[1])}));
+  for (const auto& h : hands) cards.push_back(Json::array({int(h[0]), int(h[1])}));
   out["hands"] = cards;
   // Bets on the way here: blinds, then every non-fold step's amount.
   std::vector<double> bets(sol->n, 0);
@@ -129,14 +129,14 @@ Json liveJson(const SimHand& h) {
   Json out = h.node >= 0 ? questionJson(h.sol, h.node, h.hero, classOf(h.hands[h.hero][0], h.hands[h.hero][1]), h.hands)
                          : Json{{"name", h.sol->id}, {"n", h.sol->n}, {"S", h.sol->S}, {"A", h.sol->A}, {"hero", h.hero}};
   Json cards = Json::array();
-  for (const auto& c : h.hands) cards.push_back(Json::array({cardText(c[0]), cardText(c[1])}));
+  for (const auto& c : h.hands) cards.push_back(Json::array({int(c[0]), int(c[1])}));
   out["hands"] = cards;
   Json steps = Json::array();
   for (const SimStep& s : h.steps)
     steps.push_back(Json{{"seat", s.seat}, {"action", actionName(s.action)}, {"size", s.size}, {"forced", s.forced}});
   out["live"] = Json{{"over", h.over},     {"end", h.end},         {"steps", steps},
                      {"bets", h.bets},     {"folded", h.folded},   {"heroFolded", h.heroFolded},
-                     {"board", cardsText(h.board)}, {"shown", h.shown}, {"winners", h.winners},
+                     {"board", std::vector<int>(h.board.begin(), h.board.end())}, {"shown", h.shown}, {"winners", h.winners},
                      {"pot", h.pot},       {"stacks", h.sol->tree.stacks}};
   return out;
 }
@@ -311,7 +311,7 @@ void registerSimulatorCommands(Registry& r) {
       std::string name = rv.value("name", "");
       SolutionPtr sol = inIndex(name) ? solutionNow(name) : nullptr;
       const DecisionNode* d = sol ? sol->tree.find(rv.value("key", "")) : nullptr;
-      int cls = rv.value("cls", -1);
+      int cls = rv.contains("cls") && rv["cls"].is_string() ? classByName(rv["cls"].get<std::string>()) : rv.value("cls", -1);
       if (!d || !sol->stored(d->id) || cls < 0 || cls >= kClassCount) return Json(nullptr);
       auto q = questionAt(sol, d->id, "natural", rng, cls);
       if (!q) return Json(nullptr);

@@ -33,7 +33,20 @@ export interface Collaborators {
   kindsSummary?: (verdicts: Verdict[]) => KindLine[];
 }
 
+// What the simulator opens on: table sizes (the first is used), depths in
+// BB (empty: every depth), antes (1, 0 or both), positions and situation
+// kinds of targeted spots, the focus, two raise sizes wanted, an
+// uneven-stacks configuration and one spot (a loop).
 export interface SixStart {
+  formats?: number[];
+  stacks?: number[];
+  antes?: number[];
+  positions?: string[];
+  kinds?: string[];
+  focus?: 'natural' | 'hard';
+  multi?: boolean;
+  cfgId?: string;
+  nodeKey?: string;
   [field: string]: unknown;
 }
 

@@ -32,6 +32,7 @@ export interface RangeGridData {
   ev?: readonly (ArrayLike<number> | null)[] | null;
   hero?: number | null; // class index of the hero's hand
   hidden?: boolean; // class names only, no colours
+  masked?: ArrayLike<boolean> | null; // per class: drawn as hidden, the rest as usual
 }
 
 export interface CellModel {
@@ -58,7 +59,7 @@ export function gridModel(d: RangeGridData): GridModel {
     const name = CLASS_NAMES[i];
     const dark = !!d.reach && (d.reach[i] ?? 0) < floor;
     const hero = d.hero === i;
-    if (d.hidden) {
+    if (d.hidden || d.masked?.[i]) {
       cells.push({ index: i, label: cellLabel(i), background: null, dark: false, hero, title: name });
       continue;
     }

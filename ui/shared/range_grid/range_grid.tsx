@@ -17,7 +17,7 @@ export interface RangeGridProps extends RangeGridData {
 export function RangeGrid(p: RangeGridProps) {
   const model = useMemo(
     () => gridModel(p),
-    [p.actions, p.freqs, p.reach, p.reachFloor, p.ev, p.hero, p.hidden],
+    [p.actions, p.freqs, p.reach, p.reachFloor, p.ev, p.hero, p.hidden, p.masked],
   );
   const size = p.cellSize ?? 24;
   return (
