@@ -300,7 +300,7 @@ void registerSimulatorCommands(Registry& r) {
     return Json{{"names", names}, {"loaded", loaded}, {"pending", pending}, {"missing", missing}};
   });
   // {names, positions, kinds, focus, nodeKey?, seed} → a targeted question;
-  // with {review: {name, key, cls}} that hand's question, or null when its
+  // with {review: {n, S, A, id?, key, cls}} that hand's question, or null when its
   // solution or node no longer exists.
   r.add("sim.question", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(seed, argNumber(args, "seed", 0));
@@ -308,7 +308,9 @@ void registerSimulatorCommands(Registry& r) {
     VASKEL_TRY(focus, argString(args.contains("focus") ? args : Json{{"focus", "natural"}}, "focus"));
     if (args.contains("review") && args["review"].is_object()) {
       const Json& rv = args["review"];
-      std::string name = rv.value("name", "");
+      // The solution: the record's id (two sizes, uneven stacks), else the plain configuration.
+      std::string name = rv.value("id", "");
+      if (name.empty()) name = plainConfigName(rv.value("n", 0), rv.value("S", 0.0), rv.value("A", 0));
       SolutionPtr sol = inIndex(name) ? solutionNow(name) : nullptr;
       const DecisionNode* d = sol ? sol->tree.find(rv.value("key", "")) : nullptr;
       int cls = rv.contains("cls") && rv["cls"].is_string() ? classByName(rv["cls"].get<std::string>()) : rv.value("cls", -1);

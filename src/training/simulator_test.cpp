@@ -226,7 +226,11 @@ TEST_F(SimulatorSolution, CommandsGradeFromTheStoredSolution) {
   EXPECT_GE(late["loss"].get<double>(), 0.1);
   EXPECT_FALSE(call("sim.grade", {{"name", "6_20_1"}, {"key", q["key"]}, {"cls", "AA"}, {"chosen", 0}, {"tol", "x"}})["ok"]);
   // A review whose node no longer exists gives no question.
-  EXPECT_TRUE(ok("sim.question", {{"review", {{"name", "6_20_1"}, {"key", "9x."}, {"cls", 3}}}}).is_null());
+  EXPECT_TRUE(ok("sim.question", {{"review", {{"n", 6}, {"S", 20}, {"A", 1}, {"key", "9x."}, {"cls", 3}}}}).is_null());
+  // A review serves its own hand class at its node.
+  Json again = ok("sim.question", {{"review", {{"n", 6}, {"S", 20}, {"A", 1}, {"key", q["key"]}, {"cls", "KTo"}}}, {"seed", 9}});
+  EXPECT_EQ(again["clsName"], "KTo");
+  EXPECT_EQ(again["key"], q["key"]);
 }
 
 TEST(SimulatorCommands, UnreadableScheduleItemsAreDroppedAlone) {

@@ -49,6 +49,23 @@ describe('six-max simulator', () => {
     await page.close();
   });
 
+  it('replays a worst mistake from the report as a review of the same hand', async () => {
+    const page = await openSeeded(env.browser, env.srv.url, 'en-GB', { width: 1024, height: 640 });
+    await openSim(page, { ...SPOT, nodeKey: BB_VS_BTN });
+    const worst = await page.evaluate(() => {
+      const q = (globalThis as unknown as { __vaskelSim: { q: { clsName: string; actions: { ev: number }[] } } }).__vaskelSim.q;
+      return { cls: q.clsName, action: q.actions.reduce((w, a, i, all) => (a.ev < all[w].ev ? i : w), 0) };
+    });
+    await page.locator(`[data-action="${worst.action}"]`).click();
+    await page.waitForSelector('[data-verdict]');
+    await page.locator('.sim-report-btn').click();
+    await page.getByRole('button', { name: 'Replay the 1' }).click();
+    await page.waitForSelector('.sim-tag');
+    expect(await page.locator('.sim-tag').textContent()).toBe('Review');
+    expect(await page.evaluate(() => (globalThis as unknown as { __vaskelSim: { q: { clsName: string } } }).__vaskelSim.q.clsName)).toBe(worst.cls);
+    await page.close();
+  });
+
   it('fifty right answers in a row earn the zero-mistakes badge and the counter restarts', async () => {
     const cfg = JSON.stringify({ mode: 'zero', grid: 'visible', timer: 0, tol: 'normale', rng: false, srs: true, examLen: 50 });
     const page = await openSeeded(env.browser, env.srv.url, 'fr-FR', { width: 1440, height: 900 }, { 'vaskel.six.cfg.v2': cfg });

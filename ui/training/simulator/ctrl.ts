@@ -128,7 +128,10 @@ export interface Badge {
   t: number;
 }
 interface ReviewRef {
-  name: string;
+  n: number;
+  S: number;
+  A: number;
+  id?: string; // two sizes or uneven stacks
   key: string;
   cls: number | string; // class index, or name
 }
@@ -317,8 +320,8 @@ export class SimCtrl {
   };
 
   private dealTargeted(seed: number): Question | null {
-    const ref = this.nextReview();
-    if (ref) {
+    // A review whose solution or node no longer exists gives no question and is skipped.
+    for (let ref = this.nextReview(); ref; ref = this.queue.length > 0 ? this.nextReview() : null) {
       const q = this.core.call<Question | null>('sim.question', { review: ref, seed });
       if (q) {
         this.review = true;
@@ -334,15 +337,12 @@ export class SimCtrl {
 
   // The review served now, if any: the queue first, then a due item 40 % of the time.
   private nextReview(): ReviewRef | null {
-    while (this.queue.length > 0) {
-      const ref = this.queue.shift()!;
-      if (this.names.includes(ref.name) || ref.name) return ref;
-    }
+    if (this.queue.length > 0) return this.queue.shift()!;
     if (!this.cfg.srs || this.looping() || this.due.length === 0) return null;
     if (this.rand() >= REVIEW_CHANCE) return null;
     for (const key of this.due) {
       const ref = this.refOf(key);
-      if (ref && this.crit.formats.includes(Number(this.itemOf(key)?.n))) return ref;
+      if (ref && this.crit.formats.includes(ref.n)) return ref;
     }
     return null;
   }
@@ -355,8 +355,7 @@ export class SimCtrl {
   private refOf(handKey: string): ReviewRef | null {
     const it = this.itemOf(handKey);
     if (!it) return null;
-    const name = typeof it.id === 'string' && it.id ? it.id : `${it.n}_${it.S}_${it.A}`;
-    return { name, key: String(it.key), cls: Number(it.cls) };
+    return { n: Number(it.n), S: Number(it.S), A: Number(it.A), id: typeof it.id === 'string' ? it.id : undefined, key: String(it.key), cls: Number(it.cls) };
   }
 
   private dealLive(seed: number): Question {
@@ -561,7 +560,7 @@ export class SimCtrl {
 
   // Replaying puts the simulator on targeted spots with the hands queued as reviews.
   replay(records: LogRecord[]): void {
-    this.queue = records.map((r) => ({ name: r.id || `${r.n}_${r.S}_${r.A}`, key: r.key, cls: r.cls }));
+    this.queue = records.map((r) => ({ n: r.n, S: r.S, A: r.A, id: r.id, key: r.key, cls: r.cls }));
     this.report = null;
     if (this.cfg.mode !== 'spots') {
       this.cfg = { ...this.cfg, mode: 'spots' };
