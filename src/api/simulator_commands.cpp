@@ -148,6 +148,20 @@ Json gradeJson(const SimGrade& g) {
   return out;
 }
 
+ReviewItem itemFrom(const Json& v) {
+  ReviewItem it;
+  it.n = v.value("n", 0);
+  it.S = v.value("S", 0.0);
+  it.A = v.value("A", 0);
+  it.key = v.value("key", "");
+  it.cls = v.value("cls", 0);
+  it.box = v.value("box", 0);
+  it.due = v.value("due", int64_t{0});
+  it.label = v.value("label", "");
+  it.id = v.value("id", "");
+  return it;
+}
+
 ReviewSchedule scheduleFrom(const Json& j) {
   ReviewSchedule s;
   if (!j.is_object()) return s;
@@ -155,16 +169,7 @@ ReviewSchedule scheduleFrom(const Json& j) {
   if (!j.contains("items") || !j["items"].is_object()) return s;
   for (const auto& [key, v] : j["items"].items()) {
     if (!v.is_object()) continue;
-    ReviewItem it;
-    it.n = v.value("n", 0);
-    it.S = v.value("S", 0.0);
-    it.A = v.value("A", 0);
-    it.key = v.value("key", "");
-    it.cls = v.value("cls", 0);
-    it.box = v.value("box", 0);
-    it.due = v.value("due", int64_t{0});
-    it.label = v.value("label", "");
-    it.id = v.value("id", "");
+    ReviewItem it = itemFrom(v);
     if (it.n < 2 || it.cls < 0 || it.cls >= kClassCount) continue;  // an unreadable item is dropped alone
     s.items[key] = it;
   }
@@ -389,14 +394,7 @@ void registerSimulatorCommands(Registry& r) {
     VASKEL_TRY(handKey, argString(args, "handKey"));
     VASKEL_TRY(correct, argBool(args, "correct", false));
     const Json item = args.value("item", Json::object());
-    ReviewItem spot;
-    spot.n = item.value("n", 0);
-    spot.S = item.value("S", 0.0);
-    spot.A = item.value("A", 0);
-    spot.key = item.value("key", "");
-    spot.cls = item.value("cls", 0);
-    spot.label = item.value("label", "");
-    spot.id = item.value("id", "");
+    ReviewItem spot = itemFrom(item.is_object() ? item : Json::object());
     reviewAfter(s, handKey, spot, correct);
     Json out{{"srs", scheduleJson(s)}, {"due", dueItems(s)}, {"badge", false}};
     if (args.value("mode", "") == "zero") {

@@ -263,7 +263,8 @@ function Chat({ ctrl }: { ctrl: TableCtrl }) {
   );
 }
 
-function useStageScale(): number {
+// The stage's uniform scale for the window, kept on resize.
+export function useStageScale(): number {
   const [scale, setScale] = useState(() => stageScale(innerWidth, innerHeight));
   useEffect(() => {
     const on = () => setScale(stageScale(innerWidth, innerHeight));

@@ -2,6 +2,7 @@
 // top bar, the table, the range panel, settings, the action panel, the
 // statistics, the criteria drawer and the report.
 import { useEffect, useState } from 'preact/hooks';
+import { useStageScale } from '../../tournament/view';
 import { t } from '../../app/i18n';
 import { oneDecimal, pct, twoDecimals } from '../../app/format';
 import type { Prefs } from '../../app/prefs';
@@ -10,7 +11,7 @@ import type { Core } from '../../core/core';
 import { RangeGrid } from '../../shared/range_grid/range_grid';
 import { actionLabel, type GridAction } from '../../shared/range_grid/actions';
 import { CardBack, CardFace } from '../../tournament/card_view';
-import { CENTRE, STAGE_H, STAGE_W, betPoint, feltGradient, feltOf, roomGradient, roomOf, seatBox, stageScale } from '../../tournament/geometry';
+import { CENTRE, STAGE_H, STAGE_W, betPoint, feltGradient, feltOf, roomGradient, roomOf, seatBox } from '../../tournament/geometry';
 import {
   EXAM_LENS, GRID_MODES, KINDS, MODES, POSITIONS, SimCtrl, TIMERS, TOLS, ZERO_TARGET, actionOfCode,
   type Badge, type GridMode, type LogRecord, type Mode, type QAction, type Question, type ReportScope, type Tally, type TolId,
@@ -83,16 +84,6 @@ export function criteriaSummary(c: SimCtrl): string {
     parts.push(k.kinds.length >= KINDS.length ? t('tous les spots', 'all spots') : t(`${k.kinds.length} types de spots`, `${k.kinds.length} spot types`));
   }
   return parts.join(' · ');
-}
-
-function useStageScale(): number {
-  const [scale, setScale] = useState(() => stageScale(innerWidth, innerHeight));
-  useEffect(() => {
-    const on = () => setScale(stageScale(innerWidth, innerHeight));
-    addEventListener('resize', on);
-    return () => removeEventListener('resize', on);
-  }, []);
-  return scale;
 }
 
 export function SimulatorScreen({ core, start, prefs, quit }: { core: Core; start: SixStart; prefs: Prefs; quit: () => void }) {
