@@ -29,8 +29,10 @@ async function fits(page: Page, what: string): Promise<void> {
 }
 
 describe('six-max simulator', () => {
-  it('opens on one spot and Esc goes back to the Ranges tab', async () => {
-    const page = await openSeeded(env.browser, env.srv.url, 'en-GB', { width: 1440, height: 900 });
+  it('opens on one spot and Esc goes back to the Ranges tab; an unreadable log starts again alone', async () => {
+    const badge = JSON.stringify([{ n: 6, S: 20, A: 1, tol: 'souple', t: 1 }]);
+    const page = await openSeeded(env.browser, env.srv.url, 'en-GB', { width: 1440, height: 900 },
+      { 'vaskel.six.log.v1': '[{"t":1,', 'vaskel.six.badges.v1': badge });
     await openSim(page, { ...SPOT, nodeKey: BB_VS_BTN });
     for (let k = 0; k < 3; k++) {
       const s = await sim(page);
@@ -46,6 +48,7 @@ describe('six-max simulator', () => {
     const log = await page.evaluate(() => JSON.parse(localStorage.getItem('vaskel.six.log.v1') ?? '[]'));
     expect(log).toHaveLength(3);
     expect(log[0]).toMatchObject({ n: 6, S: 20, A: 1, key: BB_VS_BTN, pos: 'BB', kind: 'vsOpen', ok: true, loss: 0, mode: 'boucle' });
+    expect(await page.evaluate(() => localStorage.getItem('vaskel.six.badges.v1'))).toBe(badge);
     await page.close();
   });
 
