@@ -21,8 +21,13 @@ const sim = (page: Page) => page.evaluate(() => {
 
 async function openSim(page: Page, start: object): Promise<void> {
   await page.evaluate((s) => (globalThis as unknown as { __vaskelOpenSix(s: object): void }).__vaskelOpenSix(s), start);
-  await page.waitForSelector('[data-screen="six"] [data-deciding="1"], [data-screen="six"][data-deciding="1"]', { timeout: 30000 });
+  await page.waitForFunction(() =>
+    document.querySelector('[data-screen="six"]')?.getAttribute('data-deciding') === '1' || !!document.querySelector('[data-end]'), null, { timeout: 30000 });
 }
+
+// A question waits, or a live hand ended before the hero's turn (everybody folded to the big blind).
+const settled = (page: Page) => page.waitForFunction(() =>
+  document.querySelector('[data-screen="six"]')?.getAttribute('data-deciding') === '1' || !!document.querySelector('[data-end]'));
 
 async function fits(page: Page, what: string): Promise<void> {
   expect.soft(await layoutProblems(page, '[data-screen="six"]', '.sim-panel, .sim-report, .sim-drawer, .sim-top'), what).toEqual([]);
@@ -133,7 +138,7 @@ describe('six-max simulator', () => {
         await page.keyboard.press('Escape');
         for (const mode of ['examen', 'zero', 'table']) {
           await page.locator('.sim-top select').selectOption(mode);
-          await page.waitForSelector('[data-screen="six"][data-deciding="1"]');
+          await settled(page);
           await fits(page, mode);
           await page.screenshot({ path: `${SHOTS}simulator-${mode}-${tag}.png` });
         }
