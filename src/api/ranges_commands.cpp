@@ -281,15 +281,6 @@ void registerRangesCommands(Registry& r) {
     return Json{{"score", s.score}, {"f", s.f}, {"weight", s.weight}};
   });
 
-  // {path, status}: the page could not fetch a six-library file; the
-  // library stops waiting for it and caches the failure.
-  r.add("six.assetFailed", [](const Json& args) -> Result<Json> {
-    VASKEL_TRY(path, argString(args, "path"));
-    VASKEL_TRY(status, argString(args, "status"));
-    solutionAssetFailed(path, status);
-    return Json::object();
-  });
-
   // {weights: 169} → {text}; {text} → {weights} or {error: {at, token, fr, en}}
   // where `at` is the offset of the first item that does not parse.
   r.add("ranges.text", [](const Json& args) -> Result<Json> {

@@ -42,6 +42,7 @@ const Registry& registry() {
     registerPostflopCommands(reg);
     registerPostflopTrainingCommands(reg);
     registerSixCommands(reg);
+    registerSimulatorCommands(reg);
     registerSetupCommands(reg);
     registerArticlesCommands(reg);
     registerDrillCommands(reg);

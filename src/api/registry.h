@@ -50,6 +50,7 @@ void registerIcmTabCommands(Registry& r);
 void registerPostflopCommands(Registry& r);
 void registerPostflopTrainingCommands(Registry& r);
 void registerSixCommands(Registry& r);
+void registerSimulatorCommands(Registry& r);
 void registerSetupCommands(Registry& r);
 void registerArticlesCommands(Registry& r);
 void registerDrillCommands(Registry& r);

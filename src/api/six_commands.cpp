@@ -109,6 +109,14 @@ void registerSixCommands(Registry& r) {
     if (!inIndex(name)) return argError("name", "absente de l’index : " + name, "not in the index: " + name);
     return solutionResult(solutionNow(name), name, args);
   });
+  // {path, status}: the page could not fetch a file of either library; the
+  // load waiting for it completes as failed.
+  r.add("six.assetFailed", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(path, argString(args, "path"));
+    std::string status = args.contains("status") ? args["status"].dump() : "?";
+    solutionAssetFailed(path, status);
+    return Json(nullptr);
+  });
   // {n, S, A} → the entries of that configuration; with {id} also the
   // solution (as six.solution, with key).
   r.add("six.exploit", [](const Json& args) -> Result<Json> {

@@ -98,6 +98,8 @@ export class AssetLoader {
           return true;
         } catch (e) {
           console.warn(`asset ${path}`, e);
+          // A solution load waits for its file: it ends as failed, so screens say the file is missing.
+          if (path.startsWith('six/')) this.core.dispatch('six.assetFailed', { path, status: e instanceof AssetMissing ? e.status : String(e) });
           for (const l of this.failedListeners) l(path);
           return false;
         } finally {

@@ -4,6 +4,7 @@
 import { render } from 'preact';
 import { registerSheetsCore } from '../tournament/sheets/outside';
 import { registerRangesCore } from '../training/ranges/ctrl';
+import { registerSimulatorCore } from '../training/simulator/view';
 import { loadCore } from '../core/core';
 import type { EvalResult } from '../core/types';
 import { AssetLoader, fetchBytes, fetchInflated } from './assets';
@@ -16,7 +17,7 @@ import { readPrefs } from './prefs';
 import { activeProfile, finishProfileSwitch, nameRecoveredProfiles } from './profiles';
 import { ProfileMenuCtrl } from './profile_menu_ctrl';
 import { Root } from './root';
-import { RootCtrl } from './root_ctrl';
+import { RootCtrl, type SixStart } from './root_ctrl';
 import { loadStartupData } from './startup_data';
 import { registerTournaments } from './tournament';
 import { engineFactory } from '../tournament/api';
@@ -51,6 +52,7 @@ async function start(el: HTMLElement): Promise<void> {
   if (core.call<string[]>('commands').includes('pfmaths.next')) registerTrainingCore(core, assets);
   registerSheetsCore(core);
   registerRangesCore(core, assets);
+  registerSimulatorCore(core);
   // The tournament engine lives in the core; a build without it offers no game.
   if (core.call<string[]>('commands').includes('tournament.create')) {
     registerTournaments(engineFactory(core));
@@ -72,6 +74,8 @@ async function start(el: HTMLElement): Promise<void> {
     (name) => root.setPrefs({ ...root.prefs, name }),
     () => location.reload(),
   );
+  // The browser tests and the page benchmark open the simulator through this.
+  (globalThis as { __vaskelOpenSix?: (s: SixStart) => void }).__vaskelOpenSix = (s) => root.openSix(s);
   addEventListener('pagehide', root.pageHide);
   document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && root.pageHide());
   installClickRule();

@@ -1,5 +1,5 @@
 // The root screen: exactly one of the lobby, one table, several tables or the
-// six-max simulator. Screens still to come show what they will hold.
+// six-max simulator.
 import { useEffect } from 'preact/hooks';
 import { t } from './i18n';
 import { LangControl } from './lang_control';
@@ -11,6 +11,7 @@ import { EngineTournament } from '../tournament/api';
 import { TableScreen } from '../tournament/view';
 import { MultiTableScreen } from '../tournament/multi/view';
 import { SheetsOutsideGame } from '../tournament/sheets/outside';
+import { SimulatorScreen, simulatorCore } from '../training/simulator/view';
 
 function SingleTable({ root }: { root: RootCtrl }) {
   const game = root.single!;
@@ -55,14 +56,19 @@ function MultiScreen({ root }: { root: RootCtrl }) {
 }
 
 function SixScreen({ root }: { root: RootCtrl }) {
-  return (
-    <div data-screen="six">
-      <header class="top-bar">
-        <span class="brand">{t('Simulateur 6-max', 'Six-max simulator')}</span>
-        <button onClick={root.quitSix}>{t('Quitter', 'Quit')}</button>
-      </header>
-    </div>
-  );
+  const core = simulatorCore();
+  if (!core) {
+    // A page started without the core (tests of the shell).
+    return (
+      <div data-screen="six">
+        <header class="top-bar">
+          <span class="brand">{t('Ranges préflop', 'Preflop ranges')}</span>
+          <button onClick={root.quitSix}>{t('Quitter', 'Quit')}</button>
+        </header>
+      </div>
+    );
+  }
+  return <SimulatorScreen core={core} start={root.six!} prefs={root.prefs} quit={root.quitSix} />;
 }
 
 function Screen({ root, menu }: { root: RootCtrl; menu: ProfileMenuCtrl }) {

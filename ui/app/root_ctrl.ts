@@ -34,13 +34,17 @@ export interface Collaborators {
   kindsSummary?: (verdicts: Verdict[]) => KindLine[];
 }
 
+// What the simulator opens on: table sizes (the first is used), depths in
+// BB (empty: every depth), antes (1, 0 or both), positions and situation
+// kinds of targeted spots, the focus, two raise sizes wanted, an
+// uneven-stacks configuration and one spot (a loop).
 export interface SixStart {
   formats?: number[]; // table sizes
   stacks?: number[]; // depths, BB
   antes?: number[];
   positions?: string[]; // position names; empty: the whole table
   kinds?: string[]; // situation kinds
-  focus?: string;
+  focus?: 'natural' | 'hard';
   multi?: boolean; // two raise sizes wanted
   cfgId?: string; // an uneven-stacks configuration
   nodeKey?: string; // one spot

@@ -277,7 +277,8 @@ function RangePanel({ ctrl }: { ctrl: TableCtrl }) {
   return <HuRangePanel panels={p} heroSide={heroSide} />;
 }
 
-function useStageScale(): number {
+// The stage's uniform scale for the window, kept on resize.
+export function useStageScale(): number {
   const [scale, setScale] = useState(() => stageScale(innerWidth, innerHeight));
   useEffect(() => {
     const on = () => setScale(stageScale(innerWidth, innerHeight));

@@ -44,6 +44,7 @@ export interface RangeGridData {
   // Per class, the cell's opacity of the caller's own (a class that rarely
   // gets here drawn faded); absent: fully drawn, or faded by reach.
   opacity?: ArrayLike<number> | null;
+  masked?: ArrayLike<boolean> | null; // per class: drawn as hidden, the rest as usual
 }
 
 export interface CellModel {
@@ -73,7 +74,7 @@ export function gridModel(d: RangeGridData): GridModel {
     const name = CLASS_NAMES[i];
     const dark = !!d.reach && (d.reach[i] ?? 0) < floor;
     const hero = d.hero === i;
-    if (d.hidden) {
+    if (d.hidden || d.masked?.[i]) {
       cells.push({ index: i, label: cellLabel(i), background: null, dark: false, hero, title: name, opacity: null });
       continue;
     }

@@ -23,7 +23,7 @@ export interface RangeGridProps extends RangeGridData {
 export function RangeGrid(p: RangeGridProps) {
   const model = useMemo(
     () => gridModel(p),
-    [p.actions, p.freqs, p.reach, p.reachFloor, p.ev, p.hero, p.hidden, p.backgrounds, p.titles, p.fadeByReach, p.opacity],
+    [p.actions, p.freqs, p.reach, p.reachFloor, p.ev, p.hero, p.hidden, p.backgrounds, p.titles, p.fadeByReach, p.opacity, p.masked],
   );
   const size = p.cellSize ?? 24;
   return (

@@ -115,7 +115,4 @@ export class RangesApi {
   parse(text: string): { weights: number[] } | { error: TextError } {
     return this.core.call('ranges.text', { text });
   }
-  failed(path: string, status: string): void {
-    this.core.dispatch('six.assetFailed', { path, status });
-  }
 }

@@ -27,7 +27,6 @@ export function registerRangesCore(core: Core | null, assets?: AssetLoader | nul
   assets?.onFailed((path) => {
     if (!six(path)) return;
     failed.add(path.slice(4, -4));
-    api?.failed(path, 'missing');
     listeners.forEach((l) => l());
   });
 }
