@@ -304,7 +304,7 @@ export function TableScreen({ game, prefs, setPrefs, quit, redraw, overlay }: {
   const room = roomOf(prefs.room);
   const v = ctrl.view;
   return (
-    <div class="table-screen" data-screen="table" data-phase={v.phase} data-hero-turn={ctrl.canAct() ? '1' : '0'} style={{ background: roomGradient(room) }}>
+    <div class={ctrl.dialog ? 'table-screen covered' : 'table-screen'} data-screen="table" data-phase={v.phase} data-hero-turn={ctrl.canAct() ? '1' : '0'} style={{ background: roomGradient(room) }}>
       <div class={v.paused && !v.freeze ? 'stage paused' : 'stage'} style={{ width: `${STAGE_W}px`, height: `${STAGE_H}px`, transform: `translate(-50%, -50%) scale(${scale})`, '--scale': String(scale) } as never}>
         <TopBar ctrl={ctrl} />
         <div class={ctrl.panels.library ? 'table-layer small' : 'table-layer'} style={{ '--scale': String(ctrl.panels.library ? scale * 0.84 : scale) } as never}>
