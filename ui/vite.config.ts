@@ -61,6 +61,9 @@ function singleFilePage(): Plugin {
       if (leftover.length) throw new Error(`the page must be one file; also emitted: ${leftover.join(', ')}`);
       // </script> cannot appear inside an inline script; the bundle never writes it, check anyway.
       if (script.includes('</script')) throw new Error('inline script contains </script');
+      // The HTML parser turns NUL into U+FFFD and CR LF into LF inside a script,
+      // so its hash would no longer match and the page would not run at all.
+      if (/[\0\r]/.test(script)) throw new Error('inline script contains a NUL or CR character');
       // The page's own classic scripts (index.html) are admitted by hash too.
       const classic = [...page.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
       page = page
