@@ -61,6 +61,8 @@ function singleFilePage(): Plugin {
       if (leftover.length) throw new Error(`the page must be one file; also emitted: ${leftover.join(', ')}`);
       // </script> cannot appear inside an inline script; the bundle never writes it, check anyway.
       if (script.includes('</script')) throw new Error('inline script contains </script');
+      // The HTML parser turns a NUL into U+FFFD, so the script would no longer match its hash.
+      if (script.includes('\0')) throw new Error('inline script contains a NUL character: write it as an escape the minifier keeps');
       // The page's own classic scripts (index.html) are admitted by hash too.
       const classic = [...page.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
       page = page

@@ -11,7 +11,7 @@ export function addIcmSpots(spots: unknown[], tournament: string, tkey: string, 
   const seen = new Set<string>();
   const kept: Record<string, unknown>[] = [];
   for (const s of [...fresh, ...earlier]) {
-    const id = `${String(s.tkey)}\u0000${String(s.handId)}`;
+    const id = JSON.stringify([String(s.tkey), String(s.handId)]);
     if (seen.has(id)) continue;
     seen.add(id);
     kept.push(s);
