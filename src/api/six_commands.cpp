@@ -20,7 +20,8 @@ Json describeJson(const SpotDescription& d) {
               {"heroPos", d.heroPos}, {"heroActed", d.heroActed}, {"limper", d.limper},
               {"raises", d.raises},   {"lastRaiser", d.lastRaiser}, {"callers", d.callers},
               {"facingJam", d.facingJam}, {"opener", d.opener},   {"openSize", d.openSize},
-              {"openJam", d.openJam}, {"label", d.label},       {"reach", d.reach}};
+              {"openJam", d.openJam}, {"label", d.label},       {"reach", d.reach},
+              {"kind", spotKind(d)}};
 }
 
 Json floats(const float* p, size_t n) { return Json(std::vector<float>(p, p + n)); }

@@ -31,6 +31,7 @@ TEST(SixCommands, IndexSolutionAndNode) {
   EXPECT_EQ(r["actions"][1]["freq"].size(), 169u);
   EXPECT_EQ(r["ranges"].size(), 6u);
   EXPECT_EQ(r["spot"]["heroPos"], "BB");
+  EXPECT_EQ(r["spot"]["kind"], "vsOpen");  // the kind the simulator draws spots by
   double aa = 0;
   for (const Json& a : r["actions"]) aa += a["freq"][0].get<double>();
   EXPECT_NEAR(aa, 1.0, 1e-6);

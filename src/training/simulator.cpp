@@ -114,14 +114,6 @@ bool inHeroFamily(int heroCls, int cls) {
   return !c.pair && c.hi == h.hi && c.suited == h.suited;
 }
 
-std::string spotKind(const SpotDescription& d) {
-  if (d.facingJam) return "vsJam";
-  if (d.limper >= 0 && d.raises <= 1) return "limp";
-  if (d.raises == 0) return "open";
-  if (d.raises == 1) return d.callers.empty() ? "vsOpen" : "callers";
-  return d.raises == 2 ? "vs3bet" : "vs4bet";
-}
-
 // ---- targeted spots ---------------------------------------------------------
 
 namespace {

@@ -61,10 +61,6 @@ std::string gridShown(std::string_view gridMode, int streak, std::string_view mo
 // pair for a pair, else the classes with the same high card and suitedness.
 bool inHeroFamily(int heroCls, int cls);
 
-// The situation kind of a decision: "vsJam" (checked first), "limp", "open",
-// "vsOpen", "callers", "vs3bet", "vs4bet".
-std::string spotKind(const SpotDescription& d);
-
 // ---- targeted spots ---------------------------------------------------------
 
 struct SpotCriteria {

@@ -1,5 +1,6 @@
 // The lobby's Ranges tab as a player meets it: exploring a spot (its grids,
-// the Why panel, the statistics), comparing it with another depth and table
+// the Why panel, the statistics), training on it in the simulator and back
+// with Esc, comparing it with another depth and table
 // size, a memory sheet painted, checked and back for review the next day,
 // range text copied out and pasted back, a missing solution file, and every
 // view at 1024 × 640 and 1440 × 900 in both languages with no control beyond
@@ -11,6 +12,7 @@ import { SHOTS, collectConsole, fitsViewport, openSeeded, serve, useBrowser } fr
 const env = useBrowser();
 const START = Date.UTC(2026, 11, 14, 9);
 const DAY = 86_400_000;
+const SPOT_KEY = '0f.1f.2f.3r.4f.'; // the BB facing the BTN open
 const state = (s: Record<string, unknown>) => JSON.stringify({ n: 6, S: 40, A: 1, multi: false, ...s });
 
 async function openRanges(page: Page): Promise<void> {
@@ -85,6 +87,38 @@ describe('the Ranges tab', () => {
     await page.locator('.rx-path button', { hasText: 'Start' }).click();
     await body.locator('[data-absent]').waitFor();
     expect(await body.innerText()).toContain('This exact spot does not exist in 5-handed · 40 BB: one of the players acting here is not at that table.');
+    expect(log.appErrors()).toEqual([]);
+    await page.close();
+  }, 90000);
+
+  it('trains on the spot explored: the simulator loops on it and Esc comes back to the tab where it was', async () => {
+    const page = await openSeeded(env.browser, env.srv.url, 'en-GB', { width: 1024, height: 640 }, { 'vaskel.ranges6.v2': state({ S: 20 }) });
+    const log = collectConsole(page);
+    await openRanges(page);
+    await page.getByRole('combobox', { name: 'Position' }).first().selectOption('BB');
+    await page.getByRole('combobox', { name: 'Situation' }).selectOption('vsOpen');
+    await page.locator(`[data-key="${SPOT_KEY}"]`).click();
+    await page.locator('[data-grid="aggressor"]').waitFor();
+    await page.locator('[data-action="train"]').click();
+    await page.waitForSelector('[data-screen="six"][data-deciding="1"]', { timeout: 30000 });
+    const served = () => page.evaluate(() => {
+      const s = (globalThis as unknown as { __vaskelSim: { q: { key: string; kind: string; heroPos: string; S: number } | null } }).__vaskelSim.q;
+      return s && { key: s.key, kind: s.kind, pos: s.heroPos, S: s.S };
+    });
+    expect(await served()).toEqual({ key: SPOT_KEY, kind: 'vsOpen', pos: 'BB', S: 20 });
+    expect(await page.locator('.sim-loop').textContent()).toContain('Loop:');
+    // Answered and dealt again: still that spot.
+    await page.locator('[data-action="0"]').click();
+    await page.waitForSelector('[data-verdict]');
+    await page.keyboard.press('Space');
+    await page.waitForSelector('[data-screen="six"][data-deciding="1"]');
+    expect((await served())?.key).toBe(SPOT_KEY);
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('[data-tab="ranges"][aria-selected="true"]');
+    await page.locator('.ranges-tab [data-grid="aggressor"]').waitFor();
+    expect(await page.locator('.rx-spot.selected').getAttribute('data-key')).toBe(SPOT_KEY);
+    expect(await page.getByRole('combobox', { name: 'Situation' }).inputValue()).toBe('vsOpen');
+    expect(await page.getByRole('combobox', { name: 'Position' }).first().inputValue()).toBe('BB');
     expect(log.appErrors()).toEqual([]);
     await page.close();
   }, 90000);

@@ -297,5 +297,29 @@ TEST(SixSpots, WalksAndDescribesNodes) {
   EXPECT_EQ(listSpotDescriptions(s).size(), s.tree.nodes.size());
 }
 
+TEST(SixSpots, SituationKinds) {
+  struct Case {
+    bool facingJam;
+    int limper, raises;
+    std::vector<int> callers;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {false, -1, 0, {}, "open"},     {false, -1, 1, {}, "vsOpen"}, {false, -1, 1, {3}, "callers"},
+      {false, -1, 2, {}, "vs3bet"},   {false, -1, 3, {}, "vs4bet"},
+      {true, -1, 1, {}, "vsJam"},  // the shove is checked first
+      {true, -1, 2, {2}, "vsJam"},    {false, 4, 0, {}, "limp"},    {false, 4, 1, {}, "limp"},
+      {false, 4, 2, {}, "vs3bet"},
+  };
+  for (const Case& c : cases) {
+    SpotDescription d;
+    d.facingJam = c.facingJam;
+    d.limper = c.limper;
+    d.raises = c.raises;
+    d.callers = c.callers;
+    EXPECT_EQ(spotKind(d), c.kind) << c.raises << " raises, limper " << c.limper;
+  }
+}
+
 }  // namespace
 }  // namespace vaskel

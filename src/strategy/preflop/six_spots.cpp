@@ -112,6 +112,14 @@ SpotDescription describeNode(const PreflopSolution& sol, const DecisionNode& nod
   return describe(sol.tree, node, sol.stored(node.id) ? sol.reach[node.id] : 0);
 }
 
+std::string spotKind(const SpotDescription& d) {
+  if (d.facingJam) return "vsJam";
+  if (d.limper >= 0 && d.raises <= 1) return "limp";
+  if (d.raises == 0) return "open";
+  if (d.raises == 1) return d.callers.empty() ? "vsOpen" : "callers";
+  return d.raises == 2 ? "vs3bet" : "vs4bet";
+}
+
 std::vector<SpotDescription> listSpotDescriptions(const PreflopSolution& sol) {
   std::vector<SpotDescription> out;
   for (const DecisionNode& d : sol.tree.nodes)

@@ -45,6 +45,9 @@ struct SpotDescription {
 };
 SpotDescription describeNode(const PreflopTree& tree, const DecisionNode& node);
 SpotDescription describeNode(const PreflopSolution& sol, const DecisionNode& node);
+// The situation kind of a decision: "vsJam" (checked first), "limp", "open",
+// "vsOpen", "callers", "vs3bet", "vs4bet".
+std::string spotKind(const SpotDescription& d);
 // Every stored node, in node order.
 std::vector<SpotDescription> listSpotDescriptions(const PreflopSolution& sol);
 

@@ -10,7 +10,7 @@ import {
   RangesApi, isPending, type Comparison, type ExploitEntry, type NodeFigures, type Score, type SheetSpot, type Stats, type TextError, type Why,
 } from './api';
 import {
-  cardId, familyUp, isDue, kindOf, nearest, newCard, positions, readCards, readTabState, resolveConfig, reviewSheet, storeCard,
+  cardId, familyUp, isDue, KINDS, nearest, newCard, positions, readCards, readTabState, resolveConfig, reviewSheet, storeCard,
   writeTabState, type Card, type IndexedConfig, type Resolved, type Spot, type TabState, type View,
 } from './model';
 
@@ -182,7 +182,7 @@ export class RangesCtrl {
   // Matching decisions, most frequent first.
   spotList(spots: readonly Spot[]): Spot[] {
     return spots
-      .filter((s) => (this.s.pos === 'all' || s.heroPos === this.s.pos) && (this.s.kind === 'all' || kindOf(s) === this.s.kind))
+      .filter((s) => (this.s.pos === 'all' || s.heroPos === this.s.pos) && (this.s.kind === 'all' || s.kind === this.s.kind))
       .sort((a, b) => b.reach - a.reach);
   }
 
@@ -239,7 +239,7 @@ export class RangesCtrl {
     this.openSix({
       formats: [r.n], stacks: [r.S], antes: [r.A],
       positions: node ? [node.spot.heroPos] : positions(r.n),
-      kinds: ['open', 'vsOpen', 'callers', 'vs3bet', 'vs4bet', 'vsJam', 'limp'],
+      kinds: [...KINDS],
       focus: 'natural', multi: this.s.multi,
       ...(this.s.u ? { cfgId: this.s.u } : {}),
       ...(node ? { nodeKey: node.spot.key } : {}),

@@ -3,7 +3,7 @@ import { KEY, useStores } from '../../app/storage';
 import { MemoryStore } from '../../app/test_store';
 import { CLASS_NAMES } from '../../shared/range_grid/grid_model';
 import {
-  DAY_MS, DEFAULT_STATE, familyUp, kindOf, newCard, readCards, readTabState, resolveConfig, reviewSheet, storeCard,
+  DAY_MS, DEFAULT_STATE, familyUp, newCard, readCards, readTabState, resolveConfig, reviewSheet, storeCard,
   type IndexedConfig,
 } from './model';
 
@@ -38,24 +38,6 @@ describe('resolving the stored tab state', () => {
     expect(r.uneven.map((u) => u.id)).toEqual([uneven.id]);
     expect(resolveConfig(DEFAULT_STATE, [multi(6, 40, 1)])).toBeNull();
   });
-});
-
-describe('situation kinds', () => {
-  const spot = (p: Partial<{ facingJam: boolean; limper: number; raises: number; callers: number[] }>) => ({
-    facingJam: false, limper: -1, raises: 0, callers: [], ...p,
-  });
-  it.each([
-    [spot({}), 'open'],
-    [spot({ raises: 1 }), 'vsOpen'],
-    [spot({ raises: 1, callers: [3] }), 'callers'],
-    [spot({ raises: 2 }), 'vs3bet'],
-    [spot({ raises: 3 }), 'vs4bet'],
-    [spot({ raises: 1, facingJam: true }), 'vsJam'], // the shove is checked first
-    [spot({ raises: 2, facingJam: true, callers: [2] }), 'vsJam'],
-    [spot({ limper: 4 }), 'limp'],
-    [spot({ limper: 4, raises: 1 }), 'limp'],
-    [spot({ limper: 4, raises: 2 }), 'vs3bet'],
-  ])('%o is %s', (s, kind) => expect(kindOf(s)).toBe(kind));
 });
 
 describe('review of a memory sheet', () => {

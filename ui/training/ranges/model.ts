@@ -108,19 +108,16 @@ export interface Spot {
   openJam: boolean;
   label: string;
   reach: number;
+  kind: Kind; // the situation, as the simulator draws it
 }
 
 export const KINDS = ['open', 'vsOpen', 'callers', 'vs3bet', 'vs4bet', 'vsJam', 'limp'] as const;
 export type Kind = (typeof KINDS)[number];
-
-// The situation of a decision; facing an all-in is checked first.
-export function kindOf(s: Pick<Spot, 'facingJam' | 'limper' | 'raises' | 'callers'>): Kind {
-  if (s.facingJam) return 'vsJam';
-  if (s.limper >= 0 && s.raises <= 1) return 'limp';
-  if (s.raises === 0) return 'open';
-  if (s.raises === 1) return s.callers.length > 0 ? 'callers' : 'vsOpen';
-  return s.raises === 2 ? 'vs3bet' : 'vs4bet';
-}
+export const KIND_LABEL: Record<Kind, [string, string]> = {
+  open: ['Open', 'Open'], vsOpen: ['Face à un open', 'Facing an open'], callers: ['Open + call', 'Open + call'],
+  vs3bet: ['Face à un 3-bet', 'Facing a 3-bet'], vs4bet: ['Face à un 4-bet', 'Facing a 4-bet'],
+  vsJam: ['Face à un tapis', 'Facing a shove'], limp: ['Limp SB', 'SB limp'],
+};
 
 // One key segment: seat digit, action letter, optional size ("2,5").
 export interface KeyStep {

@@ -9,17 +9,12 @@ import { CLASS_NAMES } from '../../shared/range_grid/grid_model';
 import { RangeGrid, RangeLegend } from '../../shared/range_grid/range_grid';
 import type { Comparison, NodeFigures, Score, SheetSpot } from './api';
 import { noSolutionsText, RangesCtrl, rangesApi } from './ctrl';
-import { dueText, keySteps, KINDS, positionName, positions, type Kind, type Spot } from './model';
+import { dueText, keySteps, KIND_LABEL, KINDS, positionName, positions, type Kind, type Spot } from './model';
 import './ranges.css';
 
 const combosOf = (c: number) => (c % 14 === 0 ? 6 : c % 13 > Math.floor(c / 13) ? 4 : 12);
 const cellSize = () => (innerHeight >= 800 && innerWidth >= 1300 ? 22 : 17);
 
-const KIND_LABEL: Record<Kind, [string, string]> = {
-  open: ['Open', 'Open'], vsOpen: ['Face à un open', 'Facing an open'], callers: ['Open + call', 'Open + call'],
-  vs3bet: ['Face à un 3-bet', 'Facing a 3-bet'], vs4bet: ['Face à un 4-bet', 'Facing a 4-bet'],
-  vsJam: ['Face à un tapis', 'Facing a shove'], limp: ['Limp SB', 'SB limp'],
-};
 const KIND_HINT: Record<Kind, [string, string]> = {
   open: ['Personne n’a relancé avant toi : ouvre, fais tapis ou passe (et limpe depuis la SB).', 'Nobody has raised before you: open, shove or fold (and limp from the SB).'],
   vsOpen: ['Un joueur a ouvert avant toi : passe, paie, 3-bet ou tapis.', 'A player has opened before you: fold, call, 3-bet or shove.'],

@@ -6,6 +6,7 @@ import type { Core } from '../../core/core';
 import { t } from '../../app/i18n';
 import { KEY, CAP, isBool, numberIn, oneOf, readJson, readMerged, writeJson } from '../../app/storage';
 import type { SixStart } from '../../app/root_ctrl';
+import { KINDS } from '../ranges/model';
 import type { ActionKind, GridAction } from '../../shared/range_grid/actions';
 
 export type Mode = 'spots' | 'table' | 'examen' | 'zero';
@@ -16,7 +17,7 @@ export const GRID_MODES: GridMode[] = ['visible', 'partielle', 'cachee', 'progre
 export const TOLS: TolId[] = ['stricte', 'normale', 'souple'];
 export const TIMERS = [0, 20, 12, 7, 4] as const;
 export const EXAM_LENS = [20, 50, 100] as const;
-export const KINDS = ['open', 'vsOpen', 'callers', 'vs3bet', 'vs4bet', 'vsJam', 'limp'] as const;
+export { KINDS };
 export const POSITIONS = ['UTG', 'HJ', 'CO', 'BTN', 'SB', 'BB'] as const;
 export const ZERO_TARGET = 50;
 const REVIEW_CHANCE = 0.4;

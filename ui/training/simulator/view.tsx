@@ -9,6 +9,7 @@ import type { Prefs } from '../../app/prefs';
 import type { SixStart } from '../../app/root_ctrl';
 import type { Core } from '../../core/core';
 import { RangeGrid } from '../../shared/range_grid/range_grid';
+import { KIND_LABEL } from '../ranges/model';
 import { actionLabel, type GridAction } from '../../shared/range_grid/actions';
 import { CardBack, CardFace } from '../../tournament/card_view';
 import { CENTRE, STAGE_H, STAGE_W, betPoint, feltGradient, feltOf, roomGradient, roomOf, seatBox } from '../../tournament/geometry';
@@ -41,11 +42,7 @@ const GRID_TEXT: Record<GridMode, [string, string]> = {
 const TOL_TEXT: Record<TolId, [string, string, number, number]> = {
   stricte: ['Stricte', 'Strict', 20, 0.02], normale: ['Normale', 'Normal', 10, 0.05], souple: ['Souple', 'Lenient', 5, 0.15],
 };
-export const KIND_TEXT: Record<string, [string, string]> = {
-  open: ['Open', 'Open'], vsOpen: ['Face à un open', 'Facing an open'], callers: ['Open + call', 'Open + call'],
-  vs3bet: ['Face à un 3-bet', 'Facing a 3-bet'], vs4bet: ['Face à un 4-bet', 'Facing a 4-bet'],
-  vsJam: ['Face à un tapis', 'Facing a shove'], limp: ['Limp SB', 'SB limp'],
-};
+const KIND_TEXT: Record<string, [string, string]> = KIND_LABEL;
 const KIND_SHORT: Record<string, [string, string]> = {
   open: ['Open', 'Open'], vsOpen: ['vs open', 'vs open'], callers: ['Open+call', 'Open+call'], vs3bet: ['vs 3-bet', 'vs 3-bet'],
   vs4bet: ['vs 4-bet', 'vs 4-bet'], vsJam: ['vs tapis', 'vs shove'], limp: ['Limp SB', 'SB limp'],
