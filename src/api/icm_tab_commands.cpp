@@ -59,7 +59,10 @@ Json questionJson(const IcmQuestion& q, Rng& rng) {
   Json actions = Json::array();
   for (size_t a = 0; a < d.actions.size(); ++a)
     actions.push_back(Json{{"label", icmActionLabel(d, static_cast<int>(a)).current()},
-                           {"kind", actionKind(d.actions[a])}});
+                           {"kind", actionKind(d.actions[a])},
+                           {"action", actionName(d.actions[a])},
+                           {"size", d.sizes[a]},
+                           {"icmEvText", poolPercent(q.cmp.icmEv[a])}});
   const HandClass& hc = handClass(q.cls);
   const Combo& combo = hc.combos[rng.integer(hc.comboCount())];
   const std::vector<float> icmReach = icmReachRange(*q.icm, d, d.p);
@@ -71,11 +74,12 @@ Json questionJson(const IcmQuestion& q, Rng& rng) {
               {"node", q.node},
               {"key", d.key},
               {"actor", d.p},
+              {"level", d.level},
               {"seat", icmSeatName(tree.n, d.p).current()},
               {"path", describeIcmNode(tree, d).current()},
               {"cls", q.cls},
               {"className", hc.name},
-              {"cards", {cardText(combo.a), cardText(combo.b)}},
+              {"cards", {static_cast<int>(combo.a), static_cast<int>(combo.b)}},
               {"review", q.review},
               {"seats", seats},
               {"pot", layout.pot},
@@ -91,7 +95,10 @@ Json questionJson(const IcmQuestion& q, Rng& rng) {
               {"bestChip", q.cmp.bestChip},
               {"shift", q.cmp.shift},
               {"playIcm", icmPlayShare(*q.icm, q.node, icmReach)},
-              {"playChip", icmPlayShare(*q.chip, q.node, icmReach)}};
+              {"playChip", icmPlayShare(*q.chip, q.node, icmReach)},
+              {"reach", icmReach},
+              {"icmStrat", *q.icm->strategyOf(q.node)},
+              {"chipStrat", *q.chip->strategyOf(q.node)}};
 }
 
 }  // namespace

@@ -66,10 +66,8 @@ TEST(IcmTabCommands, PracticeDrawsAQuestionAndGradesBothWaysIntoTheLog) {
   EXPECT_EQ(q["actions"].size(), q["icm"].size());
   EXPECT_NE(q["bestIcm"], q["bestChip"]);
   const std::string cls = q["className"];
-  const std::string cards = q["cards"][0].get<std::string>() + q["cards"][1].get<std::string>();
-  auto parsed = parseCards(cards);
-  ASSERT_TRUE(parsed.ok()) << cards;
-  EXPECT_EQ(handClass(classOf((*parsed)[0], (*parsed)[1])).name, cls);
+  const Card a = q["cards"][0].get<int>(), b = q["cards"][1].get<int>();
+  EXPECT_EQ(handClass(classOf(a, b)).name, cls);
 
   const Json base = {{"cfgId", q["cfgId"]}, {"node", q["node"]}, {"cls", q["cls"]}, {"t", 5}};
   Json wrong = base;
