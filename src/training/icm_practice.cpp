@@ -84,23 +84,6 @@ double icmPlayShare(const IcmSolution& solution, int node, const std::vector<flo
 
 namespace {
 
-// Index picked with probability weight / sum; -1 when every weight is 0, the
-// last positive one when rounding runs past the end.
-int pickWeighted(Rng& rng, const std::vector<double>& w) {
-  double sum = 0;
-  for (double x : w) sum += x;
-  if (sum <= 0) return -1;
-  double u = rng.next() * sum;
-  int last = -1;
-  for (size_t i = 0; i < w.size(); ++i) {
-    if (w[i] <= 0) continue;
-    last = static_cast<int>(i);
-    if (u < w[i]) return last;
-    u -= w[i];
-  }
-  return last;
-}
-
 bool isFoldAction(const DecisionNode& d, int a) {
   return a >= 0 && a < static_cast<int>(d.actions.size()) && d.actions[a] == Action::Fold;
 }
@@ -147,7 +130,7 @@ std::optional<IcmQuestion> drawIcmQuestion(Rng& rng, const IcmSchedule& schedule
         weights.push_back(std::sqrt(static_cast<double>(r)));
       }
     if (nodes.empty()) continue;
-    int pick = pickWeighted(rng, weights);
+    int pick = drawPositiveWeighted(weights, rng);
     const int node = nodes[pick < 0 ? 0 : pick];
     const DecisionNode& d = icm->tree.nodes[node];
     const std::vector<float> reach = icmReachRange(*icm, d, d.p);
@@ -160,7 +143,7 @@ std::optional<IcmQuestion> drawIcmQuestion(Rng& rng, const IcmSchedule& schedule
       }
       classWeights[c] = w;
     }
-    const int cls = pickWeighted(rng, classWeights);
+    const int cls = drawPositiveWeighted(classWeights, rng);
     if (cls < 0) continue;
     auto cmp = icmVsChip(*icm, *chip, node, cls);
     if (!cmp) continue;
