@@ -4,6 +4,8 @@
 #include "api/args.h"
 #include "icm/icm_format.h"
 #include "icm/icm_pushfold.h"
+#include "icm/icm.h"
+#include "training/icm_practice.h"
 #include "training/icm_tab.h"
 
 namespace vaskel::api {
@@ -24,6 +26,79 @@ Json logJson(const std::vector<IcmLogRecord>& log) {
 Json itemJson(const IcmReviewItem& it) {
   return Json{{"cfgId", it.cfgId}, {"nodeId", it.nodeId}, {"cls", it.cls},
               {"box", it.box},     {"due", it.due},       {"label", it.label}};
+}
+
+Json textJson(const Text& t) { return Json{{"fr", t.fr}, {"en", t.en}}; }
+
+// Action kinds for the answer buttons' colours.
+const char* actionKind(Action a) {
+  switch (a) {
+    case Action::Fold: return "fold";
+    case Action::Raise:
+    case Action::Allin: return "raise";
+    default: return "call";
+  }
+}
+
+Json questionJson(const IcmQuestion& q, Rng& rng) {
+  const IcmTree& tree = q.icm->tree;
+  const DecisionNode& d = tree.nodes[q.node];
+  const IcmTableLayout layout = icmTableLayout(tree, d);
+  const std::vector<double> shares = referenceIcm(q.cfg.stacks);
+  Json seats = Json::array();
+  for (int p = 0; p < tree.n; ++p) {
+    const IcmSeatLayout& s = layout.seats[p];
+    seats.push_back(Json{{"name", icmSeatName(tree.n, p).current()},
+                         {"stack", q.cfg.stacks[p]},
+                         {"bet", s.bet},
+                         {"behind", s.behind},
+                         {"folded", s.folded},
+                         {"last", s.last.current()},
+                         {"share", p < static_cast<int>(shares.size()) ? shares[p] : 0.0}});
+  }
+  Json actions = Json::array();
+  for (size_t a = 0; a < d.actions.size(); ++a)
+    actions.push_back(Json{{"label", icmActionLabel(d, static_cast<int>(a)).current()},
+                           {"kind", actionKind(d.actions[a])},
+                           {"action", actionName(d.actions[a])},
+                           {"size", d.sizes[a]},
+                           {"icmEvText", poolPercent(q.cmp.icmEv[a])}});
+  const HandClass& hc = handClass(q.cls);
+  const Combo& combo = hc.combos[rng.integer(hc.comboCount())];
+  const std::vector<float> icmReach = icmReachRange(*q.icm, d, d.p);
+  return Json{{"cfgId", q.cfg.id},
+              {"n", q.cfg.n},
+              {"D", q.cfg.D},
+              {"ante", q.cfg.ante},
+              {"profileText", textJson(icmProfileText(q.cfg))},
+              {"node", q.node},
+              {"key", d.key},
+              {"actor", d.p},
+              {"level", d.level},
+              {"seat", icmSeatName(tree.n, d.p).current()},
+              {"path", describeIcmNode(tree, d).current()},
+              {"cls", q.cls},
+              {"className", hc.name},
+              {"cards", {static_cast<int>(combo.a), static_cast<int>(combo.b)}},
+              {"review", q.review},
+              {"seats", seats},
+              {"pot", layout.pot},
+              {"toCall", layout.toCall},
+              {"heroStack", q.cfg.stacks[d.p]},
+              {"heroShare", d.p < static_cast<int>(shares.size()) ? shares[d.p] : 0.0},
+              {"actions", actions},
+              {"icm", q.cmp.icm},
+              {"chip", q.cmp.chip},
+              {"icmEv", q.cmp.icmEv},
+              {"chipEv", q.cmp.chipEv},
+              {"bestIcm", q.cmp.bestIcm},
+              {"bestChip", q.cmp.bestChip},
+              {"shift", q.cmp.shift},
+              {"playIcm", icmPlayShare(*q.icm, q.node, icmReach)},
+              {"playChip", icmPlayShare(*q.chip, q.node, icmReach)},
+              {"reach", icmReach},
+              {"icmStrat", *q.icm->strategyOf(q.node)},
+              {"chipStrat", *q.chip->strategyOf(q.node)}};
 }
 
 }  // namespace
@@ -120,6 +195,66 @@ void registerIcmTabCommands(Registry& r) {
     out["iters"] = pf.iters;
     out["ms"] = pf.ms;
     return out;
+  });
+
+  // {srs: stored text, players: 0 (all) or 3..6, traps: bool, seed}: a
+  // practice question, due reviews first; `question` null while the
+  // solutions are still loading or when no configuration fits, `has` false
+  // when the library is missing.
+  r.add("icmtab.draw", [](const Json& args) -> Result<Json> {
+    const int players = args.contains("players") && args["players"].is_number_integer() ? args["players"].get<int>() : 0;
+    if (players != 0 && (players < 3 || players > 6))
+      return argError("players", "0 ou 3 à 6", "0 or 3 to 6");
+    const bool traps = args.contains("traps") && args["traps"].is_boolean() && args["traps"].get<bool>();
+    const double seed = args.contains("seed") && args["seed"].is_number() ? args["seed"].get<double>() : 0;
+    Rng rng(seed);
+    const IcmSchedule schedule = parseIcmSchedule(textArg(args, "srs"));
+    auto admits = [players](const IcmConfig& c) { return players == 0 || c.n == players; };
+    auto q = drawIcmQuestion(rng, schedule, admits, traps);
+    return Json{{"has", hasIcmSolutions()}, {"question", q ? questionJson(*q, rng) : Json(nullptr)}};
+  });
+
+  // {cfgId, node, cls, chosen, log, srs, t}: the answer graded and appended
+  // to the log and the review schedule; `answer` null while the solutions
+  // are not loaded.
+  r.add("icmtab.grade", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(name, argString(args, "cfgId"));
+    VASKEL_TRY(cfg, parseIcmConfigName(name));
+    VASKEL_TRY(cls, argClass(args, "cls"));
+    VASKEL_TRY(nodeField, argField(args, "node"));
+    VASKEL_TRY(chosenField, argField(args, "chosen"));
+    if (!nodeField->is_number_integer()) return argError("node", "entier attendu", "expected an integer");
+    if (!chosenField->is_number_integer()) return argError("chosen", "entier attendu", "expected an integer");
+    IcmQuestion q;
+    q.cfg = cfg;
+    q.icm = icmSolutionNow(name, IcmMode::Icm);
+    q.chip = icmSolutionNow(name, IcmMode::Chip);
+    if (!q.icm || !q.chip) return Json{{"answer", nullptr}};
+    q.node = nodeField->get<int>();
+    if (q.node < 0 || q.node >= static_cast<int>(q.icm->tree.nodes.size()))
+      return argError("node", "nœud inconnu dans cet arbre", "no such node in this tree");
+    q.cls = cls;
+    auto cmp = icmVsChip(*q.icm, *q.chip, q.node, cls);
+    if (!cmp) return argError("node", "nœud absent des solutions", "node not in the solutions");
+    q.cmp = *cmp;
+    const int chosen = chosenField->get<int>();
+    if (chosen < 0 || chosen >= static_cast<int>(cmp->icmEv.size()))
+      return argError("chosen", "action inconnue à ce nœud", "no such action at this node");
+    const double t = args.contains("t") && args["t"].is_number() ? args["t"].get<double>() : 0;
+    const IcmAnswer a = gradeIcmAnswer(q, chosen, t);
+    std::vector<IcmLogRecord> log = parseIcmLog(textArg(args, "log"));
+    IcmSchedule schedule = parseIcmSchedule(textArg(args, "srs"));
+    appendIcmDecision(log, schedule, a.record);
+    return Json{{"answer", Json{{"chosen", a.chosen},
+                                {"ok", a.ok},
+                                {"lossPermil", a.lossPermil},
+                                {"lossBB", a.lossBB},
+                                {"lossText", poolPercent(a.lossPermil)},
+                                {"trap", a.trap},
+                                {"chipBest", a.chipBest},
+                                {"record", icmLogRecordJson(a.record)}}},
+                {"log", logJson(log).dump()},
+                {"srs", icmScheduleJson(schedule).dump()}};
   });
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "api/registry.h"
+#include "strategy/icm/icm_library.h"
 
 namespace vaskel::api {
 namespace {
@@ -52,6 +53,56 @@ TEST(IcmTabCommands, CalculatorSolvesReadableInputAndExplainsTheRest) {
   EXPECT_FALSE(bad["result"].contains("push"));
   Json none = call("icmtab.calc", {{"stacks", "12 9"}, {"payouts", "0;0"}});
   EXPECT_EQ(none["result"]["message"]["en"], "Enter at least one payout.");
+}
+
+TEST(IcmTabCommands, PracticeDrawsAQuestionAndGradesBothWaysIntoTheLog) {
+  setIcmIndex({"3_10_eq", "4_15_eq"}, "icm/");
+  Json d = call("icmtab.draw", {{"srs", ""}, {"players", 4}, {"traps", true}, {"seed", 11}});
+  ASSERT_TRUE(d["ok"].get<bool>()) << d.dump();
+  const Json q = d["result"]["question"];
+  ASSERT_TRUE(q.is_object()) << d.dump();
+  EXPECT_EQ(q["cfgId"], "4_15_eq");
+  EXPECT_EQ(q["seats"].size(), 4u);
+  EXPECT_EQ(q["actions"].size(), q["icm"].size());
+  EXPECT_NE(q["bestIcm"], q["bestChip"]);
+  const std::string cls = q["className"];
+  const Card a = q["cards"][0].get<int>(), b = q["cards"][1].get<int>();
+  EXPECT_EQ(handClass(classOf(a, b)).name, cls);
+
+  const Json base = {{"cfgId", q["cfgId"]}, {"node", q["node"]}, {"cls", q["cls"]}, {"t", 5}};
+  Json wrong = base;
+  wrong["chosen"] = q["bestChip"];
+  wrong["log"] = "";
+  wrong["srs"] = "";
+  Json g = call("icmtab.grade", wrong);
+  ASSERT_TRUE(g["ok"].get<bool>()) << g.dump();
+  EXPECT_FALSE(g["result"]["answer"]["ok"].get<bool>()) << g.dump();
+  EXPECT_TRUE(g["result"]["answer"]["trap"].get<bool>());
+  const Json srs = Json::parse(g["result"]["srs"].get<std::string>());
+  EXPECT_EQ(srs["clock"], 1);
+  EXPECT_EQ(srs["items"].size(), 1u);
+
+  Json right = base;
+  right["chosen"] = q["bestIcm"];
+  right["log"] = g["result"]["log"];
+  right["srs"] = g["result"]["srs"];
+  Json g2 = call("icmtab.grade", right);
+  ASSERT_TRUE(g2["result"]["answer"]["ok"].get<bool>()) << g2.dump();
+  EXPECT_EQ(Json::parse(g2["result"]["log"].get<std::string>()).size(), 2u);
+
+  // Three other decisions later the missed hand comes back as a review.
+  const Json other = {{"family", "push"}, {"dir", "ok"}};
+  Json r3 = call("icmtab.append", {{"log", ""}, {"srs", g["result"]["srs"]}, {"records", {other, other, other}}});
+  Json review = call("icmtab.draw", {{"srs", r3["result"]["srs"]}, {"players", 0}, {"traps", false}, {"seed", 2}});
+  ASSERT_TRUE(review["result"]["question"].is_object());
+  EXPECT_TRUE(review["result"]["question"]["review"].get<bool>());
+  EXPECT_EQ(review["result"]["question"]["cls"], q["cls"]);
+
+  Json bad = base;
+  bad["chosen"] = 9;
+  EXPECT_FALSE(call("icmtab.grade", bad)["ok"].get<bool>());
+  EXPECT_FALSE(call("icmtab.draw", {{"players", 8}})["ok"].get<bool>());
+  resetIcmIndex();
 }
 
 }  // namespace

@@ -69,4 +69,21 @@ class Rng {
   RngState s_;
 };
 
+// An index drawn with probability weight / sum, zero weights never drawn; -1
+// when every weight is 0, the last positive one when rounding runs past the end.
+inline int drawPositiveWeighted(const std::vector<double>& w, Rng& rng) {
+  double sum = 0;
+  for (double x : w) sum += x;
+  if (!(sum > 0)) return -1;
+  double u = rng.next() * sum;
+  int last = -1;
+  for (size_t i = 0; i < w.size(); ++i) {
+    if (w[i] <= 0) continue;
+    last = static_cast<int>(i);
+    if (u < w[i]) return last;
+    u -= w[i];
+  }
+  return last;
+}
+
 }  // namespace vaskel
