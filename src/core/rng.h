@@ -71,7 +71,8 @@ class Rng {
 
 // An index drawn with probability weight / sum, zero weights never drawn; -1
 // when every weight is 0, the last positive one when rounding runs past the end.
-inline int drawPositiveWeighted(const std::vector<double>& w, Rng& rng) {
+template <class Weights>
+int drawPositiveWeighted(const Weights& w, Rng& rng) {
   double sum = 0;
   for (double x : w) sum += x;
   if (!(sum > 0)) return -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/rng.h"
 #include "core/cards.h"
 #include "core/eval.h"
 #include "core/format.h"
@@ -18,23 +19,6 @@ CardMask boardMask(const std::vector<Card>& board) {
   CardMask m = 0;
   for (Card c : board) m |= cardBit(c);
   return m;
-}
-
-// Index drawn with probability proportional to its weight; -1 when all are 0.
-template <class W>
-int drawWeighted(const W& weights, Rng& rng) {
-  double total = 0;
-  for (double w : weights) total += w;
-  if (!(total > 0)) return -1;
-  double x = rng.next() * total;
-  int last = -1;
-  for (size_t i = 0; i < weights.size(); ++i) {
-    if (weights[i] <= 0) continue;
-    last = static_cast<int>(i);
-    if (x < weights[i]) return last;
-    x -= weights[i];
-  }
-  return last;
 }
 
 std::string endText(const PostflopDrillHand& hand, const PostflopLineEnd& end) {
@@ -83,7 +67,7 @@ int drawPostflopFlop(const std::vector<PostflopFlopEntry>& flops, const std::vec
     if (!cards || cards->size() != 3) continue;
     weights[i] = suitIsomorphicCount({(*cards)[0], (*cards)[1], (*cards)[2]});
   }
-  return drawWeighted(weights, rng);
+  return drawPositiveWeighted(weights, rng);
 }
 
 Result<PostflopDrillHand> dealPostflopHand(std::shared_ptr<const FlopSolution> solution,
@@ -93,7 +77,7 @@ Result<PostflopDrillHand> dealPostflopHand(std::shared_ptr<const FlopSolution> s
   const int h = hand.heroSide, o = 1 - h;
   hand.line = newLine(*solution);
   const CardMask board = boardMask(hand.line.board);
-  const int heroCombo = drawWeighted(heroComboWeights((*ranges)[h], (*ranges)[o], board), rng);
+  const int heroCombo = drawPositiveWeighted(heroComboWeights((*ranges)[h], (*ranges)[o], board), rng);
   if (heroCombo < 0) return makeError("aucune main jouable sur ce flop", "no playable hand on this flop");
   const auto heroCards = comboCardsOf(heroCombo);
   const CardMask dead = board | cardBit(heroCards[0]) | cardBit(heroCards[1]);
@@ -102,7 +86,7 @@ Result<PostflopDrillHand> dealPostflopHand(std::shared_ptr<const FlopSolution> s
     const auto [a, b] = comboCardsOf(x);
     if (!((cardBit(a) | cardBit(b)) & dead)) oppWeights[x] = (*ranges)[o][x];
   }
-  const int oppCombo = drawWeighted(oppWeights, rng);
+  const int oppCombo = drawPositiveWeighted(oppWeights, rng);
   if (oppCombo < 0) return makeError("aucune main adverse compatible", "no compatible opponent hand");
   hand.hero = comboCardsOf(heroCombo);
   hand.opp = comboCardsOf(oppCombo);
@@ -142,7 +126,7 @@ void advancePostflopHand(PostflopDrillHand& hand) {
       return stop(hand, "hors-equilibre",
                   t("À l’équilibre, l’adversaire n’arrive jamais ici avec cette main.",
                     "At equilibrium, the opponent never gets here with this hand."));
-    int a = drawWeighted(advice->freq, hand.rng);
+    int a = drawPositiveWeighted(advice->freq, hand.rng);
     if (a < 0) a = advice->best;
     PostflopDrillStep st;
     st.line = hand.line;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/rng.h"
 #include "core/eval.h"
 #include "core/format.h"
 #include "core/text.h"
@@ -118,22 +119,6 @@ bool inHeroFamily(int heroCls, int cls) {
 
 namespace {
 
-// Draws an index by weight; -1 when every weight is 0.
-int drawWeighted(const std::vector<double>& w, Rng& rng) {
-  double total = 0;
-  for (double x : w) total += x;
-  if (total <= 0) return -1;
-  double r = rng.next() * total;
-  int last = -1;
-  for (size_t i = 0; i < w.size(); ++i) {
-    if (w[i] <= 0) continue;
-    last = static_cast<int>(i);
-    if (r < w[i]) return last;
-    r -= w[i];
-  }
-  return last;
-}
-
 std::vector<Combo> freeCombos(int cls, CardMask used) {
   std::vector<Combo> out;
   for (const Combo& c : handClass(cls).combos)
@@ -184,7 +169,7 @@ std::optional<SimQuestion> questionAt(const SolutionPtr& sol, int node, const st
     heroW[c] = w;
   }
   for (int attempt = 0; attempt < 20; ++attempt) {
-    int hc = drawWeighted(heroW, rng);
+    int hc = drawPositiveWeighted(heroW, rng);
     if (hc < 0) return std::nullopt;
     SimQuestion out{sol, node, d.p, hc, std::vector<std::array<Card, 2>>(sol->n)};
     const auto& combos = handClass(hc).combos;
@@ -197,7 +182,7 @@ std::optional<SimQuestion> questionAt(const SolutionPtr& sol, int node, const st
       std::vector<double> w(kClassCount, 0);
       for (int c = 0; c < kClassCount; ++c)
         if (reach[s][c] > 0) w[c] = static_cast<double>(freeCombos(c, used).size()) * reach[s][c];
-      int oc = drawWeighted(w, rng);
+      int oc = drawPositiveWeighted(w, rng);
       if (oc < 0) {
         dealt = false;
         break;
@@ -228,7 +213,7 @@ Result<SimQuestion> targetedQuestion(const std::vector<SolutionPtr>& sols, const
     }
   }
   for (int attempt = 0; attempt < 50 && !cands.empty(); ++attempt) {
-    int k = drawWeighted(weight, rng);
+    int k = drawPositiveWeighted(weight, rng);
     if (k < 0) k = rng.integer(static_cast<int>(cands.size()));
     if (auto q = questionAt(*cands[k].sol, cands[k].node, c.focus, rng)) return std::move(*q);
   }
@@ -398,7 +383,7 @@ Result<SimHand> playLive(const SolutionPtr& sol, int hero, uint32_t seed, const 
       int cls = classOf(h.hands[d.p][0], h.hands[d.p][1]);
       std::vector<double> w(q);
       for (int k = 0; k < q; ++k) w[k] = sol->strategy(d.id)[k * kClassCount + cls];
-      a = drawWeighted(w, rng);
+      a = drawPositiveWeighted(w, rng);
       if (a < 0) a = 0;
     }
     if (d.actions[a] == Action::Fold) {
