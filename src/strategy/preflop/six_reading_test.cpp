@@ -59,7 +59,9 @@ TEST(SixReading, TopRangeTakesWholeClasses) {
     // Without its weakest class the range falls short: no class is taken too many.
     EXPECT_LT(combos - handClass(last).comboCount(), share * 1326);
     for (int c = 0; c < kClassCount; ++c) {
-      if (r[c] == 0) EXPECT_LE(eq[c], weakest);
+      if (r[c] == 0) {
+        EXPECT_LE(eq[c], weakest);
+      }
     }
   }
   EXPECT_GT(rangeWidth(topEquityRange(0.20)), 0.20);  // 0.2 × 1326 is not a sum of whole classes
