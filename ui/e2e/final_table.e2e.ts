@@ -14,6 +14,7 @@ const SIZES = [
 ];
 const FIGURES = '.ft-table th, .ft-table td, .ft-table button, .ft-caption, .ft-summary, .rg-cell';
 const fits = (page: Page) => fitsViewport(page, FIGURES);
+const PRACTICE_FIGURES = '.dt-answer, .dt-next, .dt-seat, .dt-question, .dt-verdict, .ft-correction td, .dt-range .rg-cell';
 
 const LOG = [
   { family: 'call', dir: 'large', trap: true, cfgId: '6_20_eq', nodeId: '12', cls: 40, t: 1, src: 'entrainement', label: '6 players · UTG all-in', hand: 'A9o', lossBB: 1.8 },
@@ -38,6 +39,15 @@ describe('the Final table tab', () => {
           'vaskel.icm.srs.v1': JSON.stringify(SRS),
         });
         const log = collectConsole(page);
+        await openTab(page, /^(S’entraîner|Train)$/);
+        await page.locator('.launch-btn').click();
+        await page.locator('.dt-answer').first().waitFor();
+        await page.locator('.dt-answer').first().click();
+        await page.locator('.ft-verdict').waitFor();
+        expect(await fitsViewport(page, PRACTICE_FIGURES)).toEqual([]);
+        await page.mouse.move(0, 0);
+        await page.screenshot({ path: `${SHOTS}final-table-practice-${size.width}-${l}.png` });
+        await page.keyboard.press('Escape');
         await openTab(page, /^(Push\/fold ICM de ma table|ICM push\/fold for my table)$/);
         await page.locator('.ft-fields input[name="stacks"]').fill('12 8 15 10 20 9 11 14 13');
         await page.locator('.ft-fields input[name="payouts"]').fill('50 30 20 12 9 7 5 4 3');
@@ -130,6 +140,46 @@ describe('the Final table tab', () => {
     await page.screenshot({ path: `${SHOTS}final-table-leaks-seeded-en.png` });
     await page.getByRole('button', { name: /^Training$/ }).click();
     expect(await summary.innerText()).toMatch(/^0 final table decisions judged/);
+    await page.close();
+  });
+  it('practises at the final table: a right and a wrong answer go to the ICM log', { timeout: 120000 }, async () => {
+    const page = await openSeeded(env.browser, env.srv.url, 'en-US', SIZES[1]);
+    await openTab(page, /^Train$/);
+    expect(await page.locator('.ft-score').innerText()).toBe('—');
+    await page.locator('.launch-btn').click();
+    const verdict = page.locator('.ft-verdict');
+    const seen = { right: 0, wrong: 0 };
+    // Folding every trap is right where ICM folds and wrong where it plays.
+    for (let k = 0; k < 20 && (seen.right === 0 || seen.wrong === 0); ++k) {
+      await page.locator('.dt-answer').first().waitFor();
+      expect(await page.locator('.dt-question').innerText()).toMatch(/^You are \S+ with \S+, \d+(\.\d)? BB(, \d+(\.\d)? BB to call)?\. What do you do under ICM\?$/);
+      expect(await page.locator('.dt-range .rg-cell.hero').count()).toBe(1);
+      await page.locator('.dt-answer').first().click();
+      const text = await verdict.innerText();
+      if (text === 'Correct under ICM') seen.right++;
+      else {
+        expect(text).toMatch(/^(ICM trap: right answer in chips, wrong at the final table|Mistake) · .+ of the prize pool \(≈ \d+(\.\d)? BB pro rata\)$/);
+        seen.wrong++;
+        if (seen.wrong === 1) {
+          await page.mouse.move(0, 0);
+          await page.screenshot({ path: `${SHOTS}final-table-practice-wrong-en.png` });
+        }
+      }
+      expect(await page.locator('.ft-correction tbody tr').count()).toBe(await page.locator('.dt-answer').count());
+      await page.locator('.dt-next').click();
+    }
+    expect(seen.right).toBeGreaterThan(0);
+    expect(seen.wrong).toBeGreaterThan(0);
+    const n = seen.right + seen.wrong;
+    const records = await page.evaluate(() => JSON.parse(localStorage.getItem('vaskel.icm.log.v1') ?? '[]') as { src: string; dir: string }[]);
+    expect(records.length).toBe(n);
+    expect(records.every((r) => r.src === 'entrainement')).toBe(true);
+    expect(records.filter((r) => r.dir === 'ok').length).toBe(seen.right);
+    expect(await page.locator('.dt-score').innerText()).toMatch(new RegExp(`^Session: \\d+% correct out of ${n}`));
+    await page.keyboard.press('Escape');
+    await openTab(page, /^My ICM leaks$/);
+    await page.getByRole('button', { name: /^Training$/ }).click();
+    expect(await page.locator('.ft-summary').innerText()).toMatch(new RegExp(`^${n} final table decisions judged · ${seen.wrong} mistakes`));
     await page.close();
   });
 });

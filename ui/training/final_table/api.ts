@@ -2,7 +2,7 @@
 // schedule as the store keeps them: the core reads the stored texts (what it
 // cannot read counts as empty) and returns the texts to write back.
 import { KEY, readText, storeAvailable, writeText } from '../../app/storage';
-import { trainingAvailable, trainingCall } from '../core';
+import { onTrainingAsset, trainingAvailable, trainingCall } from '../core';
 
 export interface IcmLogRecord {
   family: string;
@@ -69,8 +69,76 @@ export interface CalcResult {
 export type AnteKind = 'bb' | 'classic' | 'none';
 export type LogSource = '' | 'partie' | 'entrainement';
 
+export interface PracticeAction {
+  label: string;
+  kind: 'fold' | 'raise' | 'call';
+  action: 'fold' | 'check' | 'limp' | 'call' | 'raise' | 'allin';
+  size: number;
+  icmEvText: string;
+}
+
+export interface PracticeSeat {
+  name: string;
+  stack: number;
+  bet: number;
+  behind: number;
+  folded: boolean;
+  last: string;
+  share: number;
+}
+
+export interface PracticeQuestion {
+  cfgId: string;
+  n: number;
+  D: number;
+  ante: number;
+  profileText: Bilingual;
+  node: number;
+  actor: number;
+  level: number;
+  seat: string;
+  path: string;
+  cls: number;
+  className: string;
+  cards: [number, number];
+  review: boolean;
+  seats: PracticeSeat[];
+  pot: number;
+  toCall: number;
+  heroStack: number;
+  heroShare: number;
+  actions: PracticeAction[];
+  icm: number[];
+  chip: number[];
+  icmEv: number[];
+  chipEv: number[];
+  bestIcm: number;
+  bestChip: number;
+  shift: number;
+  playIcm: number;
+  playChip: number;
+  reach: number[];
+  icmStrat: number[]; // actions × 169, action-major
+  chipStrat: number[];
+}
+
+export interface PracticeAnswer {
+  chosen: number;
+  ok: boolean;
+  lossPermil: number;
+  lossBB: number;
+  lossText: string;
+  trap: boolean;
+  chipBest: boolean;
+}
+
 export interface FinalTableApi {
   available(): boolean;
+  // players 0 for every table size.
+  draw(players: number, traps: boolean, seed: number): { has: boolean; question: PracticeQuestion | null };
+  // Grades the answer and records it in the ICM decision log.
+  grade(q: PracticeQuestion, chosen: number): PracticeAnswer | null;
+  onAsset(installed: (path: string) => void, failed: (path: string) => void): () => void;
   leaks(source: LogSource): LeakSummary;
   calc(stacks: string, payouts: string, ante: AnteKind): CalcResult;
   referencePayouts(): number[];
@@ -78,6 +146,20 @@ export interface FinalTableApi {
 
 export const coreFinalTableApi: FinalTableApi = {
   available: trainingAvailable,
+  draw: (players, traps, seed) =>
+    trainingCall('icmtab.draw', { srs: readText(KEY.icmSrs) ?? '', players, traps, seed }),
+  grade: (q, chosen) => {
+    const r = trainingCall<{ answer: PracticeAnswer | null; log?: string; srs?: string }>('icmtab.grade', {
+      cfgId: q.cfgId, node: q.node, cls: q.cls, chosen, t: Date.now(),
+      log: readText(KEY.icmLog) ?? '', srs: readText(KEY.icmSrs) ?? '',
+    });
+    if (r.answer && storeAvailable() && r.log !== undefined && r.srs !== undefined) {
+      writeText(KEY.icmLog, r.log);
+      writeText(KEY.icmSrs, r.srs);
+    }
+    return r.answer;
+  },
+  onAsset: onTrainingAsset,
   leaks: (source) =>
     trainingCall('icmtab.leaks', { log: readText(KEY.icmLog) ?? '', srs: readText(KEY.icmSrs) ?? '', source }),
   calc: (stacks, payouts, ante) => trainingCall('icmtab.calc', { stacks, payouts, ante }),

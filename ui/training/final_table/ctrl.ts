@@ -1,9 +1,17 @@
 // The Final table tab: the view on show, the calculator's fields and its last
 // good result, and the leak report read when its view opens. All of it lives
 // while the tab is shown; nothing here is stored.
-import type { AnteKind, CalcResult, FinalTableApi, LeakSummary, LogSource } from './api';
+import type { AnteKind, CalcResult, FinalTableApi, LeakSummary, LogSource, PracticeAnswer, PracticeQuestion } from './api';
 
-export type FinalTableView = 'calc' | 'leaks';
+export type FinalTableView = 'train' | 'calc' | 'leaks';
+export type PracticeGrid = 'icm' | 'chip';
+
+export interface PracticeScore {
+  answers: number;
+  correct: number;
+  lossBB: number;
+  traps: number;
+}
 
 // The range the calculator shows: a player's shove, or a call of a shove.
 export type CalcSelection = { kind: 'push'; player: number } | { kind: 'call'; shover: number; caller: number };
@@ -11,7 +19,7 @@ export type CalcSelection = { kind: 'push'; player: number } | { kind: 'call'; s
 export const CALC_DEFAULTS = { stacks: '12 8 15 10 20 6', payouts: '50 30 20', ante: 'bb' as AnteKind };
 
 export class FinalTableCtrl {
-  view: FinalTableView = 'calc';
+  view: FinalTableView = 'train';
   stacks = CALC_DEFAULTS.stacks;
   payouts = CALC_DEFAULTS.payouts;
   ante: AnteKind = CALC_DEFAULTS.ante;
@@ -21,13 +29,93 @@ export class FinalTableCtrl {
   source: LogSource = '';
   leaks: LeakSummary | null = null;
 
+  // The practice: its options, the held question and its answer, the score.
+  players = 0; // 0: every table size
+  trapsOnly = true;
+  question: PracticeQuestion | null = null;
+  answer: PracticeAnswer | null = null;
+  score: PracticeScore = { answers: 0, correct: 0, lossBB: 0, traps: 0 };
+  seated = false; // the drill table is on show
+  grid: PracticeGrid = 'icm';
+  hasLibrary = true;
+  private draws = 0;
+
   constructor(
     readonly api: FinalTableApi,
     private readonly redraw: () => void,
-  ) {}
+    private readonly seed = Date.now() % 4294967296,
+  ) {
+    // Each arrival of a solution file lets a waiting practice draw.
+    api.onAsset(
+      (path) => {
+        if (!path.startsWith('icm/')) return;
+        if (!this.question) this.draw();
+        this.redraw();
+      },
+      () => {},
+    );
+  }
+
+  // Draws when no question is held; solutions still loading leave none.
+  draw(): void {
+    if (this.question) return;
+    const r = this.api.draw(this.players, this.trapsOnly, this.seed + this.draws++);
+    this.hasLibrary = r.has;
+    this.question = r.question;
+    this.answer = null;
+    this.grid = 'icm';
+  }
+
+  setPractice(players: number, trapsOnly: boolean): void {
+    this.players = players;
+    this.trapsOnly = trapsOnly;
+    this.question = null;
+    this.answer = null;
+    this.draw();
+    this.redraw();
+  }
+
+  sit(): void {
+    if (this.answer) this.question = null;
+    this.draw();
+    this.seated = true;
+    this.redraw();
+  }
+
+  stand(): void {
+    this.seated = false;
+    this.redraw();
+  }
+
+  choose(index: number): void {
+    const q = this.question;
+    if (!q || this.answer) return;
+    const a = this.api.grade(q, index);
+    if (!a) return;
+    this.answer = a;
+    this.score = {
+      answers: this.score.answers + 1,
+      correct: this.score.correct + (a.ok ? 1 : 0),
+      lossBB: this.score.lossBB + (a.ok ? 0 : a.lossBB),
+      traps: this.score.traps + (a.trap ? 1 : 0),
+    };
+    this.redraw();
+  }
+
+  next(): void {
+    this.question = null;
+    this.draw();
+    this.redraw();
+  }
+
+  setGrid(g: PracticeGrid): void {
+    this.grid = g;
+    this.redraw();
+  }
 
   show(view: FinalTableView): void {
     this.view = view;
+    if (view === 'train') this.draw();
     if (view === 'leaks') this.leaks = this.api.leaks(this.source);
     this.redraw();
   }

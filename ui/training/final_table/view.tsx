@@ -1,6 +1,6 @@
 // The Final table tab: its frame (title, reference payouts, the choice of
 // view, the model note), the live ICM push/fold calculator and the report of
-// the player's ICM leaks.
+// the player's ICM leaks; the practice is in practice.tsx.
 import { oneDecimal, ordinal, pct1 } from '../../app/format';
 import { t } from '../../app/i18n';
 import { RangeGrid } from '../../shared/range_grid/range_grid';
@@ -8,6 +8,7 @@ import { weightFreqs } from '../../shared/range_grid/grid_model';
 import type { GridAction } from '../../shared/range_grid/actions';
 import type { AnteKind, LogSource } from './api';
 import type { FinalTableCtrl, FinalTableView } from './ctrl';
+import { PracticeTable, PracticeView } from './practice';
 import './final_table.css';
 
 const tx = (p: readonly [string, string]) => t(p[0], p[1]);
@@ -28,6 +29,7 @@ export const DIR_LABELS: Record<string, [string, string]> = {
 };
 
 const VIEWS: { id: FinalTableView; label: [string, string] }[] = [
+  { id: 'train', label: ['S’entraîner', 'Train'] },
   { id: 'calc', label: ['Push/fold ICM de ma table', 'ICM push/fold for my table'] },
   { id: 'leaks', label: ['Mes fuites ICM', 'My ICM leaks'] },
 ];
@@ -265,7 +267,8 @@ export function FinalTablePage({ ctrl }: { ctrl: FinalTableCtrl | null }) {
         <>
           <Subtitle ctrl={ctrl} />
           <Segmented options={VIEWS} chosen={ctrl.view} choose={(id) => ctrl.show(id)} />
-          {ctrl.view === 'calc' ? <Calculator ctrl={ctrl} /> : <Leaks ctrl={ctrl} />}
+          {ctrl.view === 'train' ? <PracticeView ctrl={ctrl} /> : ctrl.view === 'calc' ? <Calculator ctrl={ctrl} /> : <Leaks ctrl={ctrl} />}
+          {ctrl.view === 'train' && ctrl.seated && <PracticeTable ctrl={ctrl} />}
         </>
       )}
     </div>
