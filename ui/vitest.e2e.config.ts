@@ -1,3 +1,4 @@
+import { availableParallelism } from 'node:os';
 import { defineConfig } from 'vitest/config';
 
 // Whole screens in Debian's chromium (playwright-core, never a downloaded browser).
@@ -7,6 +8,9 @@ export default defineConfig({
     environment: 'node',
     testTimeout: 30000,
     hookTimeout: 30000,
-    fileParallelism: false,
+    // Each file serves the page on its own port with its own browser; a few
+    // files at once, leaving cores for the page's workers and the browsers.
+    fileParallelism: true,
+    maxWorkers: Math.max(1, Math.min(3, Math.floor(availableParallelism() / 4))),
   },
 });
