@@ -1,10 +1,11 @@
 // The Final table tab: the view on show, the calculator's fields and its last
 // good result, and the leak report read when its view opens. All of it lives
 // while the tab is shown; nothing here is stored.
-import type { AnteKind, CalcResult, FinalTableApi, LeakSummary, LogSource, PracticeAnswer, PracticeQuestion } from './api';
+import type { AnteKind, CalcResult, CorrectionData, FinalTableApi, LeakSummary, LogSource, PracticeAnswer, PracticeQuestion } from './api';
 
 export type FinalTableView = 'train' | 'calc' | 'leaks';
-export type PracticeGrid = 'icm' | 'chip';
+// The range shown after an answer: ICM, chips, or the risk premium between them.
+export type PracticeGrid = 'icm' | 'chip' | 'premium';
 
 export interface PracticeScore {
   answers: number;
@@ -34,6 +35,7 @@ export class FinalTableCtrl {
   trapsOnly = true;
   question: PracticeQuestion | null = null;
   answer: PracticeAnswer | null = null;
+  correction: CorrectionData | null = null; // of the answered question
   score: PracticeScore = { answers: 0, correct: 0, lossBB: 0, traps: 0 };
   seated = false; // the drill table is on show
   grid: PracticeGrid = 'icm';
@@ -50,6 +52,7 @@ export class FinalTableCtrl {
       (path) => {
         if (!path.startsWith('icm/')) return;
         if (!this.question) this.draw();
+        else if (this.correction?.loading) this.correct();
         this.redraw();
       },
       () => {},
@@ -63,6 +66,7 @@ export class FinalTableCtrl {
     this.hasLibrary = r.has;
     this.question = r.question;
     this.answer = null;
+    this.correction = null;
     this.grid = 'icm';
   }
 
@@ -71,6 +75,7 @@ export class FinalTableCtrl {
     this.trapsOnly = trapsOnly;
     this.question = null;
     this.answer = null;
+    this.correction = null;
     this.draw();
     this.redraw();
   }
@@ -93,6 +98,7 @@ export class FinalTableCtrl {
     const a = this.api.grade(q, index);
     if (!a) return;
     this.answer = a;
+    this.correct();
     this.score = {
       answers: this.score.answers + 1,
       correct: this.score.correct + (a.ok ? 1 : 0),
@@ -100,6 +106,11 @@ export class FinalTableCtrl {
       traps: this.score.traps + (a.trap ? 1 : 0),
     };
     this.redraw();
+  }
+
+  private correct(): void {
+    const q = this.question;
+    if (q) this.correction = this.api.correction(q.cfgId, q.node, q.cls);
   }
 
   next(): void {
