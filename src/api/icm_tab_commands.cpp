@@ -127,6 +127,23 @@ Json spotJson(const IcmSolution& icm, const IcmSolution& chip, const DecisionNod
 
 float largest(const std::vector<float>& v) { return v.empty() ? 0.0f : *std::max_element(v.begin(), v.end()); }
 
+Json correctionJson(const IcmCorrection& c) {
+  Json rows = Json::array();
+  for (const IcmCorrectionRow& r : c.rows)
+    rows.push_back(Json{{"label", textJson(r.label)}, {"icm", textJson(r.icm)},     {"icmEv", textJson(r.icmEv)},
+                        {"chip", textJson(r.chip)},   {"chipEv", textJson(r.chipEv)}, {"icmFreq", r.icmFreq},
+                        {"chipFreq", r.chipFreq}});
+  return Json{{"loading", false},
+              {"title", textJson(c.title)},
+              {"compactTitle", textJson(c.compactTitle)},
+              {"rows", rows},
+              {"bestIcm", c.bestIcm},
+              {"bestChip", c.bestChip},
+              {"decision", textJson(c.decision)},
+              {"call", c.call ? textJson(*c.call) : Json(nullptr)},
+              {"evNote", textJson(c.evNote)}};
+}
+
 }  // namespace
 
 void registerIcmTabCommands(Registry& r) {
@@ -238,6 +255,29 @@ void registerIcmTabCommands(Registry& r) {
     auto admits = [players](const IcmConfig& c) { return players == 0 || c.n == players; };
     auto q = drawIcmQuestion(rng, schedule, admits, traps);
     return Json{{"has", hasIcmSolutions()}, {"question", q ? questionJson(*q, rng) : Json(nullptr)}};
+  });
+
+  // {cfgId, node, cls}: the correction panel of a class at a node, every
+  // text in both languages; {loading: true} while the two solutions of the
+  // configuration are not loaded.
+  r.add("icmtab.correction", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(name, argString(args, "cfgId"));
+    VASKEL_TRY(cfg, parseIcmConfigName(name));
+    const std::vector<IcmConfig> all = icmConfigs();
+    if (std::none_of(all.begin(), all.end(), [&](const IcmConfig& c) { return c.id == name; }))
+      return argError("cfgId", "configuration absente de la bibliothèque ICM", "no such configuration in the ICM library");
+    VASKEL_TRY(cls, argClass(args, "cls"));
+    VASKEL_TRY(nodeField, argField(args, "node"));
+    if (!nodeField->is_number_integer()) return argError("node", "entier attendu", "expected an integer");
+    const IcmSolutionPtr icm = icmSolutionNow(name, IcmMode::Icm);
+    const IcmSolutionPtr chip = icmSolutionNow(name, IcmMode::Chip);
+    if (!icm || !chip) return Json{{"loading", true}};
+    const int node = nodeField->get<int>();
+    if (node < 0 || node >= static_cast<int>(icm->tree.nodes.size()))
+      return argError("node", "nœud inconnu dans cet arbre", "no such node in this tree");
+    auto c = icmCorrection(cfg, *icm, *chip, node, cls);
+    if (!c) return argError("node", "nœud absent des solutions", "node not in the solutions");
+    return correctionJson(*c);
   });
 
   // {cfgId, node, cls, chosen, log, srs, t}: the answer graded and appended

@@ -5,6 +5,11 @@
 
 #include "api/registry.h"
 #include "core/assets.h"
+#include "coach/icm_library_verdict.h"
+#include "core/cards.h"
+#include "core/format.h"
+#include "icm/icm.h"
+#include "icm/icm_format.h"
 #include "strategy/icm/icm_library.h"
 
 namespace vaskel::api {
@@ -228,6 +233,88 @@ TEST(IcmTabCommands, ExplorerSaysWhatIsMissingAndWaitsForBothFiles) {
   setAssetRequester({});
   resetIcmIndex();
   EXPECT_FALSE(call("icmtab.library", Json::object())["result"]["players"].empty());
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+TEST(IcmTabCommands, CorrectionExplainsTheClassFromBothSolutions) {
+  setIcmIndex({"3_10_eq", "4_15_eq"}, "icm/");
+  const std::string cfgId = "4_15_eq";
+  const IcmSolutionPtr icm = icmSolutionNow(cfgId, IcmMode::Icm);
+  const IcmSolutionPtr chip = icmSolutionNow(cfgId, IcmMode::Chip);
+  ASSERT_TRUE(icm && chip);
+  const IcmTree& tree = icm->tree;
+
+  // A node and class where the best actions differ, and a call of a
+  // heads-up shove, from the solutions themselves.
+  int diffNode = -1, diffCls = -1, callNode = -1, callCls = -1, shiftNode = -1, shiftCls = -1;
+  for (const auto& [id, strat] : icm->strat) {
+    if (!chip->strat.count(id)) continue;
+    for (int c = 0; c < kClassCount; ++c) {
+      auto cmp = icmVsChip(*icm, *chip, id, c);
+      if (!cmp) break;
+      if (diffNode < 0 && cmp->bestIcm != cmp->bestChip) diffNode = id, diffCls = c;
+      if (shiftNode < 0 && cmp->bestIcm == cmp->bestChip && cmp->shift >= 0.1) shiftNode = id, shiftCls = c;
+      const RequiredEquity need = requiredCallEquity(*icm, *chip, id, c);
+      if (callNode < 0 && need.icm && need.chip && *need.icm > *need.chip) callNode = id, callCls = c;
+    }
+  }
+  ASSERT_GE(diffNode, 0);
+  ASSERT_GE(callNode, 0);
+  ASSERT_GE(shiftNode, 0);
+
+  const Json r = call("icmtab.correction", {{"cfgId", cfgId}, {"node", diffNode}, {"cls", diffCls}});
+  ASSERT_TRUE(r["ok"].get<bool>()) << r.dump();
+  const Json& c = r["result"];
+  const IcmVsChip cmp = *icmVsChip(*icm, *chip, diffNode, diffCls);
+  const DecisionNode& d = tree.nodes[diffNode];
+  const std::string name = handClass(diffCls).name;
+  EXPECT_EQ(c["title"]["en"], name + " · " + icmSeatName(tree.n, d.p).en);
+  EXPECT_EQ(c["compactTitle"]["fr"], "Correction · " + name + " · " + icmSeatName(tree.n, d.p).fr);
+  ASSERT_EQ(c["rows"].size(), d.actions.size());
+  EXPECT_EQ(c["bestIcm"], cmp.bestIcm);
+  EXPECT_EQ(c["bestChip"], cmp.bestChip);
+  for (size_t a = 0; a < d.actions.size(); ++a) {
+    const Json& row = c["rows"][a];
+    EXPECT_EQ(row["label"]["en"], icmActionLabel(d, static_cast<int>(a)).en);
+    EXPECT_EQ(row["icm"]["fr"], pct(cmp.icm[a], Lang::Fr));
+    EXPECT_EQ(row["icmEv"]["en"], poolPercent(cmp.icmEv[a], Lang::En));
+    EXPECT_EQ(row["chip"]["en"], pct(cmp.chip[a], Lang::En));
+    EXPECT_EQ(row["chipEv"]["fr"], oneDecimal(cmp.chipEv[a], Lang::Fr));
+  }
+  EXPECT_EQ(c["decision"]["en"], "ICM changes the decision: in chips " + lower(icmActionLabel(d, cmp.bestChip).en) +
+                                     ", under ICM " + lower(icmActionLabel(d, cmp.bestIcm).en) + ".");
+  const std::string note = c["evNote"]["en"];
+  const std::string worth = "is worth " + poolPercent(chipValue(icm->cfg.stacks), Lang::En) + " of the prize pool here.";
+  EXPECT_EQ(note.substr(note.size() - std::min(note.size(), worth.size())), worth);
+
+  const Json k = call("icmtab.correction", {{"cfgId", cfgId}, {"node", callNode}, {"cls", callCls}});
+  ASSERT_TRUE(k["ok"].get<bool>()) << k.dump();
+  const RequiredEquity need = requiredCallEquity(*icm, *chip, callNode, callCls);
+  EXPECT_EQ(k["result"]["call"]["en"], "To call this shove: " + pct1(*need.chip, Lang::En) + " equity in chips, " +
+                                           pct1(*need.icm, Lang::En) + " under ICM, a risk premium of " +
+                                           oneDecimal((*need.icm - *need.chip) * 100, Lang::En) + " points.");
+  // The open has no shove to call.
+  const Json open = call("icmtab.correction", {{"cfgId", cfgId}, {"node", tree.root.index}, {"cls", 0}});
+  EXPECT_TRUE(open["result"]["call"].is_null()) << open.dump();
+  const Json shift = call("icmtab.correction", {{"cfgId", cfgId}, {"node", shiftNode}, {"cls", shiftCls}});
+  const long points = static_cast<long>(roundHalfUp(icmVsChip(*icm, *chip, shiftNode, shiftCls)->shift * 100));
+  EXPECT_EQ(shift["result"]["decision"]["fr"],
+            "Même meilleure action, mais la fréquence change de " + std::to_string(points) + " points.");
+
+  for (const Json& bad : {Json{{"cfgId", "5_10_eq"}, {"node", 0}, {"cls", 0}},
+                          Json{{"cfgId", cfgId}, {"node", static_cast<int>(tree.nodes.size())}, {"cls", 0}},
+                          Json{{"cfgId", cfgId}, {"node", 0}, {"cls", 169}}})
+    EXPECT_FALSE(call("icmtab.correction", bad)["ok"].get<bool>()) << bad.dump();
+
+  setIcmIndex({"3_10_eq"}, "nowhere/");
+  const Json loading = call("icmtab.correction", {{"cfgId", "3_10_eq"}, {"node", 0}, {"cls", 0}});
+  ASSERT_TRUE(loading["ok"].get<bool>()) << loading.dump();
+  EXPECT_TRUE(loading["result"]["loading"].get<bool>());
+  resetIcmIndex();
 }
 
 }  // namespace

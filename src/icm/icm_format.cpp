@@ -20,6 +20,11 @@ std::string formatMoney(double v) { return money(v, language()); }
 
 std::string formatPercent1(double share) { return pct1(share, language()); }
 
-std::string poolPercent(double thousandths) { return formatFixed(thousandths / 10, 2) + percentSign(language()); }
+std::string poolPercent(double thousandths) { return poolPercent(thousandths, language()); }
+
+std::string poolPercent(double thousandths, Lang lang) {
+  if (!std::isfinite(thousandths)) return std::string("–") + percentSign(lang);
+  return formatNumber(thousandths / 10, 2, 2, lang) + percentSign(lang);
+}
 
 }  // namespace vaskel

@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "core/text.h"
+
 namespace vaskel {
 
 // Rounded to `decimals`, every decimal kept.
@@ -17,5 +19,6 @@ std::string formatPercent1(double share);
 // Thousandths of the prize pool as a percentage of it with two decimals:
 // 12.345 -> 1.23% / 1,23 %.
 std::string poolPercent(double thousandths);
+std::string poolPercent(double thousandths, Lang lang);
 
 }  // namespace vaskel

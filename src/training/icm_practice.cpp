@@ -10,6 +10,7 @@
 #include "core/cards.h"
 #include "core/format.h"
 #include "icm/icm.h"
+#include "icm/icm_format.h"
 
 namespace vaskel {
 
@@ -185,6 +186,76 @@ IcmAnswer gradeIcmAnswer(const IcmQuestion& q, int chosen, double t) {
   r.hand = handClass(q.cls).name;
   r.lossBB = a.ok ? 0 : a.lossBB;
   return a;
+}
+
+namespace {
+
+// Action labels are ASCII words and numbers: lower-casing them byte by byte
+// leaves any other UTF-8 sequence as it is.
+std::string lowered(std::string s) {
+  for (char& ch : s)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+std::optional<IcmCorrection> icmCorrection(const IcmConfig& cfg, const IcmSolution& icm, const IcmSolution& chip,
+                                           int node, int cls) {
+  auto cmp = icmVsChip(icm, chip, node, cls);
+  if (!cmp) return std::nullopt;
+  const DecisionNode& d = icm.tree.nodes[node];
+  const Text seat = icmSeatName(icm.tree.n, d.p);
+  const std::string& name = handClass(cls).name;
+  IcmCorrection out;
+  out.title = {name + " · " + seat.fr, name + " · " + seat.en};
+  out.compactTitle = {"Correction · " + out.title.fr, "Correction · " + out.title.en};
+  out.bestIcm = cmp->bestIcm;
+  out.bestChip = cmp->bestChip;
+  std::vector<Text> labels;
+  for (size_t a = 0; a < cmp->icm.size(); ++a) {
+    IcmCorrectionRow row;
+    row.label = icmActionLabel(d, static_cast<int>(a));
+    row.icmFreq = cmp->icm[a];
+    row.chipFreq = cmp->chip[a];
+    row.icm = {pct(cmp->icm[a], Lang::Fr), pct(cmp->icm[a], Lang::En)};
+    row.chip = {pct(cmp->chip[a], Lang::Fr), pct(cmp->chip[a], Lang::En)};
+    row.icmEv = {poolPercent(cmp->icmEv[a], Lang::Fr), poolPercent(cmp->icmEv[a], Lang::En)};
+    row.chipEv = {oneDecimal(cmp->chipEv[a], Lang::Fr), oneDecimal(cmp->chipEv[a], Lang::En)};
+    labels.push_back(row.label);
+    out.rows.push_back(std::move(row));
+  }
+
+  if (cmp->bestIcm != cmp->bestChip) {
+    const Text& c = labels[cmp->bestChip];
+    const Text& i = labels[cmp->bestIcm];
+    out.decision = {fmt::format("L’ICM change la décision : en jetons {}, en ICM {}.", lowered(c.fr), lowered(i.fr)),
+                    fmt::format("ICM changes the decision: in chips {}, under ICM {}.", lowered(c.en), lowered(i.en))};
+  } else if (cmp->shift >= 0.1) {
+    const long n = static_cast<long>(roundHalfUp(cmp->shift * 100));
+    out.decision = {fmt::format("Même meilleure action, mais la fréquence change de {} points.", n),
+                    fmt::format("Same best action, but the frequency shifts by {} points.", n)};
+  } else {
+    out.decision = {"Même décision en jetons et en ICM.", "Same decision in chips and under ICM."};
+  }
+
+  const RequiredEquity need = requiredCallEquity(icm, chip, node, cls);
+  if (need.chip && need.icm) {
+    const double p = (*need.icm - *need.chip) * 100;
+    out.call = Text{fmt::format("Pour payer ce tapis : {} d’équité en jetons, {} en ICM, soit une prime de risque de {} points.",
+                                pct1(*need.chip, Lang::Fr), pct1(*need.icm, Lang::Fr), oneDecimal(p, Lang::Fr)),
+                    fmt::format("To call this shove: {} equity in chips, {} under ICM, a risk premium of {} points.",
+                                pct1(*need.chip, Lang::En), pct1(*need.icm, Lang::En), oneDecimal(p, Lang::En))};
+  }
+
+  const double perBB = chipValue(cfg.stacks);
+  out.evNote = {fmt::format("EV ICM en % du prize pool, relative au début du coup ; EV jetons en BB. Une perte de 1 BB "
+                            "au prorata des jetons vaut ici {} du prize pool.",
+                            poolPercent(perBB, Lang::Fr)),
+                fmt::format("ICM EV as a % of the prize pool, relative to the start of the hand; chip EV in BB. A loss "
+                            "of 1 BB pro rata to chips is worth {} of the prize pool here.",
+                            poolPercent(perBB, Lang::En))};
+  return out;
 }
 
 }  // namespace vaskel

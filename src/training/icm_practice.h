@@ -59,4 +59,25 @@ struct IcmAnswer {
 // `t` stamps the record (ms since the epoch).
 IcmAnswer gradeIcmAnswer(const IcmQuestion& q, int chosen, double t);
 
+// Why a class plays as it does at a node, ICM against chips: what the
+// correction panel shows, every text in both languages.
+struct IcmCorrectionRow {
+  Text label;           // the action
+  Text icm, chip;       // frequencies, whole percent
+  Text icmEv, chipEv;   // share of the prize pool; BB with one decimal
+  double icmFreq = 0, chipFreq = 0;
+};
+struct IcmCorrection {
+  Text title;         // "{class} · {seat}"
+  Text compactTitle;  // "Correction · {class} · {seat}"
+  std::vector<IcmCorrectionRow> rows;
+  int bestIcm = 0, bestChip = 0;
+  Text decision;            // the best actions compared, or the frequency shift
+  std::optional<Text> call; // the equities needed to call a heads-up shove
+  Text evNote;              // the units, and what 1 BB pro rata is worth here
+};
+// None when a solution lacks the node.
+std::optional<IcmCorrection> icmCorrection(const IcmConfig& cfg, const IcmSolution& icm, const IcmSolution& chip,
+                                           int node, int cls);
+
 }  // namespace vaskel

@@ -132,12 +132,40 @@ export interface PracticeAnswer {
   chipBest: boolean;
 }
 
+export interface CorrectionRow {
+  label: Bilingual;
+  icm: Bilingual; // frequency, whole percent
+  icmEv: Bilingual; // share of the prize pool
+  chip: Bilingual;
+  chipEv: Bilingual; // BB, one decimal
+  icmFreq: number;
+  chipFreq: number;
+}
+
+// Why a class plays as it does at a node, ICM against chips (built by the
+// core, every text in both languages); `loading` while the configuration's
+// two solutions are not loaded.
+export type CorrectionData =
+  | { loading: true }
+  | {
+      loading: false;
+      title: Bilingual;
+      compactTitle: Bilingual;
+      rows: CorrectionRow[];
+      bestIcm: number;
+      bestChip: number;
+      decision: Bilingual;
+      call: Bilingual | null;
+      evNote: Bilingual;
+    };
+
 export interface FinalTableApi {
   available(): boolean;
   // players 0 for every table size.
   draw(players: number, traps: boolean, seed: number): { has: boolean; question: PracticeQuestion | null };
   // Grades the answer and records it in the ICM decision log.
   grade(q: PracticeQuestion, chosen: number): PracticeAnswer | null;
+  correction(cfgId: string, node: number, cls: number): CorrectionData;
   onAsset(installed: (path: string) => void, failed: (path: string) => void): () => void;
   leaks(source: LogSource): LeakSummary;
   calc(stacks: string, payouts: string, ante: AnteKind): CalcResult;
@@ -159,6 +187,7 @@ export const coreFinalTableApi: FinalTableApi = {
     }
     return r.answer;
   },
+  correction: (cfgId, node, cls) => trainingCall('icmtab.correction', { cfgId, node, cls }),
   onAsset: onTrainingAsset,
   leaks: (source) =>
     trainingCall('icmtab.leaks', { log: readText(KEY.icmLog) ?? '', srs: readText(KEY.icmSrs) ?? '', source }),
