@@ -144,6 +144,7 @@ describe('the Final table tab', () => {
     );
     expect(await page.locator('.ft-explorer .rg-cell').count()).toBe(0);
     expect(await fitsViewport(page, '.ft-missing, .ft-seats')).toEqual([]);
+    await page.mouse.move(0, 0);
     await page.screenshot({ path: `${SHOTS}final-table-explore-missing-en.png` });
     await page.getByRole('button', { name: /^6$/ }).click();
     await page.locator('.ft-explorer .ft-correction table').waitFor();
@@ -165,6 +166,7 @@ describe('the Final table tab', () => {
       expect(await page.locator('.ft-no-library').innerText()).toBe(text);
       expect(await page.locator('.launch-btn').count()).toBe(0);
       expect(await fitsViewport(page, '.ft-no-library')).toEqual([]);
+      await page.mouse.move(0, 0);
       await page.screenshot({ path: `${SHOTS}final-table-no-library-${locale.slice(0, 2)}.png` });
       await openTab(page, fr ? /^Push\/fold ICM de ma table$/ : /^ICM push\/fold for my table$/);
       await page.locator('.ft-fields button[type="submit"]').click();
