@@ -1,9 +1,11 @@
 // The Final table tab: the ICM explorer (spots, grids and the correction of
 // the class under the pointer; a configuration missing from the index), the
-// live ICM push/fold calculator (a table solved, a range picked from the
-// table, unreadable input that keeps the last result), the ICM leaks report
-// fed by a seeded final table played through, the tab without its library,
-// and every view fitting at both sizes in both languages. Screenshots go to
+// practice (its correction after a wrong answer and the risk-premium grid
+// checked cell by cell against the colour rule), the live ICM push/fold
+// calculator (a table solved, a range picked from the table, unreadable input
+// that keeps the last result), the ICM leaks report fed by a seeded final
+// table played through, the tab without its library, and every view fitting
+// at both sizes in both languages. Screenshots go to
 // build/screens/.
 import { readFileSync } from 'node:fs';
 import type { Page } from 'playwright-core';
@@ -27,6 +29,58 @@ const LOG = [
   { family: 'open', dir: 'ok', trap: false, cfgId: '5_15_eq', nodeId: '0', cls: 2, t: 4, src: 'partie', label: 'ICM final table · CO', hand: 'AQs', lossBB: 0 },
 ];
 const SRS = { clock: 4, items: { '6_20_eq|12|40': { cfgId: '6_20_eq', nodeId: '12', cls: 40, box: 0, due: 4, label: '6 players · UTG all-in · A9o' } } };
+
+const DECISION = {
+  fr: /^(L’ICM change la décision : en jetons .+, en ICM .+\.|Même meilleure action, mais la fréquence change de \d+ points\.|Même décision en jetons et en ICM\.)$/,
+  en: /^(ICM changes the decision: in chips .+, under ICM .+\.|Same best action, but the frequency shifts by \d+ points\.|Same decision in chips and under ICM\.)$/,
+};
+
+// Answers with the first button until the verdict is not right under ICM.
+async function answerWrong(page: Page): Promise<void> {
+  for (let k = 0; k < 30; ++k) {
+    await page.locator('.dt-answer').first().waitFor();
+    await page.locator('.dt-answer').first().click();
+    const text = await page.locator('.ft-verdict').innerText();
+    if (!/^(Juste en ICM|Correct under ICM)$/.test(text)) return;
+    await page.locator('.dt-next').click();
+  }
+  throw new Error('no wrong answer in 30 questions');
+}
+
+// Shows the risk-premium grid and checks every cell against the colour rule,
+// the premium read back from the cell's tooltip (whole points): dark under
+// the reach floor, #1A2228 under 3 points, red where ICM plays less and green
+// where it plays more, with alpha 0.25 + 0.75 × |d|. Returns the number of
+// red or green cells.
+async function checkPremiumGrid(page: Page, l: 'fr' | 'en'): Promise<number> {
+  await page.getByRole('button', { name: l === 'fr' ? 'Range ICM − jetons' : 'ICM − chips range' }).click();
+  expect(await page.locator('.dt-range h3').innerText()).toMatch(l === 'fr' ? /^Range ICM − jetons · \S+$/ : /^ICM − chips range · \S+$/);
+  expect(await page.locator('.dt-range .rg-legend li').allInnerTexts()).toEqual(l === 'fr' ? ['ICM plus serré', 'ICM plus large'] : ['ICM tighter', 'ICM looser']);
+  const cells = await page.locator('.dt-range .rg-cell').evaluateAll((els) =>
+    els.map((e) => ({ bg: getComputedStyle(e).backgroundColor, title: e.getAttribute('title') ?? '', dark: e.classList.contains('dark') })),
+  );
+  expect(cells.length).toBe(169);
+  let coloured = 0;
+  for (const c of cells) {
+    if (c.dark) {
+      expect(c.bg).toBe('rgb(15, 20, 23)');
+      continue;
+    }
+    const m = /\(([+−])(\d+) pts\)$/.exec(c.title);
+    const points = m ? (m[1] === '−' ? -1 : 1) * Number(m[2]) : 0;
+    const rgba = /^rgba?\((\d+), (\d+), (\d+)(?:, ([\d.]+))?\)$/.exec(c.bg);
+    expect(rgba, c.bg).not.toBeNull();
+    const rgb = [rgba![1], rgba![2], rgba![3]].join(', ');
+    const alpha = rgba![4] === undefined ? 1 : Number(rgba![4]);
+    if (Math.abs(points) <= 2) expect(`${c.title}: ${c.bg}`).toBe(`${c.title}: rgb(26, 34, 40)`);
+    if (Math.abs(points) >= 4) {
+      expect(`${c.title}: ${rgb}`).toBe(`${c.title}: ${points < 0 ? '214, 96, 86' : '79, 164, 107'}`);
+      expect(Math.abs(alpha - (0.25 + 0.75 * Math.min(1, Math.abs(points) / 100)))).toBeLessThan(0.01);
+    }
+    if (rgb !== '26, 34, 40') coloured++;
+  }
+  return coloured;
+}
 
 async function openTab(page: Page, view: RegExp): Promise<void> {
   await page.locator('[data-tab="icm"]').click();
@@ -189,9 +243,14 @@ describe('the Final table tab', () => {
         const log = collectConsole(page);
         await openTab(page, /^(S’entraîner|Train)$/);
         await page.locator('.launch-btn').click();
-        await page.locator('.dt-answer').first().waitFor();
-        await page.locator('.dt-answer').first().click();
-        await page.locator('.ft-verdict').waitFor();
+        await answerWrong(page);
+        const lang = l as 'fr' | 'en';
+        expect(await page.locator('.ft-correction .ft-decision').innerText()).toMatch(DECISION[lang]);
+        expect(await page.locator('.ft-correction h4').innerText()).toMatch(/^Correction · \S+ · \S+$/);
+        expect(await page.locator('.ft-correction thead th').allInnerTexts()).toEqual(
+          lang === 'fr' ? ['Action', 'ICM', 'EV ICM', 'Jetons'] : ['Action', 'ICM', 'ICM EV', 'Chips'],
+        );
+        await checkPremiumGrid(page, lang);
         expect(await fitsViewport(page, PRACTICE_FIGURES)).toEqual([]);
         await page.mouse.move(0, 0);
         await page.screenshot({ path: `${SHOTS}final-table-practice-${size.width}-${l}.png` });
@@ -297,8 +356,9 @@ describe('the Final table tab', () => {
     await page.locator('.launch-btn').click();
     const verdict = page.locator('.ft-verdict');
     const seen = { right: 0, wrong: 0 };
+    let coloured = 0;
     // Folding every trap is right where ICM folds and wrong where it plays.
-    for (let k = 0; k < 20 && (seen.right === 0 || seen.wrong === 0); ++k) {
+    for (let k = 0; k < 20 && (seen.right === 0 || seen.wrong === 0 || coloured === 0); ++k) {
       await page.locator('.dt-answer').first().waitFor();
       expect(await page.locator('.dt-question').innerText()).toMatch(/^You are \S+ with \S+, \d+(\.\d)? BB(, \d+(\.\d)? BB to call)?\. What do you do under ICM\?$/);
       expect(await page.locator('.dt-range .rg-cell.hero').count()).toBe(1);
@@ -308,6 +368,9 @@ describe('the Final table tab', () => {
       else {
         expect(text).toMatch(/^(ICM trap: right answer in chips, wrong at the final table|Mistake) · .+ of the prize pool \(≈ \d+(\.\d)? BB pro rata\)$/);
         seen.wrong++;
+        // Traps only: the best actions differ between chips and ICM.
+        expect(await page.locator('.ft-correction .ft-decision').innerText()).toMatch(/^ICM changes the decision: in chips .+, under ICM .+\.$/);
+        coloured += await checkPremiumGrid(page, 'en');
         if (seen.wrong === 1) {
           await page.mouse.move(0, 0);
           await page.screenshot({ path: `${SHOTS}final-table-practice-wrong-en.png` });
@@ -315,9 +378,13 @@ describe('the Final table tab', () => {
       }
       expect(await page.locator('.ft-correction tbody tr').count()).toBe(await page.locator('.dt-answer').count());
       await page.locator('.dt-next').click();
+      // Each new question shows the ICM range again.
+      await page.locator('.dt-answer').first().waitFor();
+      expect(await page.locator('.dt-range .segmented button[aria-pressed="true"]').innerText()).toBe('ICM range');
     }
     expect(seen.right).toBeGreaterThan(0);
     expect(seen.wrong).toBeGreaterThan(0);
+    expect(coloured).toBeGreaterThan(0);
     const n = seen.right + seen.wrong;
     const records = await page.evaluate(() => JSON.parse(localStorage.getItem('vaskel.icm.log.v1') ?? '[]') as { src: string; dir: string }[]);
     expect(records.length).toBe(n);

@@ -7,8 +7,9 @@ import type {
 } from './api';
 
 export type FinalTableView = 'explore' | 'train' | 'calc' | 'leaks';
-export type PracticeGrid = 'icm' | 'chip';
-export type ExploreGrid = 'icm' | 'chip' | 'premium';
+// A range under ICM, in chips, or the risk premium between them.
+export type PracticeGrid = 'icm' | 'chip' | 'premium';
+export type ExploreGrid = PracticeGrid;
 
 export interface PracticeScore {
   answers: number;
@@ -46,6 +47,7 @@ export class FinalTableCtrl {
   trapsOnly = true;
   question: PracticeQuestion | null = null;
   answer: PracticeAnswer | null = null;
+  correction: CorrectionData | null = null; // of the answered question
   score: PracticeScore = { answers: 0, correct: 0, lossBB: 0, traps: 0 };
   seated = false; // the drill table is on show
   grid: PracticeGrid = 'icm';
@@ -66,6 +68,7 @@ export class FinalTableCtrl {
         if (!path.startsWith('icm/')) return;
         if (path.endsWith('index.json')) this.library = api.library();
         if (!this.question) this.draw();
+        else if (this.correction?.loading) this.correct();
         if (this.view === 'explore') this.explore();
         this.redraw();
       },
@@ -100,7 +103,7 @@ export class FinalTableCtrl {
 
   // The correction of the selected class at the explorer's spot, asked of
   // the core again only when the class or the spot changes.
-  correction(): CorrectionData | null {
+  exploreCorrection(): CorrectionData | null {
     const e = this.explored;
     if (!e?.spot) return null;
     const key = `${e.cfgId}|${e.spot.node}|${this.exploreArgs.cls}`;
@@ -121,6 +124,7 @@ export class FinalTableCtrl {
     this.hasLibrary = r.has;
     this.question = r.question;
     this.answer = null;
+    this.correction = null;
     this.grid = 'icm';
   }
 
@@ -129,6 +133,7 @@ export class FinalTableCtrl {
     this.trapsOnly = trapsOnly;
     this.question = null;
     this.answer = null;
+    this.correction = null;
     this.draw();
     this.redraw();
   }
@@ -151,6 +156,7 @@ export class FinalTableCtrl {
     const a = this.api.grade(q, index);
     if (!a) return;
     this.answer = a;
+    this.correct();
     this.score = {
       answers: this.score.answers + 1,
       correct: this.score.correct + (a.ok ? 1 : 0),
@@ -158,6 +164,11 @@ export class FinalTableCtrl {
       traps: this.score.traps + (a.trap ? 1 : 0),
     };
     this.redraw();
+  }
+
+  private correct(): void {
+    const q = this.question;
+    if (q) this.correction = this.api.correction(q.cfgId, q.node, q.cls);
   }
 
   next(): void {

@@ -137,7 +137,7 @@ export function Explorer({ ctrl }: { ctrl: FinalTableCtrl }) {
                   `Hands played here: ${pct(s.playIcm)} under ICM, ${pct(s.playChip)} in chips (over the hands that reach this spot).`,
                 )}
               </p>
-              <Correction data={ctrl.correction()} />
+              <Correction data={ctrl.exploreCorrection()} />
               {e.exploit && (
                 <p class="muted ft-exploit">
                   {t(

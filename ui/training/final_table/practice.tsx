@@ -1,14 +1,16 @@
 // The final-table practice: its options and running score with the launch
 // card, and the question on the shared drill table with the verdict, the
-// compact correction and the ICM or chip range of the actor.
+// compact correction and the actor's ICM range, chip range or risk premium.
 import { oneDecimal, pct, pct1 } from '../../app/format';
 import { t } from '../../app/i18n';
-import { RangeGrid } from '../../shared/range_grid/range_grid';
+import { RangeGrid, RangeLegend } from '../../shared/range_grid/range_grid';
 import type { GridAction } from '../../shared/range_grid/actions';
 import { DrillTable, LaunchCard } from '../drill_table/view';
 import type { DrillButton, DrillSeat } from '../drill_table/model';
 import type { PracticeQuestion } from './api';
 import type { FinalTableCtrl, PracticeGrid } from './ctrl';
+import { Correction } from './correction';
+import { FINAL_TABLE_REACH_FLOOR, playShares, premiumCells, premiumLegend } from './premium';
 
 const PLAYERS = [0, 3, 4, 5, 6];
 
@@ -113,43 +115,39 @@ function seatsOf(q: PracticeQuestion): DrillSeat[] {
   }));
 }
 
-function Correction({ q }: { q: PracticeQuestion }) {
+function PlayShares({ q }: { q: PracticeQuestion }) {
   return (
-    <div class="ft-correction">
-      <h4>{`Correction · ${q.className} · ${q.seat}`}</h4>
-      <table class="ft-table">
-        <thead>
-          <tr>
-            <th>Action</th>
-            <th>ICM</th>
-            <th>{t('EV ICM', 'ICM EV')}</th>
-            <th>{t('Jetons', 'Chips')}</th>
-          </tr>
-        </thead>
-        <tbody>
-          {q.actions.map((a, i) => (
-            <tr key={i}>
-              <td>{a.label}</td>
-              <td class={i === q.bestIcm ? 'best' : ''}>{pct(q.icm[i])}</td>
-              <td>{a.icmEvText}</td>
-              <td class={i === q.bestChip ? 'best' : ''}>{pct(q.chip[i])}</td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
-      <p class="muted">
-        {t(
-          `Mains jouées ici : ${pct(q.playIcm)} en ICM, ${pct(q.playChip)} en jetons (sur les mains qui arrivent à ce spot).`,
-          `Hands played here: ${pct(q.playIcm)} under ICM, ${pct(q.playChip)} in chips (over the hands that reach this spot).`,
-        )}
-      </p>
-    </div>
+    <p class="muted">
+      {t(
+        `Mains jouées ici : ${pct(q.playIcm)} en ICM, ${pct(q.playChip)} en jetons (sur les mains qui arrivent à ce spot).`,
+        `Hands played here: ${pct(q.playIcm)} under ICM, ${pct(q.playChip)} in chips (over the hands that reach this spot).`,
+      )}
+    </p>
   );
+}
+
+// The grid shown once the range is visible: one solution's actions, or the
+// risk premium between them with its own legend.
+function ShownGrid({ q, grid }: { q: PracticeQuestion; grid: PracticeGrid }) {
+  if (grid === 'premium') {
+    const fold = q.actions.findIndex((a) => a.action === 'fold');
+    const cells = premiumCells(playShares(q.icmStrat, fold), playShares(q.chipStrat, fold));
+    return (
+      <>
+        <RangeGrid actions={gridActions(q)} freqs={freqsOf(q, q.icmStrat)} reach={q.reach} reachFloor={FINAL_TABLE_REACH_FLOOR}
+          backgrounds={cells.backgrounds} titles={cells.titles} hero={q.cls} cellSize={18} legend={false} />
+        <RangeLegend entries={premiumLegend(false)} />
+      </>
+    );
+  }
+  const strat = grid === 'icm' ? q.icmStrat : q.chipStrat;
+  return <RangeGrid actions={gridActions(q)} freqs={freqsOf(q, strat)} reach={q.reach} reachFloor={FINAL_TABLE_REACH_FLOOR} hero={q.cls} cellSize={18} />;
 }
 
 const GRIDS: { id: PracticeGrid; label: [string, string] }[] = [
   { id: 'icm', label: ['Range ICM', 'ICM range'] },
   { id: 'chip', label: ['Range en jetons', 'Chip range'] },
+  { id: 'premium', label: ['Range ICM − jetons', 'ICM − chips range'] },
 ];
 
 export function PracticeTable({ ctrl }: { ctrl: FinalTableCtrl }) {
@@ -197,7 +195,6 @@ export function PracticeTable({ ctrl }: { ctrl: FinalTableCtrl }) {
       </span>
     );
   }
-  const strat = ctrl.grid === 'icm' ? q.icmStrat : q.chipStrat;
   const gridTitle = `${t(...(GRIDS.find((g) => g.id === ctrl.grid)!.label))} · ${q.seat}`;
   return (
     <DrillTable
@@ -222,9 +219,9 @@ export function PracticeTable({ ctrl }: { ctrl: FinalTableCtrl }) {
         title: gridTitle,
         draw: (hidden) =>
           hidden ? (
-            <RangeGrid actions={gridActions(q)} freqs={freqsOf(q, strat)} hero={q.cls} hidden cellSize={18} legend={false} />
+            <RangeGrid actions={gridActions(q)} freqs={freqsOf(q, q.icmStrat)} hero={q.cls} hidden cellSize={18} legend={false} />
           ) : (
-            <RangeGrid actions={gridActions(q)} freqs={freqsOf(q, strat)} reach={q.reach} hero={q.cls} cellSize={18} />
+            <ShownGrid q={q} grid={ctrl.grid} />
           ),
         footer: (
           <div class="segmented" role="group">
@@ -236,7 +233,14 @@ export function PracticeTable({ ctrl }: { ctrl: FinalTableCtrl }) {
           </div>
         ),
       }}
-      correction={a ? <Correction q={q} /> : null}
+      correction={
+        a ? (
+          <>
+            <Correction data={ctrl.correction} compact />
+            <PlayShares q={q} />
+          </>
+        ) : null
+      }
       quit={() => ctrl.stand()}
     />
   );
