@@ -7,6 +7,7 @@
 #include "icm/icm_format.h"
 #include "icm/icm_pushfold.h"
 #include "icm/icm.h"
+#include "training/icm_explorer.h"
 #include "training/icm_practice.h"
 #include "training/icm_tab.h"
 
@@ -102,6 +103,29 @@ Json questionJson(const IcmQuestion& q, Rng& rng) {
               {"icmStrat", *q.icm->strategyOf(q.node)},
               {"chipStrat", *q.chip->strategyOf(q.node)}};
 }
+
+Json spotJson(const IcmSolution& icm, const IcmSolution& chip, const DecisionNode& d) {
+  Json actions = Json::array();
+  for (size_t a = 0; a < d.actions.size(); ++a)
+    actions.push_back(Json{{"label", icmActionLabel(d, static_cast<int>(a)).current()},
+                           {"action", actionName(d.actions[a])},
+                           {"size", d.sizes[a]}});
+  const std::vector<float> reach = icmReachRange(icm, d, d.p);
+  return Json{{"node", d.id},
+              {"key", d.key},
+              {"actor", d.p},
+              {"seat", icmSeatName(icm.tree.n, d.p).current()},
+              {"level", d.level},
+              {"path", describeIcmNode(icm.tree, d).current()},
+              {"actions", actions},
+              {"reach", reach},
+              {"icmStrat", *icm.strategyOf(d.id)},
+              {"chipStrat", *chip.strategyOf(d.id)},
+              {"playIcm", icmPlayShare(icm, d.id, reach)},
+              {"playChip", icmPlayShare(chip, d.id, reach)}};
+}
+
+float largest(const std::vector<float>& v) { return v.empty() ? 0.0f : *std::max_element(v.begin(), v.end()); }
 
 Json correctionJson(const IcmCorrection& c) {
   Json rows = Json::array();
@@ -297,6 +321,91 @@ void registerIcmTabCommands(Registry& r) {
                                 {"record", icmLogRecordJson(a.record)}}},
                 {"log", logJson(log).dump()},
                 {"srs", icmScheduleJson(schedule).dump()}};
+  });
+
+  // {players 3..6 = 6, D 10|15|20|30 = 20, profile "eq"|"g{seat}"|"c{seat}",
+  // node?: a spot of the list (else the first), cls?: the selected class
+  // ("AA" by default)}: the explorer's configuration, its seats and shares,
+  // and, once both solutions are loaded, the spots, the chosen spot's grids
+  // and the exploitability of the two solutions. `status` is "missing"
+  // (not in the index), "loading" or "ready".
+  r.add("icmtab.explore", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(players, argInt(args, "players", 3, 6, 6));
+    VASKEL_TRY(D, argInt(args, "D", 10, 30, 20));
+    if (D != 10 && D != 15 && D != 20 && D != 30) return argError("D", "10, 15, 20 ou 30", "10, 15, 20 or 30");
+    const std::string profileArg = args.contains("profile") ? textArg(args, "profile") : "eq";
+    auto wanted = parseIcmProfile(profileArg);
+    if (!wanted) return argError("profile", "« eq », « g » ou « c » suivi d’un siège", "\"eq\", \"g\" or \"c\" followed by a seat");
+    int cls = classByName("AA");
+    if (args.contains("cls") && !args["cls"].is_null()) {
+      VASKEL_TRY(c, argClass(args, "cls"));
+      cls = c;
+    }
+    const int wantedNode = args.contains("node") && args["node"].is_number_integer() ? args["node"].get<int>() : -1;
+    const std::string name = icmExplorerConfigName(players, D, *wanted);
+    VASKEL_TRY(cfg, parseIcmConfigName(name));
+    const std::vector<double> shares = referenceIcm(cfg.stacks);
+    Json seats = Json::array();
+    for (int p = 0; p < cfg.n; ++p)
+      seats.push_back(Json{{"name", icmSeatName(cfg.n, p).current()},
+                           {"stack", cfg.stacks[p]},
+                           {"share", p < static_cast<int>(shares.size()) ? shares[p] : 0.0}});
+    Json out{{"has", hasIcmSolutions()},
+             {"players", players},
+             {"D", D},
+             {"profile", icmProfileName(cfg.profile)},
+             {"cfgId", cfg.id},
+             {"configText", icmConfigText(cfg).current()},
+             {"seats", seats},
+             {"cls", cls},
+             {"className", handClass(cls).name},
+             {"spots", Json::array()},
+             {"spot", nullptr}};
+    const std::vector<IcmConfig> configs = icmConfigs();
+    const bool indexed = std::any_of(configs.begin(), configs.end(), [&](const IcmConfig& c) { return c.id == name; });
+    if (!indexed) {
+      out["status"] = "missing";
+      return out;
+    }
+    // Both loads start before either result is looked at.
+    const IcmSolutionPtr icm = loadIcmSolution(name, IcmMode::Icm);
+    const IcmSolutionPtr chip = loadIcmSolution(name, IcmMode::Chip);
+    if (!icm || !chip) {
+      out["status"] = "loading";
+      return out;
+    }
+    out["status"] = "ready";
+    const std::vector<IcmSpot> spots = icmExplorerSpots(*icm, *chip);
+    Json list = Json::array();
+    int node = spots.empty() ? -1 : spots.front().node;
+    for (const IcmSpot& s : spots) {
+      list.push_back(Json{{"node", s.node},
+                          {"reach", s.reach},
+                          {"path", describeIcmNode(icm->tree, icm->tree.nodes[s.node]).current()}});
+      if (s.node == wantedNode) node = wantedNode;
+    }
+    out["spots"] = list;
+    if (node >= 0) out["spot"] = spotJson(*icm, *chip, icm->tree.nodes[node]);
+    out["exploit"] = Json{{"icm", poolPercent(largest(icm->exploit) / 1000.0)},
+                          {"icmIters", icm->iters},
+                          {"chip", largest(chip->exploit)},
+                          {"chipIters", chip->iters}};
+    return out;
+  });
+
+  // {}: whether the library is installed, and its player counts and base
+  // depths (BB), each ascending.
+  r.add("icmtab.library", [](const Json&) -> Result<Json> {
+    std::vector<int> players, depths;
+    for (const IcmConfig& c : icmConfigs()) {
+      players.push_back(c.n);
+      depths.push_back(static_cast<int>(c.D));
+    }
+    for (auto* v : {&players, &depths}) {
+      std::sort(v->begin(), v->end());
+      v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    return Json{{"has", hasIcmSolutions()}, {"players", players}, {"depths", depths}};
   });
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "api/registry.h"
+#include "core/assets.h"
 #include "coach/icm_library_verdict.h"
 #include "core/cards.h"
 #include "core/format.h"
@@ -108,6 +112,127 @@ TEST(IcmTabCommands, PracticeDrawsAQuestionAndGradesBothWaysIntoTheLog) {
   EXPECT_FALSE(call("icmtab.grade", bad)["ok"].get<bool>());
   EXPECT_FALSE(call("icmtab.draw", {{"players", 8}})["ok"].get<bool>());
   resetIcmIndex();
+}
+
+// The explorer's spot list as the solutions define it: nodes both store with
+// ICM reach >= 0.001, by level then reach descending, the first 120.
+TEST(IcmTabCommands, ExplorerListsTheSpotsOfTheDefaultConfiguration) {
+  resetIcmIndex();
+  Json r = call("icmtab.explore", Json::object());
+  ASSERT_TRUE(r["ok"].get<bool>()) << r.dump();
+  const Json& e = r["result"];
+  EXPECT_EQ(e["status"], "ready");
+  EXPECT_EQ(e["cfgId"], "6_20_eq");
+  EXPECT_EQ(e["className"], "AA");
+  ASSERT_EQ(e["seats"].size(), 6u);
+  EXPECT_EQ(e["seats"][0]["name"], icmSeatName(6, 0).current());
+  EXPECT_NEAR(e["seats"][0]["share"].get<double>(), e["seats"][5]["share"].get<double>(), 1e-9);  // equal stacks
+
+  auto icm = icmSolutionNow("6_20_eq", IcmMode::Icm);
+  auto chip = icmSolutionNow("6_20_eq", IcmMode::Chip);
+  ASSERT_TRUE(icm && chip);
+  size_t eligible = 0, belowFloor = 0;
+  for (const auto& [node, reach] : icm->reach)
+    if (icm->strategyOf(node) && chip->strategyOf(node)) (reach >= 0.001 ? eligible : belowFloor)++;
+  const Json& spots = e["spots"];
+  ASSERT_EQ(spots.size(), std::min<size_t>(eligible, 120));
+  EXPECT_GT(belowFloor, 0u);  // the floor leaves stored nodes out
+  std::set<int> listed;
+  for (size_t k = 0; k < spots.size(); ++k) {
+    const int node = spots[k]["node"];
+    listed.insert(node);
+    EXPECT_GE(spots[k]["reach"].get<double>(), 0.001);
+    EXPECT_EQ(spots[k]["path"], describeIcmNode(icm->tree, icm->tree.nodes[node]).current());
+    if (k == 0) continue;
+    const int prev = spots[k - 1]["node"];
+    const int lp = icm->tree.nodes[prev].level, ln = icm->tree.nodes[node].level;
+    EXPECT_TRUE(lp < ln || (lp == ln && spots[k - 1]["reach"].get<double>() >= spots[k]["reach"].get<double>())) << k;
+  }
+  // Nothing left out outranks the last spot listed.
+  const Json& last = spots.back();
+  const int lastLevel = icm->tree.nodes[last["node"].get<int>()].level;
+  for (const auto& [node, reach] : icm->reach)
+    if (!listed.count(node) && icm->strategyOf(node) && chip->strategyOf(node) && reach >= 0.001) {
+      const int level = icm->tree.nodes[node].level;
+      EXPECT_TRUE(level > lastLevel || (level == lastLevel && reach <= last["reach"].get<double>())) << node;
+    }
+
+  // The default spot is the first; a listed node is kept, an unlisted one is not.
+  const Json& spot = e["spot"];
+  EXPECT_EQ(spot["node"], spots[0]["node"]);
+  EXPECT_EQ(spot["icmStrat"].size(), spot["actions"].size() * 169);
+  EXPECT_EQ(spot["reach"].size(), 169u);
+  const double play = spot["playIcm"];
+  EXPECT_GT(play, 0.0);
+  EXPECT_LT(play, 1.0);
+  EXPECT_EQ(e["exploit"]["icmIters"], icm->iters);
+  EXPECT_EQ(e["exploit"]["chipIters"], chip->iters);
+  EXPECT_NEAR(e["exploit"]["chip"].get<double>(), *std::max_element(chip->exploit.begin(), chip->exploit.end()), 1e-4);
+  Json other = call("icmtab.explore", {{"node", spots[3]["node"]}, {"cls", "72o"}});
+  EXPECT_EQ(other["result"]["spot"]["node"], spots[3]["node"]);
+  EXPECT_EQ(other["result"]["className"], "72o");
+  int unlisted = -1;
+  for (const auto& [node, reach] : icm->reach)
+    if (!listed.count(node)) unlisted = node;
+  ASSERT_GE(unlisted, 0);
+  EXPECT_EQ(call("icmtab.explore", {{"node", unlisted}})["result"]["spot"]["node"], spots[0]["node"]);
+  resetIcmIndex();
+}
+
+TEST(IcmTabCommands, ExplorerProfilesSurviveOnlyWhileTheirSeatExists) {
+  resetIcmIndex();
+  struct Case {
+    const char* profile;
+    const char* cfgId;
+    const char* kept;
+  };
+  // Six players: seat 2 is the CO, seat 3 the BTN; at three players seat 2 is the BB.
+  for (const Case& c : {Case{"g2", "3_20_g2", "g2"}, Case{"g3", "3_20_eq", "eq"}, Case{"c0", "3_20_c0", "c0"}}) {
+    Json r = call("icmtab.explore", {{"players", 3}, {"D", 20}, {"profile", c.profile}});
+    ASSERT_TRUE(r["ok"].get<bool>()) << r.dump();
+    EXPECT_EQ(r["result"]["cfgId"], c.cfgId) << c.profile;
+    EXPECT_EQ(r["result"]["profile"], c.kept) << c.profile;
+  }
+  const Json big = call("icmtab.explore", {{"players", 3}, {"profile", "g2"}})["result"];
+  EXPECT_EQ(big["seats"][2]["name"], "BB");
+  EXPECT_EQ(big["seats"][2]["stack"], 40);
+  EXPECT_GT(big["seats"][2]["share"].get<double>(), big["seats"][0]["share"].get<double>());
+  for (const Json& bad : {Json{{"players", 7}}, Json{{"D", 12}}, Json{{"profile", "x1"}}, Json{{"cls", "AKx"}}})
+    EXPECT_FALSE(call("icmtab.explore", bad)["ok"].get<bool>()) << bad.dump();
+  resetIcmIndex();
+}
+
+TEST(IcmTabCommands, ExplorerSaysWhatIsMissingAndWaitsForBothFiles) {
+  setIcmIndex({"3_10_eq", "5_30_g3"}, "icm/");
+  Json lib = call("icmtab.library", Json::object());
+  EXPECT_EQ(lib["result"]["players"], Json({3, 5}));
+  EXPECT_EQ(lib["result"]["depths"], Json({10, 30}));
+  Json missing = call("icmtab.explore", {{"players", 4}, {"D", 10}})["result"];
+  EXPECT_EQ(missing["status"], "missing");
+  EXPECT_EQ(missing["configText"], icmConfigText(*parseIcmConfigName("4_10_eq")).current());
+  EXPECT_EQ(missing["spots"].size(), 0u);
+  EXPECT_EQ(missing["seats"].size(), 4u);  // the seats still read
+
+  AssetBytes ci = findAsset("icm/3_10_eq_i.bin"), cc = findAsset("icm/3_10_eq_c.bin");
+  ASSERT_TRUE(ci && cc);
+  std::vector<std::string> asked;
+  setAssetRequester([&](const std::string& path) { asked.push_back(path); });
+  setDirectFileMode(false);
+  setIcmIndex({"3_10_eq"}, "exploretest/");
+  const Json args = {{"players", 3}, {"D", 10}};
+  EXPECT_EQ(call("icmtab.explore", args)["result"]["status"], "loading");
+  EXPECT_EQ(asked, (std::vector<std::string>{"exploretest/3_10_eq_i.bin", "exploretest/3_10_eq_c.bin"}));
+  installAsset("exploretest/3_10_eq_i.bin", *ci);
+  EXPECT_EQ(call("icmtab.explore", args)["result"]["status"], "loading");
+  installAsset("exploretest/3_10_eq_c.bin", *cc);
+  Json ready = call("icmtab.explore", args)["result"];
+  EXPECT_EQ(ready["status"], "ready");
+  EXPECT_GT(ready["spots"].size(), 0u);
+  EXPECT_EQ(asked.size(), 2u);
+  setDirectFileMode(true);
+  setAssetRequester({});
+  resetIcmIndex();
+  EXPECT_FALSE(call("icmtab.library", Json::object())["result"]["players"].empty());
 }
 
 std::string lower(std::string s) {

@@ -1,13 +1,17 @@
-// The Final table tab: the practice (its correction after a wrong answer and
-// the risk-premium grid checked cell by cell against the colour rule), the
-// live ICM push/fold calculator (a table solved, a range picked from the
-// table, unreadable input that keeps the last result),
-// the ICM leaks report fed by a seeded final table played through, and both
-// views fitting at both sizes in both languages. Screenshots go to
+// The Final table tab: the ICM explorer (spots, grids and the correction of
+// the class under the pointer; a configuration missing from the index), the
+// practice (its correction after a wrong answer and the risk-premium grid
+// checked cell by cell against the colour rule), the live ICM push/fold
+// calculator (a table solved, a range picked from the table, unreadable input
+// that keeps the last result), the ICM leaks report fed by a seeded final
+// table played through, the tab without its library, and every view fitting
+// at both sizes in both languages. Screenshots go to
 // build/screens/.
+import { readFileSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { collectConsole, fitsViewport, openSeeded, rootShown, SHOTS, useBrowser } from './browser';
+import type { Route } from 'playwright-core';
 import { foldUntil, resumeInEnglish, sixPlayerSave } from './six_final_table';
 const env = useBrowser();
 const SIZES = [
@@ -83,7 +87,151 @@ async function openTab(page: Page, view: RegExp): Promise<void> {
   await page.getByRole('button', { name: view }).click();
 }
 
+const EXPLORER_FIGURES = '.ft-explorer .rg-cell, .ft-explorer .rg-legend li, .ft-correction th, .ft-correction td, .ft-seats, .ft-play, .ft-exploit, .ft-model';
+
+// The page with icm/index.json answered by `index` (a list of names, or
+// null for a failed request).
+async function openWithIndex(index: string[] | null, locale = 'en-US', size = SIZES[1]): Promise<Page> {
+  const page = await env.browser.newPage({ locale, viewport: size });
+  await page.route('**/icm/index.json', (route: Route) =>
+    index === null ? route.abort() : route.fulfill({ contentType: 'application/json', body: JSON.stringify(index) }),
+  );
+  await page.goto(env.srv.url);
+  await rootShown(page);
+  return page;
+}
+
+const correctionTitle = (page: Page) => page.locator('.ft-explorer .ft-correction h4').innerText();
+
 describe('the Final table tab', () => {
+  for (const size of SIZES)
+    for (const locale of ['fr-FR', 'en-US']) {
+      const l = locale.slice(0, 2);
+      it(`explores the stored solutions at ${size.width}×${size.height} in ${locale}`, async () => {
+        const page = await openSeeded(env.browser, env.srv.url, locale, size);
+        const log = collectConsole(page);
+        await page.locator('[data-tab="icm"]').click();
+        // Explore is the view on opening; six players at 20 BB, equal stacks, the risk premium.
+        expect(await page.locator('.final-table .segmented button.pressed').first().innerText()).toBe(l === 'fr' ? 'Explorer' : 'Explore');
+        await page.locator('.ft-explorer .ft-correction table').waitFor();
+        expect(await page.locator('.ft-explorer .rg-cell').count()).toBe(169);
+        expect(await page.locator('.ft-explorer .rg-legend li').allInnerTexts()).toEqual(l === 'fr' ? ['ICM plus serré', 'ICM plus large', 'même chose'] : ['ICM tighter', 'ICM looser', 'same']);
+        expect(await page.locator('.ft-seats').innerText()).toMatch(l === 'fr' ? /^UTG 20 BB \(\d+,\d\s?%\sdu prize pool\) · HJ 20 BB/ : /^UTG 20 BB \(\d+\.\d% of the prize pool\) · HJ 20 BB/);
+        expect(await page.locator('.ft-model').innerText()).toContain(l === 'fr' ? 'Grille : 3, 4, 5, 6 joueurs ; tapis « normal » 10, 15, 20, 30 BB ;' : 'Grid: 3, 4, 5, 6 players; “normal” stack 10, 15, 20, 30 BB;');
+        expect(await page.locator('.ft-exploit').innerText()).toMatch(l === 'fr' ? /^Exploitabilité : ICM .+ du prize pool par coup \(.+ itérations\), jetons .+ mbb \(.+ itérations\)\.$/ : /^Exploitability: ICM .+ of the prize pool per hand \([\d,]+ iterations\), chips [\d.]+ mbb \([\d,]+ iterations\)\.$/);
+        expect(await fitsViewport(page, EXPLORER_FIGURES)).toEqual([]);
+        await page.mouse.move(0, 0);
+        await page.screenshot({ path: `${SHOTS}final-table-explore-${size.width}-${l}.png`, fullPage: true });
+        // A big stack and a chip grid: the widest profile text and the action legend.
+        await page.locator('select[name="profile"]').selectOption('g3');
+        await page.getByRole('button', { name: l === 'fr' ? /^Jetons$/ : /^Chips$/ }).click();
+        await page.locator('.ft-explorer .ft-correction table').waitFor();
+        expect(await fitsViewport(page, EXPLORER_FIGURES)).toEqual([]);
+        await page.mouse.move(0, 0);
+        await page.screenshot({ path: `${SHOTS}final-table-explore-chips-${size.width}-${l}.png`, fullPage: true });
+        expect(log.appErrors()).toEqual([]);
+        await page.close();
+      });
+    }
+
+  it('follows the spot and the class under the pointer into the correction, and resets the spot with the configuration', async () => {
+    const page = await openSeeded(env.browser, env.srv.url, 'en-US', SIZES[1]);
+    await page.locator('[data-tab="icm"]').click();
+    await page.locator('.ft-explorer .ft-correction table').waitFor();
+    expect(await correctionTitle(page)).toBe('AA · UTG');
+    const spot = page.locator('select[name="spot"]');
+    const options = await spot.locator('option').allInnerTexts();
+    expect(options.length).toBeGreaterThan(10);
+    expect(options.length).toBeLessThanOrEqual(120);
+    expect(options[0]).toMatch(/^UTG: nobody has raised \(100(\.0)?% of hands\)$/);
+    for (const o of options) expect(o).toMatch(/ \(\d+(\.\d)?% of hands\)$/);
+    // A spot where the big blind faces a shove.
+    const bb = options.findIndex((o) => /all-in .* → BB \(/.test(o));
+    expect(bb).toBeGreaterThan(0);
+    await spot.selectOption({ index: bb });
+    await page.waitForFunction(() => document.querySelector('.ft-explorer .ft-correction h4')?.textContent === 'AA · BB');
+    const rows = await page.locator('.ft-explorer .ft-correction tbody tr td:first-child').allInnerTexts();
+    expect(rows[0]).toBe('Fold');
+    expect(rows).toContain('Call');
+    expect(await page.locator('.ft-correction .ft-call').innerText()).toMatch(/^To call this shove: .+ equity in chips, .+ under ICM, a risk premium of .+ points\.$/);
+    const cell = page.locator('.ft-explorer .rg-cell[data-class="168"]');
+    await cell.click();
+    expect(await correctionTitle(page)).toBe('22 · BB');
+    expect(await page.locator('.ft-explorer .rg-cell.hero').getAttribute('data-class')).toBe('168');
+    await page.locator('.ft-explorer .rg-cell[data-class="1"]').hover();
+    expect(await correctionTitle(page)).toBe('AKs · BB');
+    await page.mouse.move(0, 0);
+    await page.screenshot({ path: `${SHOTS}final-table-explore-call-en.png`, fullPage: true });
+    // Another stack depth: the first spot again.
+    await page.getByRole('button', { name: /^10 BB$/ }).click();
+    await page.locator('.ft-explorer .ft-correction table').waitFor();
+    expect(await spot.inputValue()).toBe(await spot.locator('option').first().getAttribute('value'));
+    expect(await page.locator('.ft-seats').innerText()).toMatch(/^UTG 10 BB/);
+    await page.close();
+  });
+
+  it('keeps a big stack whose seat survives a change of players, and drops one whose seat leaves', async () => {
+    const page = await openSeeded(env.browser, env.srv.url, 'en-US', SIZES[0]);
+    await page.locator('[data-tab="icm"]').click();
+    const profile = page.locator('select[name="profile"]');
+    await profile.selectOption('g2');
+    expect(await page.locator('.ft-seats').innerText()).toMatch(/^UTG 20 BB .* · CO 40 BB/);
+    await page.getByRole('button', { name: /^3$/ }).click();
+    expect(await profile.inputValue()).toBe('g2');
+    expect(await page.locator('.ft-seats').innerText()).toMatch(/^BTN 20 BB .* · BB 40 BB \(/);
+    await page.getByRole('button', { name: /^6$/ }).click();
+    await profile.selectOption('g3');
+    await page.getByRole('button', { name: /^3$/ }).click();
+    expect(await profile.inputValue()).toBe('eq');
+    expect(await page.locator('.ft-seats').innerText()).toMatch(/^BTN 20 BB .* · SB 20 BB .* · BB 20 BB /);
+    await page.close();
+  });
+
+  it('says which configuration is not computed, and shows the others', async () => {
+    const names = JSON.parse(readFileSync(new URL('../../data/icm/index.json', import.meta.url), 'utf8')) as string[];
+    const page = await openWithIndex(names.filter((n) => n !== '5_20_eq'), 'en-US', SIZES[0]);
+    await page.locator('[data-tab="icm"]').click();
+    await page.locator('.ft-explorer .ft-correction table').waitFor();
+    await page.getByRole('button', { name: /^5$/ }).click();
+    expect(await page.locator('.ft-missing').innerText()).toBe(
+      'This configuration (5 players, equal stacks: HJ 20 · CO 20 · BTN 20 · SB 20 · BB 20 BB) has not been computed yet. Nothing is interpolated: pick a computed configuration.',
+    );
+    expect(await page.locator('.ft-explorer .rg-cell').count()).toBe(0);
+    expect(await fitsViewport(page, '.ft-missing, .ft-seats')).toEqual([]);
+    await page.mouse.move(0, 0);
+    await page.screenshot({ path: `${SHOTS}final-table-explore-missing-en.png` });
+    await page.getByRole('button', { name: /^6$/ }).click();
+    await page.locator('.ft-explorer .ft-correction table').waitFor();
+    expect(await page.locator('.ft-missing').count()).toBe(0);
+    await page.close();
+  });
+
+  it('without the ICM library, Explore and Train say so while the calculator still works', async () => {
+    for (const locale of ['fr-FR', 'en-US']) {
+      const page = await openWithIndex(null, locale, SIZES[0]);
+      const fr = locale === 'fr-FR';
+      const text = fr
+        ? 'Les solutions ICM (public/icm) ne sont pas encore calculées ou n’ont pas pu être chargées.'
+        : 'The ICM solutions (public/icm) have not been computed yet or could not be loaded.';
+      await page.locator('[data-tab="icm"]').click();
+      expect(await page.locator('.ft-no-library').innerText()).toBe(text);
+      expect(await page.locator('.ft-explorer').count()).toBe(0);
+      await openTab(page, fr ? /^S’entraîner$/ : /^Train$/);
+      expect(await page.locator('.ft-no-library').innerText()).toBe(text);
+      expect(await page.locator('.launch-btn').count()).toBe(0);
+      expect(await fitsViewport(page, '.ft-no-library')).toEqual([]);
+      await page.mouse.move(0, 0);
+      await page.screenshot({ path: `${SHOTS}final-table-no-library-${locale.slice(0, 2)}.png` });
+      await openTab(page, fr ? /^Push\/fold ICM de ma table$/ : /^ICM push\/fold for my table$/);
+      await page.locator('.ft-fields button[type="submit"]').click();
+      await page.locator('.ft-result .rg-cell').first().waitFor();
+      expect(await page.locator('.ft-table tbody tr').count()).toBe(6);
+      await openTab(page, fr ? /^Mes fuites ICM$/ : /^My ICM leaks$/);
+      expect(await page.locator('.ft-summary').count()).toBe(1);
+      await page.close();
+    }
+  });
+
   for (const size of SIZES)
     for (const locale of ['fr-FR', 'en-US']) {
       const l = locale.slice(0, 2);

@@ -159,6 +159,57 @@ export type CorrectionData =
       evNote: Bilingual;
     };
 
+export interface ExploreArgs {
+  players: number;
+  D: number;
+  profile: string; // "eq", "g{seat}" or "c{seat}"
+  node: number; // -1: the first spot
+  cls: number;
+}
+
+export interface ExploreSpot {
+  node: number;
+  reach: number;
+  path: string;
+}
+
+export interface ExploreNode {
+  node: number;
+  key: string;
+  actor: number;
+  seat: string;
+  level: number;
+  path: string;
+  actions: { label: string; action: PracticeAction['action']; size: number }[];
+  reach: number[];
+  icmStrat: number[]; // actions × 169, action-major
+  chipStrat: number[];
+  playIcm: number;
+  playChip: number;
+}
+
+export interface ExploreResult {
+  has: boolean;
+  players: number;
+  D: number;
+  profile: string; // as it reads at this table size
+  cfgId: string;
+  configText: string;
+  seats: { name: string; stack: number; share: number }[];
+  status: 'missing' | 'loading' | 'ready';
+  spots: ExploreSpot[];
+  spot: ExploreNode | null;
+  cls: number;
+  className: string;
+  exploit?: { icm: string; icmIters: number; chip: number; chipIters: number };
+}
+
+export interface IcmLibraryInfo {
+  has: boolean;
+  players: number[];
+  depths: number[];
+}
+
 export interface FinalTableApi {
   available(): boolean;
   // players 0 for every table size.
@@ -170,6 +221,8 @@ export interface FinalTableApi {
   leaks(source: LogSource): LeakSummary;
   calc(stacks: string, payouts: string, ante: AnteKind): CalcResult;
   referencePayouts(): number[];
+  library(): IcmLibraryInfo;
+  explore(args: ExploreArgs): ExploreResult;
 }
 
 export const coreFinalTableApi: FinalTableApi = {
@@ -193,6 +246,8 @@ export const coreFinalTableApi: FinalTableApi = {
     trainingCall('icmtab.leaks', { log: readText(KEY.icmLog) ?? '', srs: readText(KEY.icmSrs) ?? '', source }),
   calc: (stacks, payouts, ante) => trainingCall('icmtab.calc', { stacks, payouts, ante }),
   referencePayouts: () => trainingCall<{ payouts: number[] }>('icm.referencePayouts', {}).payouts,
+  library: () => trainingCall('icmtab.library', {}),
+  explore: (args) => trainingCall('icmtab.explore', args),
 };
 
 // Appends judged decisions to the log and moves the review schedule. Without

@@ -1,11 +1,15 @@
 // The Final table tab: the view on show, the calculator's fields and its last
 // good result, and the leak report read when its view opens. All of it lives
 // while the tab is shown; nothing here is stored.
-import type { AnteKind, CalcResult, CorrectionData, FinalTableApi, LeakSummary, LogSource, PracticeAnswer, PracticeQuestion } from './api';
+import { CLASS_NAMES } from '../../shared/range_grid/grid_model';
+import type {
+  AnteKind, CalcResult, CorrectionData, ExploreArgs, ExploreResult, FinalTableApi, IcmLibraryInfo, LeakSummary, LogSource, PracticeAnswer, PracticeQuestion,
+} from './api';
 
-export type FinalTableView = 'train' | 'calc' | 'leaks';
-// The range shown after an answer: ICM, chips, or the risk premium between them.
+export type FinalTableView = 'explore' | 'train' | 'calc' | 'leaks';
+// A range under ICM, in chips, or the risk premium between them.
 export type PracticeGrid = 'icm' | 'chip' | 'premium';
+export type ExploreGrid = PracticeGrid;
 
 export interface PracticeScore {
   answers: number;
@@ -17,10 +21,18 @@ export interface PracticeScore {
 // The range the calculator shows: a player's shove, or a call of a shove.
 export type CalcSelection = { kind: 'push'; player: number } | { kind: 'call'; shover: number; caller: number };
 
+export const EXPLORE_DEFAULTS: ExploreArgs = { players: 6, D: 20, profile: 'eq', node: -1, cls: CLASS_NAMES.indexOf('AA') };
+
 export const CALC_DEFAULTS = { stacks: '12 8 15 10 20 6', payouts: '50 30 20', ante: 'bb' as AnteKind };
 
 export class FinalTableCtrl {
-  view: FinalTableView = 'train';
+  view: FinalTableView = 'explore';
+  // The explorer: its settings, the grid on show and what the core returned.
+  exploreArgs: ExploreArgs = { ...EXPLORE_DEFAULTS };
+  exploreGrid: ExploreGrid = 'premium';
+  explored: ExploreResult | null = null;
+  library: IcmLibraryInfo = { has: false, players: [], depths: [] };
+  private corrected: { key: string; data: CorrectionData } | null = null;
   stacks = CALC_DEFAULTS.stacks;
   payouts = CALC_DEFAULTS.payouts;
   ante: AnteKind = CALC_DEFAULTS.ante;
@@ -47,16 +59,62 @@ export class FinalTableCtrl {
     private readonly redraw: () => void,
     private readonly seed = Date.now() % 4294967296,
   ) {
-    // Each arrival of a solution file lets a waiting practice draw.
+    this.library = api.library();
+    this.explore();
+    // Each arrival of a solution file lets a waiting practice draw and the
+    // explorer show a solution it was waiting for.
     api.onAsset(
       (path) => {
         if (!path.startsWith('icm/')) return;
+        if (path.endsWith('index.json')) this.library = api.library();
         if (!this.question) this.draw();
         else if (this.correction?.loading) this.correct();
+        if (this.view === 'explore') this.explore();
         this.redraw();
       },
       () => {},
     );
+  }
+
+  private explore(): void {
+    this.explored = this.api.explore(this.exploreArgs);
+    // A profile whose seat left the table reads as equal stacks from then on.
+    this.exploreArgs.profile = this.explored.profile;
+  }
+
+  // Players, depth or profile name another configuration: its first spot.
+  setExplore(change: Partial<Pick<ExploreArgs, 'players' | 'D' | 'profile'>>): void {
+    this.exploreArgs = { ...this.exploreArgs, ...change, node: -1 };
+    this.explore();
+    this.redraw();
+  }
+
+  setSpot(node: number): void {
+    this.exploreArgs = { ...this.exploreArgs, node };
+    this.explore();
+    this.redraw();
+  }
+
+  selectClass(cls: number): void {
+    if (cls === this.exploreArgs.cls) return;
+    this.exploreArgs = { ...this.exploreArgs, cls };
+    this.redraw();
+  }
+
+  // The correction of the selected class at the explorer's spot, asked of
+  // the core again only when the class or the spot changes.
+  exploreCorrection(): CorrectionData | null {
+    const e = this.explored;
+    if (!e?.spot) return null;
+    const key = `${e.cfgId}|${e.spot.node}|${this.exploreArgs.cls}`;
+    if (this.corrected?.key !== key || this.corrected.data.loading)
+      this.corrected = { key, data: this.api.correction(e.cfgId, e.spot.node, this.exploreArgs.cls) };
+    return this.corrected.data;
+  }
+
+  setExploreGrid(g: ExploreGrid): void {
+    this.exploreGrid = g;
+    this.redraw();
   }
 
   // Draws when no question is held; solutions still loading leave none.
@@ -126,6 +184,7 @@ export class FinalTableCtrl {
 
   show(view: FinalTableView): void {
     this.view = view;
+    if (view === 'explore') this.explore();
     if (view === 'train') this.draw();
     if (view === 'leaks') this.leaks = this.api.leaks(this.source);
     this.redraw();

@@ -76,11 +76,17 @@ export function PracticeView({ ctrl }: { ctrl: FinalTableCtrl }) {
 
 export const missingLibraryText = () =>
   t(
-    'Les solutions de table finale ne sont pas installées : l’explorateur et l’entraînement sont indisponibles. Le calculateur et « Mes fuites ICM » restent utilisables.',
-    'The final table solutions are not installed: the explorer and the practice are unavailable. The calculator and “My ICM leaks” still work.',
+    'Les solutions ICM (public/icm) ne sont pas encore calculées ou n’ont pas pu être chargées.',
+    'The ICM solutions (public/icm) have not been computed yet or could not be loaded.',
   );
 
-function gridActions(q: PracticeQuestion): GridAction[] {
+// A node's actions as the range grid draws them (raises at the node's level).
+export interface GridNode {
+  level: number;
+  actions: readonly { label: string; action: PracticeQuestion['actions'][number]['action']; size: number }[];
+}
+
+export function gridActions(q: GridNode): GridAction[] {
   return q.actions.map((a) => ({
     kind: a.action,
     size: a.action === 'fold' || a.action === 'check' ? undefined : a.size,
@@ -90,7 +96,7 @@ function gridActions(q: PracticeQuestion): GridAction[] {
 }
 
 // Per class, the shares of every action but the fold (what the grid colours).
-function freqsOf(q: PracticeQuestion, strat: number[]): number[][] {
+export function freqsOf(q: GridNode, strat: readonly number[]): number[][] {
   const k = q.actions.length;
   return Array.from({ length: 169 }, (_, c) => Array.from({ length: k }, (_, a) => strat[a * 169 + c]));
 }

@@ -1,14 +1,16 @@
 // The Final table tab: its frame (title, reference payouts, the choice of
 // view, the model note), the live ICM push/fold calculator and the report of
-// the player's ICM leaks; the practice is in practice.tsx.
-import { oneDecimal, ordinal, pct1 } from '../../app/format';
+// the player's ICM leaks; the explorer is in explorer.tsx, the practice in
+// practice.tsx.
+import { oneDecimal, ordinal, pct1, whole } from '../../app/format';
 import { t } from '../../app/i18n';
 import { RangeGrid } from '../../shared/range_grid/range_grid';
 import { weightFreqs } from '../../shared/range_grid/grid_model';
 import type { GridAction } from '../../shared/range_grid/actions';
 import type { AnteKind, LogSource } from './api';
 import type { FinalTableCtrl, FinalTableView } from './ctrl';
-import { PracticeTable, PracticeView } from './practice';
+import { Explorer } from './explorer';
+import { missingLibraryText, PracticeTable, PracticeView } from './practice';
 import './final_table.css';
 
 const tx = (p: readonly [string, string]) => t(p[0], p[1]);
@@ -29,6 +31,7 @@ export const DIR_LABELS: Record<string, [string, string]> = {
 };
 
 const VIEWS: { id: FinalTableView; label: [string, string] }[] = [
+  { id: 'explore', label: ['Explorer', 'Explore'] },
   { id: 'train', label: ['S’entraîner', 'Train'] },
   { id: 'calc', label: ['Push/fold ICM de ma table', 'ICM push/fold for my table'] },
   { id: 'leaks', label: ['Mes fuites ICM', 'My ICM leaks'] },
@@ -71,6 +74,33 @@ function Subtitle({ ctrl }: { ctrl: FinalTableCtrl }) {
         'Preflop ranges solved with ICM, with uneven stacks, and compared with the chip solution of the same tree: the difference, hand by hand, is the risk premium. Reference payouts (field of 100):',
       )}{' '}
       {list}.
+    </p>
+  );
+}
+
+// What the stored solutions model, with the player counts and base stacks of
+// the library as installed.
+function ModelNote({ ctrl }: { ctrl: FinalTableCtrl }) {
+  const lib = ctrl.library;
+  if (!lib.has) return null;
+  const players = lib.players.join(', ');
+  const depths = lib.depths.join(', ');
+  const boards = whole(40000);
+  return (
+    <p class="muted ft-model">
+      {[
+        t(
+          `Modèle : mêmes tailles et mêmes règles d’arbre que les ranges en jetons (une seule taille par relance, trois joueurs au plus par pot). Tapis inégaux : tapis pour moins, isolation d’un petit tapis, pots annexes résolus exactement. Les tapis à trois sont évalués par l’ordre d’arrivée des trois mains (Monte-Carlo, ${boards} boards par triplet de classes) ; une égalité se partage à parts égales entre les ordres possibles. Un pot qui va au flop est évalué avec l’équité réalisée (même modèle qu’en jetons) : le gagnant prend le pot, les tapis derrière restent intacts. Un pot à trois avec un joueur à tapis et deux joueurs qui ont encore des jetons va à l’abattage sans mise. Grille :`,
+          `Model: same sizes and same tree rules as the chip ranges (one size per raise, at most three players per pot). Uneven stacks: all-in for less, isolating a short stack, side pots solved exactly. Three-way all-ins are valued by the finishing order of the three hands (Monte Carlo, ${boards} boards per class triplet); a tie is split evenly between the possible orders. A pot that sees the flop is valued with realized equity (same model as in chips): the winner takes the pot, stacks behind stay intact. A three-way pot with one player all-in and two players who still have chips is played to showdown with no betting. Grid:`,
+        ),
+        players,
+        t('joueurs ; tapis « normal »', 'players; “normal” stack'),
+        depths,
+        t(
+          'BB ; tapis égaux, un gros tapis (×2) ou un petit tapis (÷2) à chaque position. Une vraie table prend la configuration calculée la plus proche, sans interpolation, et l’écart est affiché. En tête-à-tête, l’ICM est linéaire : la solution en jetons au tapis effectif est la solution ICM.',
+          'BB; equal stacks, one big stack (×2) or one short stack (÷2) in each position. A real table uses the closest computed configuration, with no interpolation, and the gap is shown. Heads-up, ICM is linear: the chip solution at the effective stack is the ICM solution.',
+        ),
+      ].join(' ')}
     </p>
   );
 }
@@ -267,8 +297,21 @@ export function FinalTablePage({ ctrl }: { ctrl: FinalTableCtrl | null }) {
         <>
           <Subtitle ctrl={ctrl} />
           <Segmented options={VIEWS} chosen={ctrl.view} choose={(id) => ctrl.show(id)} />
-          {ctrl.view === 'train' ? <PracticeView ctrl={ctrl} /> : ctrl.view === 'calc' ? <Calculator ctrl={ctrl} /> : <Leaks ctrl={ctrl} />}
-          {ctrl.view === 'train' && ctrl.seated && <PracticeTable ctrl={ctrl} />}
+          {(ctrl.view === 'explore' || ctrl.view === 'train') && !ctrl.library.has ? (
+            <p class="ft-error ft-no-library" role="alert">
+              {missingLibraryText()}
+            </p>
+          ) : ctrl.view === 'explore' ? (
+            <Explorer ctrl={ctrl} />
+          ) : ctrl.view === 'train' ? (
+            <PracticeView ctrl={ctrl} />
+          ) : ctrl.view === 'calc' ? (
+            <Calculator ctrl={ctrl} />
+          ) : (
+            <Leaks ctrl={ctrl} />
+          )}
+          {ctrl.view === 'train' && ctrl.library.has && ctrl.seated && <PracticeTable ctrl={ctrl} />}
+          <ModelNote ctrl={ctrl} />
         </>
       )}
     </div>
