@@ -39,4 +39,10 @@ Result<nlohmann::json> parseJson(std::string_view text) {
   return j;
 }
 
+nlohmann::json cardsJson(std::span<const Card> cards) {
+  nlohmann::json out = nlohmann::json::array();
+  for (Card c : cards) out.push_back(static_cast<int>(c));
+  return out;
+}
+
 }  // namespace vaskel

@@ -5,8 +5,10 @@
 // parseJson, and no value it returns is deeper than kMaxJsonDepth.
 #pragma once
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string_view>
 
+#include "core/cards.h"
 #include "core/result.h"
 
 namespace vaskel {
@@ -21,5 +23,8 @@ int jsonDepth(std::string_view text, int limit = kMaxJsonDepth);
 // The value of `text`, or an error saying why it is refused: not JSON, or
 // nested deeper than kMaxJsonDepth.
 Result<nlohmann::json> parseJson(std::string_view text);
+
+// Cards as JSON: the list of their numbers (rank * 4 + suit), in order.
+nlohmann::json cardsJson(std::span<const Card> cards);
 
 }  // namespace vaskel

@@ -97,12 +97,6 @@ struct Reader {
   }
 };
 
-inline Json cardsJson(const Card* c, size_t n) {
-  Json a = Json::array();
-  for (size_t i = 0; i < n; ++i) a.push_back(static_cast<int>(c[i]));
-  return a;
-}
-
 inline bool readCards(Reader& r, const Json& o, const char* key, const std::string& path, std::vector<Card>& out,
                       size_t cap) {
   const Json* v = r.list(o, key, path, cap);
