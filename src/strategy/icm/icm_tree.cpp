@@ -218,20 +218,10 @@ class IcmBuilder {
       SidePotResult sp = sidePots(bets, folded, t_.antePosted);
       term.bet = sp.capped;
       for (const SidePot& p : sp.pots) term.pot += p.amount;
-      std::vector<double> left;
-      bool anyAllIn = false;
-      int best = -1;
-      for (int s : term.players) {
-        left.push_back(betStack_[s] - sp.capped[s]);
-        anyAllIn = anyAllIn || allIn(st, s);
-        if (best < 0 || postflopOrder(n_, s) > postflopOrder(n_, best)) best = s;
-      }
-      std::sort(left.begin(), left.end(), std::greater<double>());
-      int withChips = 0;
-      for (double l : left) withChips += l > kChipEps;
-      term.ip = best;
+      const bet_seats::RoundEnd end = bet_seats::roundEnd(st, betStack_, n_, term.players, sp.capped, term.pot);
+      term.ip = end.ip;
       const int k = static_cast<int>(term.players.size());
-      if (withChips <= 1 || left[1] <= kChipEps || anyAllIn) {
+      if (end.showdown) {
         term.kind = TermKind::Showdown;
         for (const std::vector<int>& perm : permutations(k)) {
           std::vector<int> order;
@@ -241,7 +231,7 @@ class IcmBuilder {
         }
       } else {
         term.kind = TermKind::Flop;
-        term.spr = left[1] / term.pot;
+        term.spr = end.spr;
         for (int w : term.players) term.finals.push_back(finalStacks(t_.stacks, bets, t_.antePosted, bb, {w}));
       }
     }

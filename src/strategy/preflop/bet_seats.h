@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "strategy/preflop/preflop_tree.h"
@@ -41,6 +42,36 @@ double cap(const State& st, const std::vector<double>& stacks, int n, int m) {
   for (int i = 0; i < n; ++i)
     if (i != m && !st.folded[i]) other = std::max(other, stacks[i]);
   return std::min(stacks[m], other);
+}
+
+// Where a betting round that two seats or more saw to its end goes: to a
+// showdown when no more betting can happen (an all-in, or at most one seat
+// with chips behind), else to the flop, with `spr` the second largest stack
+// behind over `pot`. `ip` is the last of `players` to act after the flop;
+// `capped` are the bets as they stand in the pots.
+struct RoundEnd {
+  bool showdown = false;
+  int ip = -1;
+  double spr = 0;
+};
+
+template <class State>
+RoundEnd roundEnd(const State& st, const std::vector<double>& stacks, int n, const std::vector<int>& players,
+                  const std::vector<double>& capped, double pot) {
+  RoundEnd end;
+  std::vector<double> left;
+  bool anyAllIn = false;
+  for (int s : players) {
+    left.push_back(stacks[s] - capped[s]);
+    anyAllIn = anyAllIn || allIn(st, stacks, s);
+    if (end.ip < 0 || postflopOrder(n, s) > postflopOrder(n, end.ip)) end.ip = s;
+  }
+  std::sort(left.begin(), left.end(), std::greater<double>());
+  int withChips = 0;
+  for (double l : left) withChips += l > kChipEps;
+  end.showdown = withChips <= 1 || left[1] <= kChipEps || anyAllIn;
+  if (!end.showdown) end.spr = left[1] / pot;
+  return end;
 }
 
 // The actions offered at a node with their sizes, each pair once, in the

@@ -318,24 +318,10 @@ class Builder {
       term.bet = sp.capped;
       term.pots = sp.pots;
       for (const SidePot& p : sp.pots) term.pot += p.amount;
-      std::vector<double> left;
-      bool anyAllIn = false;
-      int best = -1;
-      for (int s : term.players) {
-        left.push_back(stack(s) - sp.capped[s]);
-        anyAllIn = anyAllIn || allIn(st, s);
-        if (best < 0 || postflopOrder(n_, s) > postflopOrder(n_, best)) best = s;
-      }
-      std::sort(left.begin(), left.end(), std::greater<double>());
-      int withChips = 0;
-      for (double l : left) withChips += l > kChipEps;
-      term.ip = best;
-      if (withChips <= 1 || left[1] <= kChipEps || anyAllIn) {
-        term.kind = TermKind::Showdown;
-      } else {
-        term.kind = TermKind::Flop;
-        term.spr = left[1] / term.pot;
-      }
+      const bet_seats::RoundEnd end = bet_seats::roundEnd(st, t_.stacks, n_, term.players, sp.capped, term.pot);
+      term.ip = end.ip;
+      term.kind = end.showdown ? TermKind::Showdown : TermKind::Flop;
+      term.spr = end.spr;
     }
     t_.terms.push_back(std::move(term));
     return NodeRef{true, static_cast<int>(t_.terms.size()) - 1};
