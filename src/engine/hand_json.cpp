@@ -74,20 +74,8 @@ Json potJson(const Pot& p) {
 
 // ---- reading -----------------------------------------------------------------------
 
-// Keeps the first failure with the path of the field at fault.
-struct Reader {
-  bool failed = false;
-  std::string fr, en;
-
-  bool fail(const std::string& path, const std::string& whyFr, const std::string& whyEn) {
-    if (!failed) {
-      failed = true;
-      fr = "« " + path + " » : " + whyFr;
-      en = "\"" + path + "\": " + whyEn;
-    }
-    return false;
-  }
-
+// The field rules of the hand readers.
+struct Reader : FirstFailure {
   const Json* field(const Json& obj, const char* key, const std::string& path) {
     auto it = obj.find(key);
     if (it == obj.end()) {
