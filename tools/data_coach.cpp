@@ -9,7 +9,6 @@
 //   vaskel-data-coach [--out FILE] [--threads N] [--cache DIR] [--target MBB]
 //                     [--fresh] [--only 6_20_1]
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +26,7 @@
 #include "strategy/preflop/preflop_solver.h"
 #include "core/deflate.h"
 #include "files.h"
+#include "threads.h"
 
 using namespace vaskel;
 namespace fs = std::filesystem;
@@ -178,34 +178,26 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "coach data: %zu of %d configurations to solve (target %.2f mbb/hand), %d threads, cache %s\n",
                todo.size(), kCoachConfigs, target, threads, cacheDir.c_str());
 
-  std::atomic<size_t> next{0};
   std::mutex mutex;
   double doneWork = 0;
   size_t doneCount = 0;
   const auto start = std::chrono::steady_clock::now();
-  auto worker = [&] {
-    for (;;) {
-      const size_t k = next++;
-      if (k >= todo.size()) return;
-      const int i = todo[k];
-      const CoachConfig c = coachConfigAt(i);
-      Outcome o = solve(c, target);
-      if (!storeCached(cacheDir / (coachConfigName(c) + ".blk"), target, o))
-        std::fprintf(stderr, "\ncannot write the cache entry of %s\n", coachConfigName(c).c_str());
-      std::lock_guard<std::mutex> lock(mutex);
-      outcomes[i] = std::move(o);
-      doneWork += cost[i];
-      ++doneCount;
-      const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      const double eta = doneWork > 0 ? t * (totalWork - doneWork) / doneWork : 0;
-      std::fprintf(stderr, "\rcoach data: %zu/%zu configurations (%.1f%% of the work), %.1fs elapsed, ETA %.1fs   ",
-                   doneCount, todo.size(), 100.0 * doneWork / totalWork, t, eta);
-      std::fflush(stderr);
-    }
-  };
-  std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
-  for (auto& th : pool) th.join();
+  tools::runOnThreads(todo.size(), threads, [&](size_t k) {
+    const int i = todo[k];
+    const CoachConfig c = coachConfigAt(i);
+    Outcome o = solve(c, target);
+    if (!storeCached(cacheDir / (coachConfigName(c) + ".blk"), target, o))
+      std::fprintf(stderr, "\ncannot write the cache entry of %s\n", coachConfigName(c).c_str());
+    std::lock_guard<std::mutex> lock(mutex);
+    outcomes[i] = std::move(o);
+    doneWork += cost[i];
+    ++doneCount;
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double eta = doneWork > 0 ? t * (totalWork - doneWork) / doneWork : 0;
+    std::fprintf(stderr, "\rcoach data: %zu/%zu configurations (%.1f%% of the work), %.1fs elapsed, ETA %.1fs   ",
+                 doneCount, todo.size(), 100.0 * doneWork / totalWork, t, eta);
+    std::fflush(stderr);
+  });
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!todo.empty()) std::fprintf(stderr, "\n");
 

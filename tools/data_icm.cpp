@@ -15,7 +15,6 @@
 //   vaskel-data-icm [--out DIR] [--threads N] [--target MBB] [--samples K]
 //                   [--max-iters N] [--only 3_10_eq] [--list]
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +34,7 @@
 #include "icm/icm.h"
 #include "files.h"
 #include "progress.h"
+#include "threads.h"
 #include "strategy/icm/icm_solution.h"
 #include "strategy/icm/icm_solver.h"
 #include "strategy/icm/three_way_orders.h"
@@ -185,54 +185,46 @@ int main(int argc, char** argv) {
                todo.size(), jobs.size(), targetMbb, threads, out.c_str());
   // Largest first, so the last files to finish are small.
   std::sort(todo.begin(), todo.end(), [&](size_t a, size_t b) { return jobs[a].cost > jobs[b].cost; });
-  std::atomic<size_t> next{0};
   std::mutex mutex;
   double doneWork = 0;
   size_t doneCount = 0;
   const auto start = std::chrono::steady_clock::now();
-  auto worker = [&] {
-    for (;;) {
-      const size_t k = next++;
-      if (k >= todo.size()) return;
-      const Job& job = jobs[todo[k]];
-      const auto t0 = std::chrono::steady_clock::now();
-      const ValueMode vm = job.mode == IcmMode::Chip ? ValueMode::Chip : ValueMode::Icm;
-      IcmSolver solver(*buildIcmTree(job.cfg.stacks, job.cfg.ante), vm, firstReferencePayouts(job.cfg.n), table);
-      const double target = targetFor(job.cfg, job.mode, targetMbb);
-      std::vector<double> ex;
-      while (solver.iter() < maxIters) {
-        solver.run(kCheckEvery);
-        ex = solver.exploitability();
-        for (double& x : ex) x *= 1000;
-        if (maxOf(ex) <= target) break;
-      }
-      const std::vector<uint8_t> image = encodeIcmSolution(solver, ex);
-      const std::vector<uint8_t> packed = *deflateRaw(image.data(), image.size(), 9);
-      const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      std::lock_guard<std::mutex> lock(mutex);
-      if (!writeFile(out / (job.file + ".bin"), packed)) {
-        std::fprintf(stderr, "\ncannot write %s\n", job.file.c_str());
-      } else {
-        auto sol = parseIcmSolution(job.cfg, job.mode, packed);
-        if (sol) {
-          rows[todo[k]] = rowOf(*sol, target);
-          rows[todo[k]].seconds = secs;
-        }
-        std::ofstream(timesPath, std::ios::app) << job.file << " " << secs << "\n";
-      }
-      doneWork += job.cost;
-      ++doneCount;
-      const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      const double eta = doneWork > 0 ? t * (totalWork - doneWork) / doneWork : 0;
-      std::fprintf(stderr, "\ricm data: %zu/%zu files (%.1f%% of the work), %.0fs elapsed, ETA %.0fs, last %s %.0fs   ",
-                   doneCount, todo.size(), 100.0 * doneWork / std::max(1.0, totalWork), t, eta, job.file.c_str(),
-                   secs);
-      std::fflush(stderr);
+  tools::runOnThreads(todo.size(), threads, [&](size_t k) {
+    const Job& job = jobs[todo[k]];
+    const auto t0 = std::chrono::steady_clock::now();
+    const ValueMode vm = job.mode == IcmMode::Chip ? ValueMode::Chip : ValueMode::Icm;
+    IcmSolver solver(*buildIcmTree(job.cfg.stacks, job.cfg.ante), vm, firstReferencePayouts(job.cfg.n), table);
+    const double target = targetFor(job.cfg, job.mode, targetMbb);
+    std::vector<double> ex;
+    while (solver.iter() < maxIters) {
+      solver.run(kCheckEvery);
+      ex = solver.exploitability();
+      for (double& x : ex) x *= 1000;
+      if (maxOf(ex) <= target) break;
     }
-  };
-  std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
-  for (auto& th : pool) th.join();
+    const std::vector<uint8_t> image = encodeIcmSolution(solver, ex);
+    const std::vector<uint8_t> packed = *deflateRaw(image.data(), image.size(), 9);
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!writeFile(out / (job.file + ".bin"), packed)) {
+      std::fprintf(stderr, "\ncannot write %s\n", job.file.c_str());
+    } else {
+      auto sol = parseIcmSolution(job.cfg, job.mode, packed);
+      if (sol) {
+        rows[todo[k]] = rowOf(*sol, target);
+        rows[todo[k]].seconds = secs;
+      }
+      std::ofstream(timesPath, std::ios::app) << job.file << " " << secs << "\n";
+    }
+    doneWork += job.cost;
+    ++doneCount;
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double eta = doneWork > 0 ? t * (totalWork - doneWork) / doneWork : 0;
+    std::fprintf(stderr, "\ricm data: %zu/%zu files (%.1f%% of the work), %.0fs elapsed, ETA %.0fs, last %s %.0fs   ",
+                 doneCount, todo.size(), 100.0 * doneWork / std::max(1.0, totalWork), t, eta, job.file.c_str(),
+                 secs);
+    std::fflush(stderr);
+  });
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!todo.empty()) std::fprintf(stderr, "\n");
 

@@ -15,7 +15,6 @@
 //   vaskel-data-six [--jobs J] [--threads-per-job T] [--target MBB] [--only A,B]
 //                   [--max-iters N] [--check-every N] [--fresh] [--list]
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +33,7 @@
 #include "core/equity.h"
 #include "files.h"
 #include "progress.h"
+#include "threads.h"
 #include "strategy/preflop/multiway_solver.h"
 #include "strategy/preflop/six_library.h"
 #include "strategy/preflop/six_names.h"
@@ -263,41 +263,33 @@ int main(int argc, char** argv) {
   };
   writeIndex();
 
-  std::atomic<size_t> next{0};
   double doneWork = 0;
   size_t doneCount = 0;
   const auto start = std::chrono::steady_clock::now();
   auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-  auto worker = [&] {
-    for (;;) {
-      const size_t k = next++;
-      if (k >= todo.size()) return;
-      const Job& j = all[todo[k]];
-      auto onCheck = [&](int iters, double worst) {
-        std::lock_guard<std::mutex> lock(mutex);
-        const double t = elapsed();
-        const double eta = doneWork > 0 ? t * (totalWork - doneWork) / doneWork : 0;
-        std::fprintf(stderr, "six: %zu/%zu files, %s at %d iterations, worst %.3f mbb; %.0fs elapsed, ETA %.0fs\n",
-                     doneCount, todo.size(), j.name.c_str(), iters, worst, t, eta);
-      };
-      Outcome o = solve(j, perJob, target, needsTarget(j.cfg) ? maxIters : std::min(maxIters, 4000), checkEvery,
-                        outDir / (j.name + ".bin"), onCheck);
+  tools::runOnThreads(todo.size(), jobs, [&](size_t k) {
+    const Job& j = all[todo[k]];
+    auto onCheck = [&](int iters, double worst) {
       std::lock_guard<std::mutex> lock(mutex);
-      if (!o.error.empty()) std::fprintf(stderr, "six: %s failed: %s\n", j.name.c_str(), o.error.c_str());
-      std::printf("%-28s %6u it %8.1fs %5d nodes %8zu B inflated, exploit", j.name.c_str(), o.iterations, o.seconds,
-                  o.stored, o.inflated);
-      for (float x : o.exploit) std::printf(" %.3f", x);
-      std::printf("%s\n", o.met || !needsTarget(j.cfg) ? "" : "  TARGET MISSED");
-      std::fflush(stdout);
-      outcomes[todo[k]] = std::move(o);
-      doneWork += static_cast<double>(j.nodes);
-      ++doneCount;
-      writeIndex();
-    }
-  };
-  std::vector<std::thread> pool;
-  for (int t = 0; t < jobs; ++t) pool.emplace_back(worker);
-  for (auto& th : pool) th.join();
+      const double t = elapsed();
+      const double eta = doneWork > 0 ? t * (totalWork - doneWork) / doneWork : 0;
+      std::fprintf(stderr, "six: %zu/%zu files, %s at %d iterations, worst %.3f mbb; %.0fs elapsed, ETA %.0fs\n",
+                   doneCount, todo.size(), j.name.c_str(), iters, worst, t, eta);
+    };
+    Outcome o = solve(j, perJob, target, needsTarget(j.cfg) ? maxIters : std::min(maxIters, 4000), checkEvery,
+                      outDir / (j.name + ".bin"), onCheck);
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!o.error.empty()) std::fprintf(stderr, "six: %s failed: %s\n", j.name.c_str(), o.error.c_str());
+    std::printf("%-28s %6u it %8.1fs %5d nodes %8zu B inflated, exploit", j.name.c_str(), o.iterations, o.seconds,
+                o.stored, o.inflated);
+    for (float x : o.exploit) std::printf(" %.3f", x);
+    std::printf("%s\n", o.met || !needsTarget(j.cfg) ? "" : "  TARGET MISSED");
+    std::fflush(stdout);
+    outcomes[todo[k]] = std::move(o);
+    doneWork += static_cast<double>(j.nodes);
+    ++doneCount;
+    writeIndex();
+  });
 
   // The table of every file of the set.
   std::printf("\n%-28s %7s %9s %6s %9s %8s  %s\n", "file", "iters", "time s", "nodes", "inflated", "deflated",

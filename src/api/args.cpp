@@ -201,10 +201,4 @@ Json rangeJson(const Range& range) {
   return w;
 }
 
-Json cardsJson(const std::vector<Card>& cards) {
-  Json out = Json::array();
-  for (Card c : cards) out.push_back(c);
-  return out;
-}
-
 }  // namespace vaskel::api

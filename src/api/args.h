@@ -6,6 +6,7 @@
 
 #include "api/registry.h"
 #include "core/cards.h"
+#include "core/json_text.h"
 #include "core/rng.h"
 
 namespace vaskel::api {
@@ -45,7 +46,6 @@ Result<const Order*> argOrder(const Json& args, const char* field);
 // A generator from "state" {a, b, c, d} when given, else from "seed" (default 0).
 Result<Rng> argRng(const Json& args);
 Json stateJson(const RngState& s);
-Json cardsJson(const std::vector<Card>& cards);  // card numbers
 Json rangeJson(const Range& range);
 Json errorJson(const Error& e);
 

@@ -51,18 +51,7 @@ Result<std::vector<Combo>> argHands(const Json& args, const char* field) {
 Json benchEval(int randomHands, bool enumeration) {
   using Clock = std::chrono::steady_clock;
   auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
-  std::vector<Card> hands(static_cast<size_t>(randomHands) * 7);
-  Rng rng(11);
-  for (int i = 0; i < randomHands; ++i) {
-    CardMask used = 0;
-    for (int j = 0; j < 7; ++j) {
-      Card c;
-      do c = static_cast<Card>(rng.integer(52));
-      while (used & cardBit(c));
-      used |= cardBit(c);
-      hands[static_cast<size_t>(i) * 7 + j] = c;
-    }
-  }
+  const std::vector<Card> hands = randomSevenCardHands(randomHands, 11);
   uint64_t sum = 0;
   auto t0 = Clock::now();
   for (int i = 0; i < randomHands; ++i) sum += evaluateHand(&hands[static_cast<size_t>(i) * 7], 7);
@@ -72,18 +61,11 @@ Json benchEval(int randomHands, bool enumeration) {
   if (enumeration) {
     // All 133,784,560 seven-card hands, each through evaluateHand(cards, 7).
     uint64_t count = 0;
-    Card h[7];
     auto t2 = Clock::now();
-    for (h[0] = 0; h[0] < 52; ++h[0])
-      for (h[1] = h[0] + 1; h[1] < 52; ++h[1])
-        for (h[2] = h[1] + 1; h[2] < 52; ++h[2])
-          for (h[3] = h[2] + 1; h[3] < 52; ++h[3])
-            for (h[4] = h[3] + 1; h[4] < 52; ++h[4])
-              for (h[5] = h[4] + 1; h[5] < 52; ++h[5])
-                for (h[6] = h[5] + 1; h[6] < 52; ++h[6]) {
-                  sum += evaluateHand(h, 7);
-                  ++count;
-                }
+    forEachSevenCards([&](const Card* h) {
+      sum += evaluateHand(h, 7);
+      ++count;
+    });
     auto t3 = Clock::now();
     out["enumerationHands"] = count;
     out["enumerationSeconds"] = seconds(t2, t3);

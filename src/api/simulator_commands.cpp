@@ -94,7 +94,7 @@ Json questionJson(const SolutionPtr& sol, int node, int hero, int cls, const std
   out["exploit"] = worst;
   out["stacks"] = sol->tree.stacks;
   Json cards = Json::array();
-  for (const auto& h : hands) cards.push_back(Json::array({int(h[0]), int(h[1])}));
+  for (const auto& h : hands) cards.push_back(cardsJson(h));
   out["hands"] = cards;
   // Bets on the way here: blinds, then every non-fold step's amount.
   std::vector<double> bets(sol->n, 0);
@@ -129,7 +129,7 @@ Json liveJson(const SimHand& h) {
   Json out = h.node >= 0 ? questionJson(h.sol, h.node, h.hero, classOf(h.hands[h.hero][0], h.hands[h.hero][1]), h.hands)
                          : Json{{"name", h.sol->id}, {"n", h.sol->n}, {"S", h.sol->S}, {"A", h.sol->A}, {"hero", h.hero}};
   Json cards = Json::array();
-  for (const auto& c : h.hands) cards.push_back(Json::array({int(c[0]), int(c[1])}));
+  for (const auto& c : h.hands) cards.push_back(cardsJson(c));
   out["hands"] = cards;
   Json steps = Json::array();
   for (const SimStep& s : h.steps)

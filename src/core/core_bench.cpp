@@ -14,14 +14,7 @@ namespace {
 void evalEnumeration(benchmark::State& state) {
   for (auto _ : state) {
     uint64_t sum = 0;
-    Card h[7];
-    for (h[0] = 0; h[0] < 52; ++h[0])
-      for (h[1] = h[0] + 1; h[1] < 52; ++h[1])
-        for (h[2] = h[1] + 1; h[2] < 52; ++h[2])
-          for (h[3] = h[2] + 1; h[3] < 52; ++h[3])
-            for (h[4] = h[3] + 1; h[4] < 52; ++h[4])
-              for (h[5] = h[4] + 1; h[5] < 52; ++h[5])
-                for (h[6] = h[5] + 1; h[6] < 52; ++h[6]) sum += evaluateHand(h, 7);
+    forEachSevenCards([&](const Card* h) { sum += evaluateHand(h, 7); });
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * 133784560LL);
@@ -33,25 +26,7 @@ BENCHMARK(evalEnumeration)->Name("core/evaluateHand/enumeration")->Unit(benchmar
 void evalEnumerationIncremental(benchmark::State& state) {
   for (auto _ : state) {
     uint64_t sum = 0;
-    for (int a = 0; a < 52; ++a) {
-      HandKey ka = HandKey().plus(a);
-      for (int b = a + 1; b < 52; ++b) {
-        HandKey kb = ka.plus(b);
-        for (int c = b + 1; c < 52; ++c) {
-          HandKey kc = kb.plus(c);
-          for (int d = c + 1; d < 52; ++d) {
-            HandKey kd = kc.plus(d);
-            for (int e = d + 1; e < 52; ++e) {
-              HandKey ke = kd.plus(e);
-              for (int f = e + 1; f < 52; ++f) {
-                HandKey kf = ke.plus(f);
-                for (int g = f + 1; g < 52; ++g) sum += evaluateKey(kf.plus(g));
-              }
-            }
-          }
-        }
-      }
-    }
+    forEachSevenCardKey([&](const HandKey& k) { sum += evaluateKey(k); });
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * 133784560LL);
@@ -61,21 +36,7 @@ BENCHMARK(evalEnumerationIncremental)->Name("core/evaluateHand/enumeration-incre
 // Pre-drawn random seven-card hands (16 M of them, far more than any cache).
 void evalRandom(benchmark::State& state) {
   constexpr int kHands = 1 << 24;
-  static const std::vector<Card> hands = [] {
-    std::vector<Card> out(static_cast<size_t>(kHands) * 7);
-    Rng rng(11);
-    for (int i = 0; i < kHands; ++i) {
-      CardMask used = 0;
-      for (int j = 0; j < 7; ++j) {
-        Card c;
-        do c = static_cast<Card>(rng.integer(52));
-        while (used & cardBit(c));
-        used |= cardBit(c);
-        out[static_cast<size_t>(i) * 7 + j] = c;
-      }
-    }
-    return out;
-  }();
+  static const std::vector<Card> hands = randomSevenCardHands(kHands, 11);
   for (auto _ : state) {
     uint64_t sum = 0;
     for (int i = 0; i < kHands; ++i) sum += evaluateHand(&hands[static_cast<size_t>(i) * 7], 7);

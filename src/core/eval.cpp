@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "core/eval_tables.h"
+#include "core/rng.h"
 
 namespace vaskel {
 
@@ -201,5 +202,21 @@ std::string describeHand(HandValue v, Lang lang) {
 }
 
 std::string describeHand(HandValue v) { return describeHand(v, language()); }
+
+std::vector<Card> randomSevenCardHands(int count, double seed) {
+  std::vector<Card> out(static_cast<size_t>(count) * 7);
+  Rng rng(seed);
+  for (int i = 0; i < count; ++i) {
+    CardMask used = 0;
+    for (int j = 0; j < 7; ++j) {
+      Card c;
+      do c = static_cast<Card>(rng.integer(52));
+      while (used & cardBit(c));
+      used |= cardBit(c);
+      out[static_cast<size_t>(i) * 7 + j] = c;
+    }
+  }
+  return out;
+}
 
 }  // namespace vaskel

@@ -98,4 +98,48 @@ std::string describeHand(HandValue v);         // current language
 std::string describeHand(HandValue v, Lang lang);
 const char* categoryName(int category);        // "HIGH" .. "STRAIGHT_FLUSH"
 
+// The 133,784,560 seven-card hands, for checks and speed measures over all
+// of them. forEachSevenCards calls visit(cards) with the seven cards in
+// ascending order; forEachSevenCardKey calls visit(key) in the same order,
+// the additive key carried down the loops as the exact enumerations do.
+// Both are inlined into their caller, so that its visit keeps its running
+// totals in registers (the measures of evaluation speed go through them).
+template <class Visit>
+[[gnu::always_inline]] inline void forEachSevenCards(Visit&& visit) {
+  Card h[7];
+  for (h[0] = 0; h[0] < 52; ++h[0])
+    for (h[1] = h[0] + 1; h[1] < 52; ++h[1])
+      for (h[2] = h[1] + 1; h[2] < 52; ++h[2])
+        for (h[3] = h[2] + 1; h[3] < 52; ++h[3])
+          for (h[4] = h[3] + 1; h[4] < 52; ++h[4])
+            for (h[5] = h[4] + 1; h[5] < 52; ++h[5])
+              for (h[6] = h[5] + 1; h[6] < 52; ++h[6]) visit(static_cast<const Card*>(h));
+}
+template <class Visit>
+[[gnu::always_inline]] inline void forEachSevenCardKey(Visit&& visit) {
+  for (int a = 0; a < 52; ++a) {
+    HandKey ka = HandKey().plus(a);
+    for (int b = a + 1; b < 52; ++b) {
+      HandKey kb = ka.plus(b);
+      for (int c = b + 1; c < 52; ++c) {
+        HandKey kc = kb.plus(c);
+        for (int d = c + 1; d < 52; ++d) {
+          HandKey kd = kc.plus(d);
+          for (int e = d + 1; e < 52; ++e) {
+            HandKey ke = kd.plus(e);
+            for (int f = e + 1; f < 52; ++f) {
+              HandKey kf = ke.plus(f);
+              for (int g = f + 1; g < 52; ++g) visit(kf.plus(g));
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// `count` random seven-card hands laid end to end (seven distinct cards
+// each), drawn from Rng(seed): the same seed gives the same hands.
+std::vector<Card> randomSevenCardHands(int count, double seed);
+
 }  // namespace vaskel

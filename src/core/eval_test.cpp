@@ -98,25 +98,7 @@ TEST(Evaluate, EveryRankMultisetAndFlushMatchesReference) {
 // figures of the game: they check the tables end to end.
 TEST(Evaluate, CategoryCountsOverAllSevenCardHands) {
   long counts[9] = {};
-  for (int a = 0; a < 52; ++a) {
-    HandKey ka = HandKey().plus(a);
-    for (int b = a + 1; b < 52; ++b) {
-      HandKey kb = ka.plus(b);
-      for (int c = b + 1; c < 52; ++c) {
-        HandKey kc = kb.plus(c);
-        for (int d = c + 1; d < 52; ++d) {
-          HandKey kd = kc.plus(d);
-          for (int e = d + 1; e < 52; ++e) {
-            HandKey ke = kd.plus(e);
-            for (int f = e + 1; f < 52; ++f) {
-              HandKey kf = ke.plus(f);
-              for (int g = f + 1; g < 52; ++g) ++counts[handCategory(evaluateKey(kf.plus(g)))];
-            }
-          }
-        }
-      }
-    }
-  }
+  forEachSevenCardKey([&](const HandKey& k) { ++counts[handCategory(evaluateKey(k))]; });
   const long expected[9] = {23294460, 58627800, 31433400, 6461620, 6180020, 4047644, 3473184, 224848, 41584};
   for (int c = 0; c < 9; ++c) EXPECT_EQ(counts[c], expected[c]) << categoryName(c);
 }

@@ -39,4 +39,19 @@ Result<nlohmann::json> parseJson(std::string_view text) {
   return j;
 }
 
+bool FirstFailure::fail(const std::string& path, const std::string& whyFr, const std::string& whyEn) {
+  if (!failed) {
+    failed = true;
+    fr = "« " + path + " » : " + whyFr;
+    en = "\"" + path + "\": " + whyEn;
+  }
+  return false;
+}
+
+nlohmann::json cardsJson(std::span<const Card> cards) {
+  nlohmann::json out = nlohmann::json::array();
+  for (Card c : cards) out.push_back(static_cast<int>(c));
+  return out;
+}
+
 }  // namespace vaskel

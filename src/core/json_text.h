@@ -5,8 +5,11 @@
 // parseJson, and no value it returns is deeper than kMaxJsonDepth.
 #pragma once
 #include <nlohmann/json.hpp>
+#include <span>
+#include <string>
 #include <string_view>
 
+#include "core/cards.h"
 #include "core/result.h"
 
 namespace vaskel {
@@ -21,5 +24,19 @@ int jsonDepth(std::string_view text, int limit = kMaxJsonDepth);
 // The value of `text`, or an error saying why it is refused: not JSON, or
 // nested deeper than kMaxJsonDepth.
 Result<nlohmann::json> parseJson(std::string_view text);
+
+// The first failure met while reading a JSON value, with the path of the
+// field at fault, in both languages; later failures are dropped. The readers
+// of saved values build their field rules on it.
+struct FirstFailure {
+  bool failed = false;
+  std::string fr, en;
+
+  // Always false, so that a rule can `return fail(...)`.
+  bool fail(const std::string& path, const std::string& whyFr, const std::string& whyEn);
+};
+
+// Cards as JSON: the list of their numbers (rank * 4 + suit), in order.
+nlohmann::json cardsJson(std::span<const Card> cards);
 
 }  // namespace vaskel

@@ -14,16 +14,9 @@ namespace {
 
 // ---- writing -----------------------------------------------------------------------
 
-Json cardsJson(const Card* cards, size_t n) {
-  Json a = Json::array();
-  for (size_t i = 0; i < n; ++i) a.push_back(static_cast<int>(cards[i]));
-  return a;
-}
-Json cardsJson(const std::vector<Card>& cards) { return cardsJson(cards.data(), cards.size()); }
-
 Json seatJson(const SeatState& s) {
   return Json{{"id", s.id},       {"name", s.name},    {"stack", s.stack},
-              {"startStack", s.startStack},           {"hole", cardsJson(s.hole.data(), 2)},
+              {"startStack", s.startStack},           {"hole", cardsJson(s.hole)},
               {"folded", s.folded}, {"allIn", s.allIn}, {"bet", s.bet},
               {"total", s.total}, {"ante", s.ante},    {"acted", s.acted}};
 }
@@ -56,11 +49,11 @@ Json eventJson(const Event& e) {
       break;
     case EventKind::Street:
       j["street"] = static_cast<int>(e.street);
-      j["cards"] = cardsJson(e.cards.data(), e.cards.size());
+      j["cards"] = cardsJson(e.cards);
       break;
     case EventKind::Show:
       j["seat"] = e.seat;
-      j["cards"] = cardsJson(e.cards.data(), e.cards.size());
+      j["cards"] = cardsJson(e.cards);
       j["desc"] = e.desc;
       break;
     case EventKind::Win:
@@ -81,20 +74,8 @@ Json potJson(const Pot& p) {
 
 // ---- reading -----------------------------------------------------------------------
 
-// Keeps the first failure with the path of the field at fault.
-struct Reader {
-  bool failed = false;
-  std::string fr, en;
-
-  bool fail(const std::string& path, const std::string& whyFr, const std::string& whyEn) {
-    if (!failed) {
-      failed = true;
-      fr = "« " + path + " » : " + whyFr;
-      en = "\"" + path + "\": " + whyEn;
-    }
-    return false;
-  }
-
+// The field rules of the hand readers.
+struct Reader : FirstFailure {
   const Json* field(const Json& obj, const char* key, const std::string& path) {
     auto it = obj.find(key);
     if (it == obj.end()) {

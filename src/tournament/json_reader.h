@@ -8,24 +8,15 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "core/json_text.h"
 #include "core/result.h"
 
 namespace vaskel::json_detail {
 
 using Json = nlohmann::json;
 
-struct Reader {
-  bool failed = false;
-  std::string fr, en;
-
-  bool fail(const std::string& path, const std::string& whyFr, const std::string& whyEn) {
-    if (!failed) {
-      failed = true;
-      fr = "« " + path + " » : " + whyFr;
-      en = "\"" + path + "\": " + whyEn;
-    }
-    return false;
-  }
+struct Reader : FirstFailure {
+  using FirstFailure::fail;
   bool fail(const std::string& path, const Error& e) { return fail(path, e.text.fr, e.text.en); }
 
   // Present (and not null) field of an object.
@@ -96,12 +87,6 @@ struct Reader {
     return makeError(std::string(whatFr) + " : " + fr, std::string(whatEn) + ": " + en);
   }
 };
-
-inline Json cardsJson(const Card* c, size_t n) {
-  Json a = Json::array();
-  for (size_t i = 0; i < n; ++i) a.push_back(static_cast<int>(c[i]));
-  return a;
-}
 
 inline bool readCards(Reader& r, const Json& o, const char* key, const std::string& path, std::vector<Card>& out,
                       size_t cap) {

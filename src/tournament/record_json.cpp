@@ -1,11 +1,11 @@
 #include "tournament/record_json.h"
 
+#include "core/json_text.h"
 #include "engine/hand_json.h"
 #include "tournament/json_reader.h"
 
 namespace vaskel {
 
-using json_detail::cardsJson;
 using json_detail::Json;
 using json_detail::readCards;
 using json_detail::Reader;
@@ -153,7 +153,7 @@ Json handRecordToJson(const HandRecord& rec) {
     seats.push_back(Json{{"name", s->name},
                          {"id", s->id},
                          {"stack", s->stack},
-                         {"hole", cardsJson(s->hole.data(), 2)},
+                         {"hole", cardsJson(s->hole)},
                          {"hero", s->hero}});
   }
   return Json{{"id", rec.id},
@@ -166,7 +166,7 @@ Json handRecordToJson(const HandRecord& rec) {
               {"n", rec.n},
               {"seats", std::move(seats)},
               {"events", eventsToJson(rec.events)},
-              {"board", cardsJson(rec.board.data(), rec.board.size())},
+              {"board", cardsJson(rec.board)},
               {"verdicts", handVerdictsToJson(rec.verdicts)},
               {"heroNet", rec.heroNet},
               {"text", rec.text}};

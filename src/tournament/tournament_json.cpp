@@ -170,6 +170,18 @@ bool readTimers(Reader& r, const Json& j, SavedTimers& t) {
 
 // ---- the state ----------------------------------------------------------------
 
+Json qualityJson(const Quality& q) {
+  return Json{{"decisions", q.decisions}, {"correct", q.correct}, {"evLost", q.evLost}, {"errors", q.errors}};
+}
+
+Json luckJson(const Luck& l) {
+  return Json{{"allins", l.allins},
+              {"evChips", l.evChips},
+              {"actualChips", l.actualChips},
+              {"badBeats", l.badBeats},
+              {"suckouts", l.suckouts}};
+}
+
 namespace {
 
 Json stateHeadJson(const TournamentState& s);
@@ -228,17 +240,8 @@ Json stateHeadJson(const TournamentState& s) {
          {"phase", phaseName(s.phase)},
          {"obs", std::move(obs)},
          {"heroObs", obsToJson(s.heroObs)},
-         {"quality",
-          {{"decisions", s.quality.decisions},
-           {"correct", s.quality.correct},
-           {"evLost", s.quality.evLost},
-           {"errors", s.quality.errors}}},
-         {"luck",
-          {{"allins", s.luck.allins},
-           {"evChips", s.luck.evChips},
-           {"actualChips", s.luck.actualChips},
-           {"badBeats", s.luck.badBeats},
-           {"suckouts", s.luck.suckouts}}},
+         {"quality", qualityJson(s.quality)},
+         {"luck", luckJson(s.luck)},
          {"verdicts", std::move(verdicts)},
          {"chat", std::move(chat)},
          {"felts", std::move(felts)},

@@ -15,6 +15,9 @@ nlohmann::json stateToJson(const TournamentState& s);
 // Refuses, naming the field at fault, a value that is not a well-formed state
 // or that breaks an invariant of validateState; nothing is half-loaded.
 Result<TournamentState> stateFromJson(const nlohmann::json& j);
+// The hero's play and luck counters as the save holds them.
+nlohmann::json qualityJson(const Quality& q);
+nlohmann::json luckJson(const Luck& l);
 
 // The save text: the state with its generator refreshed, and under
 // "runtime" the timers that are running (SavedTimers: the end-of-hand pause,

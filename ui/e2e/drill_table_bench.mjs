@@ -2,24 +2,13 @@
 // built page: from the key that asks for the next question (Space after an
 // answer) to the frame that shows it, over many questions, in both languages.
 //   node ui/e2e/drill_table_bench.mjs
-import { chromium } from 'playwright-core';
-import { startServer } from '../../tools/serve.mjs';
+import { fmt, openPage, withBrowser } from './bench_common.mjs';
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const n = s.length;
-  return n === 0 ? NaN : n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-};
-const line = (name, xs) => console.log(`${name} (${xs.length} questions): median ${median(xs).toFixed(2)} ms, max ${Math.max(...xs).toFixed(2)} ms`);
+const questions = (name, xs) => console.log(`${name} (${xs.length} questions): ${fmt(xs)}`);
 
-const srv = await startServer({});
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-try {
+await withBrowser(async ({ browser, srv }) => {
   for (const locale of ['fr-FR', 'en-US']) {
-    const context = await browser.newContext({ locale, viewport: { width: 1440, height: 900 } });
-    const page = await context.newPage();
-    await page.goto(srv.url);
-    await page.waitForSelector('#root[data-ready="1"]');
+    const { context, page } = await openPage(browser, srv, { locale });
     await page.click('[data-tab="entrainement"]');
     await page.getByRole('button', { name: /^(Ranges tête-à-tête|Heads-up ranges)$/ }).click();
     await page.click('.launch-btn');
@@ -39,7 +28,7 @@ try {
       }
       return out;
     });
-    line(`heads-up drill table ${locale}, next hand shown`, hu);
+    questions(`heads-up drill table ${locale}, next hand shown`, hu);
     await page.keyboard.press('Escape');
     await page.getByRole('button', { name: /^(EV, ICM et bulle|EV, ICM and the bubble)$/ }).click();
     await page.click('[data-drill="icm"]');
@@ -64,10 +53,7 @@ try {
       }
       return out;
     });
-    line(`ICM call drill ${locale}, next spot shown`, icm);
+    questions(`ICM call drill ${locale}, next spot shown`, icm);
     await context.close();
   }
-} finally {
-  await browser.close();
-  await srv.close();
-}
+});

@@ -3,28 +3,16 @@
 // hidden ones it ticks, the gaps between frames, and a switch of table drawn
 // (from the click on a tab to the next frame).
 //   node ui/e2e/multi_bench.mjs
-import { chromium } from 'playwright-core';
-import { startServer } from '../../tools/serve.mjs';
+import { fmt, openPage, withBrowser } from './bench_common.mjs';
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const n = s.length;
-  return n === 0 ? NaN : n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-};
-const fmt = (xs) => `median ${median(xs).toFixed(2)} ms, max ${Math.max(...xs).toFixed(2)} ms`;
-
-const srv = await startServer({});
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-try {
-  const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1440, height: 900 } });
-  await context.addInitScript(() => {
-    if (sessionStorage.getItem('seeded')) return;
-    sessionStorage.setItem('seeded', '1');
-    localStorage.setItem('vaskel.prefs.v1', JSON.stringify({ pace: 'turbo', name: 'Gil', units: 'bb', tables: 4 }));
+await withBrowser(async ({ browser, srv }) => {
+  const { context, page } = await openPage(browser, srv, {
+    init: () => {
+      if (sessionStorage.getItem('seeded')) return;
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem('vaskel.prefs.v1', JSON.stringify({ pace: 'turbo', name: 'Gil', units: 'bb', tables: 4 }));
+    },
   });
-  const page = await context.newPage();
-  await page.goto(srv.url);
-  await page.waitForSelector('#root[data-ready="1"]');
   await page.click('[data-tab="tournois"]');
   await page.click('[data-form] [data-start]');
   await page.waitForSelector('[data-table-tab]');
@@ -67,7 +55,4 @@ try {
   });
   console.log(`switch of table drawn, click to the next frame (${jumps.length}): ${fmt(jumps)}`);
   await context.close();
-} finally {
-  await browser.close();
-  await srv.close();
-}
+});

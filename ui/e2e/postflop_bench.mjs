@@ -3,21 +3,10 @@
 // the next decision drawn (the DOM updated, then the next display frame),
 // over 40 answers; median and max.
 //   node ui/e2e/postflop_bench.mjs
-import { chromium } from 'playwright-core';
-import { startServer } from '../../tools/serve.mjs';
+import { median, openPage, withBrowser } from './bench_common.mjs';
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const n = s.length;
-  return n === 0 ? NaN : n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-};
-
-const srv = await startServer({});
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-try {
-  const page = await browser.newPage({ locale: 'en-US', viewport: { width: 1440, height: 900 } });
-  await page.goto(srv.url);
-  await page.waitForSelector('#root[data-ready="1"]');
+await withBrowser(async ({ browser, srv }) => {
+  const { context, page } = await openPage(browser, srv, { locale: 'en-US' });
   await page.click('[data-tab="postflop"]');
   await page.click('.launch-btn');
   await page.waitForSelector('.dt-question, .pf-end');
@@ -48,8 +37,5 @@ try {
     frame.push(t.frame);
   }
   console.log(`answer → next decision (${dom.length} of 40 with the flop loaded): DOM updated median ${median(dom).toFixed(2)} ms (max ${Math.max(...dom).toFixed(2)}), next frame median ${median(frame).toFixed(2)} ms (max ${Math.max(...frame).toFixed(2)})`);
-  await page.close();
-} finally {
-  await browser.close();
-  await srv.close();
-}
+  await context.close();
+});

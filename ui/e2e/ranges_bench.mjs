@@ -3,24 +3,13 @@
 // are drawn, with the solution already loaded. Each spot's first selection
 // reads its node from the core; a second round takes the same spots again.
 //   node ui/e2e/ranges_bench.mjs
-import { chromium } from 'playwright-core';
-import { startServer } from '../../tools/serve.mjs';
+import { line, openPage, withBrowser } from './bench_common.mjs';
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const n = s.length;
-  return n === 0 ? NaN : n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-};
-const line = (what, xs) => console.log(`${what} (${xs.length}): median ${median(xs).toFixed(2)} ms, max ${Math.max(...xs).toFixed(2)} ms`);
-
-const srv = await startServer({});
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-try {
-  const context = await browser.newContext({ locale: 'en-US', viewport: { width: 1440, height: 900 } });
-  await context.addInitScript(() => localStorage.setItem('vaskel.ranges6.v2', JSON.stringify({ n: 6, S: 40, A: 1, multi: false })));
-  const page = await context.newPage();
-  await page.goto(srv.url);
-  await page.waitForSelector('#root[data-ready="1"]');
+await withBrowser(async ({ browser, srv }) => {
+  const { context, page } = await openPage(browser, srv, {
+    locale: 'en-US',
+    init: () => localStorage.setItem('vaskel.ranges6.v2', JSON.stringify({ n: 6, S: 40, A: 1, multi: false })),
+  });
   await page.click('[data-tab="ranges"]');
   await page.waitForSelector('[data-grid="main"] .rg-cells');
   const rounds = await page.evaluate(async () => {
@@ -49,7 +38,4 @@ try {
   line('Ranges explorer: a spot selected for the first time, to its drawn grids', rounds[0]);
   line('Ranges explorer: the same spots again, to their drawn grids', rounds[1]);
   await context.close();
-} finally {
-  await browser.close();
-  await srv.close();
-}
+});

@@ -2,23 +2,11 @@
 // from the click on an article card to the frame that shows it open, over
 // every article in turn, in both languages.
 //   node ui/e2e/reading_bench.mjs
-import { chromium } from 'playwright-core';
-import { startServer } from '../../tools/serve.mjs';
+import { fmt, openPage, withBrowser } from './bench_common.mjs';
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const n = s.length;
-  return n === 0 ? NaN : n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-};
-
-const srv = await startServer({});
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-try {
+await withBrowser(async ({ browser, srv }) => {
   for (const locale of ['fr-FR', 'en-US']) {
-    const context = await browser.newContext({ locale, viewport: { width: 1440, height: 900 } });
-    const page = await context.newPage();
-    await page.goto(srv.url);
-    await page.waitForSelector('#root[data-ready="1"]');
+    const { context, page } = await openPage(browser, srv, { locale });
     await page.click('.show-all');
     const { work, open } = await page.evaluate(async () => {
       const nextFrame = () => new Promise((res) => requestAnimationFrame(() => res()));
@@ -38,10 +26,7 @@ try {
         }
       return { work, open };
     });
-    console.log(`reader ${locale} (${open.length} opens): in the page median ${median(work).toFixed(2)} ms, max ${Math.max(...work).toFixed(2)} ms; to the frame that shows it median ${median(open).toFixed(2)} ms, max ${Math.max(...open).toFixed(2)} ms`);
+    console.log(`reader ${locale} (${open.length} opens): in the page ${fmt(work)}; to the frame that shows it ${fmt(open)}`);
     await context.close();
   }
-} finally {
-  await browser.close();
-  await srv.close();
-}
+});

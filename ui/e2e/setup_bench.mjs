@@ -3,14 +3,7 @@
 // change of the sheet (another deal, another starting stack: the core deals
 // a new preview tournament each time), and the time until the next frame.
 //   node ui/e2e/setup_bench.mjs
-import { chromium } from 'playwright-core';
-import { startServer } from '../../tools/serve.mjs';
-
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const n = s.length;
-  return n === 0 ? NaN : n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-};
+import { fmt, median, openPage, withBrowser } from './bench_common.mjs';
 
 // Clicks each selector in turn `rounds` times; per click, the synchronous
 // work (handler, core calls, render) and the time to the next frame.
@@ -35,29 +28,21 @@ async function measure(page, selectors, rounds) {
   );
 }
 
-const srv = await startServer({});
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-try {
-  const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1440, height: 900 } });
-  const page = await context.newPage();
-  await page.goto(srv.url);
-  await page.waitForSelector('#root[data-ready="1"]');
+await withBrowser(async ({ browser, srv }) => {
+  const { context, page } = await openPage(browser, srv);
   await page.click('[data-tab="tournois"]');
   await page.waitForSelector('[data-catalogue]');
   const filters = ['stage:tf', 'stage:all', 'players:2', 'players:all', 'depth:15-30', 'depth:all', 'speed:turbo', 'speed:all'].map((f) => `[data-filter="${f}"]`);
   const cat = await measure(page, filters, 10);
-  console.log(`catalogue redraw after a filter change (${cat.work.length}): median ${median(cat.work).toFixed(2)} ms, max ${Math.max(...cat.work).toFixed(2)} ms; to the next frame median ${median(cat.frame).toFixed(2)} ms`);
+  console.log(`catalogue redraw after a filter change (${cat.work.length}): ${fmt(cat.work)}; to the next frame median ${median(cat.frame).toFixed(2)} ms`);
   for (const id of ['tf-9', 'st-milieu', 'daily']) {
     await page.click(`[data-entry="${id}"]`);
     await page.waitForSelector(`[data-sheet="${id}"]`);
     const sel = id === 'daily' ? ['[data-sheet] [data-mode="serious"]', '[data-sheet] [data-mode="learn"]'] : ['[data-another]'];
     const sh = await measure(page, sel, 20);
     const what = id === 'daily' ? 'mode switch redrawn' : 'another deal: preview dealt by the core and redrawn';
-    console.log(`sheet ${id}: ${what} (${sh.work.length}): median ${median(sh.work).toFixed(2)} ms, max ${Math.max(...sh.work).toFixed(2)} ms; to the next frame median ${median(sh.frame).toFixed(2)} ms`);
+    console.log(`sheet ${id}: ${what} (${sh.work.length}): ${fmt(sh.work)}; to the next frame median ${median(sh.frame).toFixed(2)} ms`);
     await page.keyboard.press('Escape');
   }
   await context.close();
-} finally {
-  await browser.close();
-  await srv.close();
-}
+});

@@ -5,15 +5,7 @@
 // outside a game. The first opening reads the coach data's configuration
 // (decoded once, then kept), so it is reported apart.
 //   node ui/e2e/sheets_bench.mjs
-import { chromium } from 'playwright-core';
-import { startServer } from '../../tools/serve.mjs';
-
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const n = s.length;
-  return n === 0 ? NaN : n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-};
-const line = (what, xs) => console.log(`${what} (${xs.length}): median ${median(xs).toFixed(2)} ms, max ${Math.max(...xs).toFixed(2)} ms`);
+import { line, openPage, withBrowser } from './bench_common.mjs';
 
 // In the page: runs `act`, then waits for the frame after `selector` is drawn.
 const MEASURE = `async (act, selector) => {
@@ -26,13 +18,8 @@ const MEASURE = `async (act, selector) => {
   return performance.now() - t0;
 }`;
 
-const srv = await startServer({});
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-try {
-  const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1440, height: 900 } });
-  const page = await context.newPage();
-  await page.goto(srv.url);
-  await page.waitForSelector('#root[data-ready="1"]');
+await withBrowser(async ({ browser, srv }) => {
+  const { context, page } = await openPage(browser, srv);
 
   // Outside a game: open (pot odds, no grid), then the opens tab's grid.
   const outside = await page.evaluate(async (src) => {
@@ -68,7 +55,4 @@ try {
   line('Sheets opened outside a game, to the drawn pot-odds tab', outside.open);
   line('Sheets tab switched to Opens outside a game, to the drawn grid', outside.tab);
   await context.close();
-} finally {
-  await browser.close();
-  await srv.close();
-}
+});

@@ -4,15 +4,7 @@
 // together; on targeted spots over every depth of the six-handed library and
 // at the live table (solutions loaded before the first measure).
 //   node ui/e2e/simulator_bench.mjs
-import { chromium } from 'playwright-core';
-import { startServer } from '../../tools/serve.mjs';
-
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const n = s.length;
-  return n === 0 ? NaN : n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-};
-const line = (what, xs) => console.log(`${what} (${xs.length}): median ${median(xs).toFixed(2)} ms, max ${Math.max(...xs).toFixed(2)} ms`);
+import { line, openPage, withBrowser } from './bench_common.mjs';
 
 // In the page, per round: the hand dealt (the call the "Next hand" button
 // makes), its question in the page, its best action clicked, its verdict in
@@ -49,15 +41,12 @@ const ROUNDS = `async (rounds) => {
   return { deal, verdict, both };
 }`;
 
-const srv = await startServer({});
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-try {
+await withBrowser(async ({ browser, srv }) => {
   for (const mode of ['spots', 'table']) {
-    const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1440, height: 900 } });
-    await context.addInitScript((m) => localStorage.setItem('vaskel.six.cfg.v2', JSON.stringify({ mode: m, srs: false })), mode);
-    const page = await context.newPage();
-    await page.goto(srv.url);
-    await page.waitForSelector('#root[data-ready="1"]');
+    const { context, page } = await openPage(browser, srv, {
+      init: (m) => localStorage.setItem('vaskel.six.cfg.v2', JSON.stringify({ mode: m, srs: false })),
+      initArg: mode,
+    });
     const start = { formats: [6], stacks: [], antes: [1], positions: [], kinds: ['open', 'vsOpen', 'callers', 'vs3bet', 'vs4bet', 'vsJam', 'limp'], focus: 'natural', multi: false };
     const t0 = Date.now();
     await page.evaluate((s) => globalThis.__vaskelOpenSix(s), start);
@@ -69,7 +58,4 @@ try {
     line(`${mode}: hand dealt and its verdict shown (to the next frame)`, r.both);
     await context.close();
   }
-} finally {
-  await browser.close();
-  await srv.close();
-}
+});

@@ -5,24 +5,13 @@
 //   3. the same frames at a six-handed table with the six-max range panel up
 //      at each of the hero's preflop decisions (the hero calls or checks).
 //   node ui/e2e/table_bench.mjs
-import { chromium } from 'playwright-core';
-import { startServer } from '../../tools/serve.mjs';
+import { median, openPage, withBrowser } from './bench_common.mjs';
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const n = s.length;
-  return n === 0 ? NaN : n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-};
 const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(p * xs.length))];
 
-const srv = await startServer({});
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
 // A fresh page at the normal pace, the daily tournament just started.
-async function dailyAtNormalPace() {
-  const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1440, height: 900 } });
-  const page = await context.newPage();
-  await page.goto(srv.url);
-  await page.waitForSelector('#root[data-ready="1"]');
+async function dailyAtNormalPace(browser, srv) {
+  const { context, page } = await openPage(browser, srv);
   await page.evaluate(() => localStorage.setItem('vaskel.prefs.v1', JSON.stringify({ pace: 'normal', fastForward: false })));
   await page.reload();
   await page.waitForSelector('#root[data-ready="1"]');
@@ -30,13 +19,10 @@ async function dailyAtNormalPace() {
   return { context, page };
 }
 
-try {
+await withBrowser(async ({ browser, srv }) => {
   const starts = [];
   for (let i = 0; i < 5; i++) {
-    const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1440, height: 900 } });
-    const page = await context.newPage();
-    await page.goto(srv.url);
-    await page.waitForSelector('#root[data-ready="1"]');
+    const { context, page } = await openPage(browser, srv);
     await page.click('[data-preset="daily"]');
     await page.waitForFunction(() => performance.getEntriesByName('vaskel:first-deal').length > 0);
     starts.push(await page.evaluate(() => performance.getEntriesByName('vaskel:first-deal')[0].startTime - performance.getEntriesByName('vaskel:start-clicked')[0].startTime));
@@ -44,7 +30,7 @@ try {
   }
   console.log(`lobby click → first dealt hand (5 runs): median ${median(starts).toFixed(1)} ms, max ${Math.max(...starts).toFixed(1)} ms`);
 
-  const { context, page } = await dailyAtNormalPace();
+  const { context, page } = await dailyAtNormalPace(browser, srv);
   const end = Date.now() + 25000;
   while (Date.now() < end) {
     if (await page.locator('[data-hero-turn="1"]').count()) await page.keyboard.press('f');
@@ -62,7 +48,7 @@ try {
   await context.close();
 
   // A six-handed tournament at 20 BB, made by the page's own core, resumed from the lobby.
-  const { context: six, page: p6 } = await dailyAtNormalPace();
+  const { context: six, page: p6 } = await dailyAtNormalPace(browser, srv);
   await p6.waitForSelector('[data-screen="table"]');
   await p6.evaluate(() => {
     const t = globalThis.__vaskelTable;
@@ -94,7 +80,4 @@ try {
   const busy6 = await p6.evaluate(() => performance.getEntriesByName('vaskel:frame').map((e) => e.duration));
   console.log(`six-handed, range panel at ${shown} hero decisions: frames that changed, ${busy6.length}: median ${median(busy6).toFixed(2)} ms, p95 ${pct(busy6, 0.95).toFixed(2)} ms, max ${Math.max(...busy6).toFixed(2)} ms`);
   await six.close();
-} finally {
-  await browser.close();
-  await srv.close();
-}
+});

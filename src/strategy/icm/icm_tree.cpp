@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "strategy/preflop/bet_seats.h"
+
 namespace vaskel {
 
 std::vector<double> finalStacks(const std::vector<double>& start, const std::vector<double>& bets, double antePosted,
@@ -66,9 +68,9 @@ class IcmBuilder {
     if (m < 0 || liveCount(s) == 1) return terminal(s);
 
     bool capped = false;
-    std::vector<Action> acts;
-    std::vector<double> sizes;
-    actionsFor(s, m, &acts, &sizes, &capped);
+    const bet_seats::Menu menu = actionsFor(s, m, &capped);
+    const std::vector<Action>& acts = menu.actions;
+    const std::vector<double>& sizes = menu.sizes;
     if (acts.size() == 1) return build(apply(s, m, acts[0], sizes[0]), m, key + keySegment(m, acts[0], 0, false));
 
     const int id = static_cast<int>(t_.nodes.size());
@@ -96,27 +98,12 @@ class IcmBuilder {
   int n_;
   std::vector<double> betStack_;  // stacks for betting: the big blind's ante taken off
 
-  bool allIn(const IcmState& st, int s) const { return st.bet[s] >= betStack_[s] - kChipEps; }
-  int liveCount(const IcmState& st) const {
-    int c = 0;
-    for (int i = 0; i < n_; ++i) c += !st.folded[i];
-    return c;
-  }
-  int nextActor(const IcmState& st, int after) const {
-    for (int k = 1; k <= n_; ++k) {
-      int s = (after + k) % n_;
-      if (!st.folded[s] && st.needs[s] && !allIn(st, s)) return s;
-    }
-    return -1;
-  }
-  double cap(const IcmState& st, int m) const {
-    double other = 0;
-    for (int i = 0; i < n_; ++i)
-      if (i != m && !st.folded[i]) other = std::max(other, betStack_[i]);
-    return std::min(betStack_[m], other);
-  }
+  bool allIn(const IcmState& st, int s) const { return bet_seats::allIn(st, betStack_, s); }
+  int liveCount(const IcmState& st) const { return bet_seats::liveCount(st, n_); }
+  int nextActor(const IcmState& st, int after) const { return bet_seats::nextActor(st, betStack_, n_, after); }
+  double cap(const IcmState& st, int m) const { return bet_seats::cap(st, betStack_, n_, m); }
 
-  void actionsFor(const IcmState& st, int m, std::vector<Action>* acts, std::vector<double>* sizes, bool* capped) const {
+  bet_seats::Menu actionsFor(const IcmState& st, int m, bool* capped) const {
     const double c = cap(st, m);
     int in = 0;
     bool otherNotAllIn = false;
@@ -128,40 +115,35 @@ class IcmBuilder {
     const bool mayCall = in + 1 <= 3;
     const bool mayRaise = !st.callOnly[m] && c > st.to + kChipEps && otherNotAllIn;
     *capped = !mayCall && st.level >= 1;
-    auto add = [&](Action a, double size) {
-      for (size_t i = 0; i < acts->size(); ++i)
-        if ((*acts)[i] == a && std::fabs((*sizes)[i] - size) < kChipEps) return;
-      acts->push_back(a);
-      sizes->push_back(size);
-    };
+    bet_seats::Menu menu;
     auto raise = [&](double size) {
       if (mayRaise && size > st.to + kChipEps && size < 0.4 * c - kChipEps && size < c - kChipEps)
-        add(Action::Raise, size);
+        menu.add(Action::Raise, size);
     };
     auto allin = [&] {
-      if (mayRaise) add(Action::Allin, c);
+      if (mayRaise) menu.add(Action::Allin, c);
     };
     const bool lastAllIn = st.last >= 0 && allIn(st, st.last);
 
     if (betStack_[m] <= st.to + kChipEps) {
-      add(Action::Fold, 0);
-      if (mayCall) add(Action::Call, betStack_[m]);
+      menu.add(Action::Fold, 0);
+      if (mayCall) menu.add(Action::Call, betStack_[m]);
     } else if (st.level == 0 && m == n_ - 1) {
-      add(Action::Check, st.to);
+      menu.add(Action::Check, st.to);
       raise(3.5);
       allin();
     } else if (st.level == 0 && m == n_ - 2) {
-      add(Action::Fold, 0);
-      if (mayCall) add(Action::Limp, st.to);
+      menu.add(Action::Fold, 0);
+      if (mayCall) menu.add(Action::Limp, st.to);
       raise(3);
       allin();
     } else if (st.level == 0) {
-      add(Action::Fold, 0);
+      menu.add(Action::Fold, 0);
       raise(singleOpen(n_, c));
       allin();
     } else {
-      add(Action::Fold, 0);
-      if (mayCall) add(Action::Call, std::min(st.to, betStack_[m]));
+      menu.add(Action::Fold, 0);
+      if (mayCall) menu.add(Action::Call, std::min(st.to, betStack_[m]));
       if (st.level == 1 && !lastAllIn) {
         int callers = 0;
         for (int i = 0; i < n_; ++i)
@@ -174,6 +156,7 @@ class IcmBuilder {
       }
       allin();
     }
+    return menu;
   }
 
   IcmState apply(const IcmState& st, int m, Action a, double size) const {
@@ -235,20 +218,10 @@ class IcmBuilder {
       SidePotResult sp = sidePots(bets, folded, t_.antePosted);
       term.bet = sp.capped;
       for (const SidePot& p : sp.pots) term.pot += p.amount;
-      std::vector<double> left;
-      bool anyAllIn = false;
-      int best = -1;
-      for (int s : term.players) {
-        left.push_back(betStack_[s] - sp.capped[s]);
-        anyAllIn = anyAllIn || allIn(st, s);
-        if (best < 0 || postflopOrder(n_, s) > postflopOrder(n_, best)) best = s;
-      }
-      std::sort(left.begin(), left.end(), std::greater<double>());
-      int withChips = 0;
-      for (double l : left) withChips += l > kChipEps;
-      term.ip = best;
+      const bet_seats::RoundEnd end = bet_seats::roundEnd(st, betStack_, n_, term.players, sp.capped, term.pot);
+      term.ip = end.ip;
       const int k = static_cast<int>(term.players.size());
-      if (withChips <= 1 || left[1] <= kChipEps || anyAllIn) {
+      if (end.showdown) {
         term.kind = TermKind::Showdown;
         for (const std::vector<int>& perm : permutations(k)) {
           std::vector<int> order;
@@ -258,7 +231,7 @@ class IcmBuilder {
         }
       } else {
         term.kind = TermKind::Flop;
-        term.spr = left[1] / term.pot;
+        term.spr = end.spr;
         for (int w : term.players) term.finals.push_back(finalStacks(t_.stacks, bets, t_.antePosted, bb, {w}));
       }
     }

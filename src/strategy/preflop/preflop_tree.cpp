@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "strategy/preflop/bet_seats.h"
+
 namespace vaskel {
 
 const char* actionName(Action a) {
@@ -118,16 +120,7 @@ struct BetState {
   double minInc = 1;
 };
 
-struct Menu {
-  std::vector<Action> actions;
-  std::vector<double> sizes;
-  void add(Action a, double size) {
-    for (size_t i = 0; i < actions.size(); ++i)
-      if (actions[i] == a && std::fabs(sizes[i] - size) < kChipEps) return;
-    actions.push_back(a);
-    sizes.push_back(size);
-  }
-};
+using bet_seats::Menu;
 
 class Builder {
  public:
@@ -177,28 +170,10 @@ class Builder {
   bool capped_ = false;  // set by actionsFor for the node it describes
 
   double stack(int s) const { return t_.stacks[s]; }
-  bool allIn(const BetState& st, int s) const { return st.bet[s] >= stack(s) - kChipEps; }
-
-  int liveCount(const BetState& st) const {
-    int c = 0;
-    for (int i = 0; i < n_; ++i) c += !st.folded[i];
-    return c;
-  }
-
-  int nextActor(const BetState& st, int after) const {
-    for (int k = 1; k <= n_; ++k) {
-      int s = (after + k) % n_;
-      if (!st.folded[s] && st.needs[s] && !allIn(st, s)) return s;
-    }
-    return -1;
-  }
-
-  double cap(const BetState& st, int m) const {
-    double other = 0;
-    for (int i = 0; i < n_; ++i)
-      if (i != m && !st.folded[i]) other = std::max(other, stack(i));
-    return std::min(stack(m), other);
-  }
+  bool allIn(const BetState& st, int s) const { return bet_seats::allIn(st, t_.stacks, s); }
+  int liveCount(const BetState& st) const { return bet_seats::liveCount(st, n_); }
+  int nextActor(const BetState& st, int after) const { return bet_seats::nextActor(st, t_.stacks, n_, after); }
+  double cap(const BetState& st, int m) const { return bet_seats::cap(st, t_.stacks, n_, m); }
 
   bool inPosition(int a, int b) const { return postflopOrder(n_, a) > postflopOrder(n_, b); }
 
@@ -343,24 +318,10 @@ class Builder {
       term.bet = sp.capped;
       term.pots = sp.pots;
       for (const SidePot& p : sp.pots) term.pot += p.amount;
-      std::vector<double> left;
-      bool anyAllIn = false;
-      int best = -1;
-      for (int s : term.players) {
-        left.push_back(stack(s) - sp.capped[s]);
-        anyAllIn = anyAllIn || allIn(st, s);
-        if (best < 0 || postflopOrder(n_, s) > postflopOrder(n_, best)) best = s;
-      }
-      std::sort(left.begin(), left.end(), std::greater<double>());
-      int withChips = 0;
-      for (double l : left) withChips += l > kChipEps;
-      term.ip = best;
-      if (withChips <= 1 || left[1] <= kChipEps || anyAllIn) {
-        term.kind = TermKind::Showdown;
-      } else {
-        term.kind = TermKind::Flop;
-        term.spr = left[1] / term.pot;
-      }
+      const bet_seats::RoundEnd end = bet_seats::roundEnd(st, t_.stacks, n_, term.players, sp.capped, term.pot);
+      term.ip = end.ip;
+      term.kind = end.showdown ? TermKind::Showdown : TermKind::Flop;
+      term.spr = end.spr;
     }
     t_.terms.push_back(std::move(term));
     return NodeRef{true, static_cast<int>(t_.terms.size()) - 1};

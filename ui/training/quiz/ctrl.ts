@@ -1,7 +1,7 @@
 // The postflop maths screen: the enabled topics, the question on show and its
 // answer, the scores of this visit and the stored all-time scores.
 import { KEY, isRecord, numberIn, readJson, readMerged, writeJson, type Check } from '../../app/storage';
-import { toggled, type DrillOption } from '../options';
+import { setTyped, toggleChip, type DrillOption } from '../options';
 import type { RngState } from '../core';
 import type { QuizApi, QuizGrade, QuizQuestion } from './api';
 
@@ -96,17 +96,16 @@ export class QuizCtrl {
     this.picked = null;
   }
 
-  toggleTopic = (id: string): void => {
-    if (this.topics.length === 1 && this.topics[0] === id) return; // the last topic stays enabled
-    this.topics = toggled(TOPIC_IDS, this.topics, id);
-    writeJson(KEY.pfDrillOpts, this.topics);
-    this.draw();
-    this.redraw();
-  };
+  toggleTopic = (id: string): void =>
+    toggleChip(TOPIC_IDS, this.topics, id, (topics) => {
+      this.topics = topics;
+      writeJson(KEY.pfDrillOpts, topics);
+      this.draw();
+      this.redraw();
+    });
 
   setText = (text: string): void => {
-    this.text = text;
-    this.typed = text.trim() === '' ? null : this.api.parse(text);
+    setTyped(this, text, (t) => this.api.parse(t));
     this.redraw();
   };
 

@@ -1,7 +1,7 @@
 // The speed maths screen: the chosen kinds, the question on show with its
 // clock, the grade of the answer, this visit's points and streak, and the
 // stored per-day statistics behind the progress chart.
-import { toggled, type DrillOption } from '../options';
+import { setTyped, toggleChip, type DrillOption } from '../options';
 import type { RngState } from '../core';
 import type { TimedApi, TimedGrade, TimedQuestion } from './api';
 import { emptyStats, nextStreak, readKinds, readStats, recordAnswer, writeKinds, writeStats, type QuickStats } from './progress';
@@ -70,17 +70,16 @@ export class TimedCtrl {
     return this.grade === null && this.typed !== null;
   }
 
-  toggleKind = (id: string): void => {
-    if (this.kinds.length === 1 && this.kinds[0] === id) return; // at least one stays chosen
-    this.kinds = toggled(KIND_IDS, this.kinds, id);
-    writeKinds(this.kinds);
-    this.draw();
-    this.redraw();
-  };
+  toggleKind = (id: string): void =>
+    toggleChip(KIND_IDS, this.kinds, id, (kinds) => {
+      this.kinds = kinds;
+      writeKinds(kinds);
+      this.draw();
+      this.redraw();
+    });
 
   setText = (text: string): void => {
-    this.text = text;
-    this.typed = text.trim() === '' ? null : this.api.parse(text);
+    setTyped(this, text, (t) => this.api.parse(t));
     this.redraw();
   };
 
