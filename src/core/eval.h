@@ -71,7 +71,7 @@ struct HandKey {
 inline HandValue evaluateKey(const HandKey& k) {
   using namespace eval_detail;
   // One test on the common path: seven cards and no flush.
-  if ((k.key & (kFlushBits | kSevenCardsBit)) == kSevenCardsBit) [[likely]]
+  if (!(k.key & (kFlushBits | kFewerCardsBit))) [[likely]]
     return lookupSevenInline(k.key);
   if (uint64_t flags = k.key & kFlushBits) return lookupFlushInline((k.suits >> (16 * flushSuit(flags))) & 0x1FFF);
   return lookupFewerInline(k.key);

@@ -5,8 +5,9 @@
 //   bits  0..15  four suit counters (suit s in bits 4s..4s+3), pre-loaded
 //                with 3: bit 3 of a counter is set once the suit holds five
 //                cards (at most 3 + 7 = 10, so no counter carries)
-//   bits 16..19  a card counter pre-loaded with 9: bit 20 is set exactly when
-//                the key holds seven cards
+//   bits 16..19  a card counter pre-loaded with 9: its top bit (19) is set
+//                while the key holds fewer than seven cards (9..15) and clears
+//                at seven (16), so that one test finds the common case
 //   bits 39..63  the rank key, the sum of the cards' rank addends modulo 2^25
 //                (its carries leave the word)
 //
@@ -44,7 +45,7 @@ constexpr int kRowCount = 1 << kRowBits;
 
 constexpr uint64_t kKeyInit = 0x3333 | uint64_t{9} << 16;
 constexpr uint64_t kFlushBits = 0x8888;
-constexpr uint64_t kSevenCardsBit = uint64_t{1} << 20;
+constexpr uint64_t kFewerCardsBit = uint64_t{1} << 19;
 
 constexpr uint32_t rankAddend(int rank) { return (kRankBase[rank] * kRankMultiplier) & kRankKeyMask; }
 constexpr uint64_t cardKey(int card) {
@@ -79,9 +80,15 @@ void forEachRankMultiset(Visit&& visit) {
 }
 
 // Slot of a hand key's rank key in the table placed by `rowOffset`.
-inline uint32_t rankSlot(uint64_t key, const uint16_t* rowOffset) {
-  return (static_cast<uint32_t>(key >> kRankKeyShift) & kColumnMask) +
-         uint32_t{rowOffset[key >> (kRankKeyShift + kColumnBits)]};
+// 64-bit throughout, so that the slot needs no zero extension to index.
+inline uint64_t rankSlot(uint64_t key, const uint16_t* rowOffset) {
+#ifdef __BMI__
+  // One instruction for the column, where shift and mask take three with a copy.
+  const uint64_t column = __builtin_ia32_bextr_u64(key, kRankKeyShift | kColumnBits << 8);
+#else
+  const uint64_t column = (key >> kRankKeyShift) & kColumnMask;
+#endif
+  return column + rowOffset[key >> (kRankKeyShift + kColumnBits)];
 }
 inline uint32_t lookupSevenInline(uint64_t key) { return kSevenValue[rankSlot(key, kSevenRowOffset)]; }
 inline uint32_t lookupFewerInline(uint64_t key) { return kFewerValue[rankSlot(key, kFewerRowOffset)]; }
