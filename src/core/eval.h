@@ -40,12 +40,12 @@ extern const uint64_t kCardKey[52];
 extern const uint64_t kCardSuitBits[52];
 // Index of the suit holding five or more cards, given kFlushBits & key.
 inline int flushSuit(uint64_t flags) { return __builtin_ctzll(flags) >> 2; }
-// The flush suit's rank mask, computed inline so that the cards' address does
-// not escape (callers' loops keep their partial sums in registers).
+// The flush suit's rank mask. Inline, so that a caller's local card array
+// stays in registers (its loops keep their partial sums there); a buffer whose
+// size the compiler cannot see is read again through an opaque pointer, so
+// that the common path need not hold its cards in registers past the flush
+// test. Neither changes the result.
 inline HandValue evaluateFlush(const Card* cards, int n, uint64_t key) {
-  // Cards the compiler cannot see into (a caller's buffer, not a local array
-  // it keeps in registers) are read again through a pointer it cannot see
-  // through, so that the common path does not keep them in registers.
   if (__builtin_object_size(cards, 0) == static_cast<size_t>(-1)) __asm__("" : "+r"(cards));
   // The flush flags are taken again here, so that the common path only tests them.
   __asm__("" : "+r"(key));
