@@ -1,10 +1,11 @@
 // Writes the evaluator's tables (src/core/eval_tables.inc), so that they are
 // built at compile time. Every rank multiset of at most 7 cards, at most 4 of
 // a rank, has a rank key (eval_tables.h) whose top bits name a row and whose
-// low 12 bits a column. Rows are placed in one table, the fullest first, each
-// at the lowest even offset where none of its columns meets a slot already
-// taken (first fit decreasing); the table comes out about 86% full. Slots and the
-// flush table hold the values of the step-by-step rule. Deterministic.
+// low 12 bits a column. The seven-card multisets and those of fewer cards get
+// a table each. In each, rows are placed the fullest first, each at the lowest
+// offset where none of its columns meets a slot already taken (first fit
+// decreasing). Slots and the flush table hold the values of the step-by-step
+// rule. Deterministic.
 //
 //   vaskel-eval-tables [FILE]      (default src/core/eval_tables.inc)
 #include <algorithm>
@@ -32,12 +33,51 @@ std::string initialiser(const std::vector<uint32_t>& v, int perLine) {
   return text;
 }
 
+// One table placed by row offsets: offsets[row] + column is the slot of a key.
+struct Placed {
+  std::vector<uint32_t> offset;  // kRowCount of them
+  std::vector<uint32_t> value;   // by slot; unused slots hold 0
+};
+
+Placed place(const std::vector<uint32_t>& keys, const std::vector<HandValue>& values) {
+  std::vector<std::vector<uint32_t>> rows(kRowCount);
+  for (uint32_t k : keys) rows[k >> kColumnBits].push_back(k & kColumnMask);
+  std::vector<int> order(kRowCount);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rows[a].size() > rows[b].size(); });
+  std::vector<uint8_t> used(keys.size() * 4 + (kColumnMask + 1), 0);
+  Placed out{std::vector<uint32_t>(kRowCount, 0), {}};
+  uint32_t slots = 0;
+  for (int r : order) {
+    if (rows[r].empty()) break;
+    for (uint32_t o = 0;; ++o) {
+      bool fits = true;
+      for (uint32_t c : rows[r])
+        if (used[o + c]) {
+          fits = false;
+          break;
+        }
+      if (!fits) continue;
+      for (uint32_t c : rows[r]) {
+        used[o + c] = 1;
+        slots = std::max(slots, o + c + 1);
+      }
+      out.offset[r] = o;
+      break;
+    }
+  }
+  out.value.assign(slots, 0);
+  for (size_t i = 0; i < keys.size(); ++i) out.value[(keys[i] & kColumnMask) + out.offset[keys[i] >> kColumnBits]] = values[i];
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : "src/core/eval_tables.inc";
-  std::vector<uint32_t> keys;
-  std::vector<HandValue> values;
+  // [0]: seven cards, [1]: fewer.
+  std::vector<uint32_t> keys[2];
+  std::vector<HandValue> values[2];
   forEachRankMultiset([&](const int* counts) {
     Card cards[7];
     int n = 0;
@@ -50,45 +90,23 @@ int main(int argc, char** argv) {
       }
       key += static_cast<uint32_t>(counts[r]) * rankAddend(r);
     }
-    keys.push_back(key & kRankKeyMask);
-    values.push_back(evaluateHandReference(cards, n));
+    keys[n == 7 ? 0 : 1].push_back(key & kRankKeyMask);
+    values[n == 7 ? 0 : 1].push_back(evaluateHandReference(cards, n));
   });
-  std::vector<uint32_t> sorted = keys;
+  std::vector<uint32_t> sorted = keys[0];
+  sorted.insert(sorted.end(), keys[1].begin(), keys[1].end());
   std::sort(sorted.begin(), sorted.end());
   if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
     std::fprintf(stderr, "two rank multisets share a key: the addends are wrong\n");
     return 1;
   }
-
-  std::vector<std::vector<uint32_t>> rows(kRowCount);
-  for (uint32_t k : keys) rows[k >> kColumnBits].push_back(k & kColumnMask);
-  std::vector<int> order(kRowCount);
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rows[a].size() > rows[b].size(); });
-  std::vector<uint8_t> used(keys.size() * 4 + (kColumnMask + 1), 0);
-  std::vector<uint32_t> offset(kRowCount, 0);  // in pairs of slots
-  uint32_t slots = 0;
-  for (int r : order) {
-    if (rows[r].empty()) break;
-    for (uint32_t o = 0;; o += 2) {
-      bool fits = true;
-      for (uint32_t c : rows[r])
-        if (used[o + c]) {
-          fits = false;
-          break;
-        }
-      if (!fits) continue;
-      for (uint32_t c : rows[r]) {
-        used[o + c] = 1;
-        slots = std::max(slots, o + c + 1);
-      }
-      offset[r] = o >> 1;
-      break;
+  const Placed seven = place(keys[0], values[0]), fewer = place(keys[1], values[1]);
+  for (const Placed* p : {&seven, &fewer})
+    if (p->value.size() > 65536) {
+      std::fprintf(stderr, "%zu slots: the row offsets no longer fit 16 bits\n", p->value.size());
+      return 1;
     }
-  }
 
-  std::vector<uint32_t> slotValue(slots, 0);
-  for (size_t i = 0; i < keys.size(); ++i) slotValue[(keys[i] & kColumnMask) + 2 * offset[keys[i] >> kColumnBits]] = values[i];
   std::vector<uint32_t> flushValue(8192, 0);
   for (uint32_t mask = 0; mask < 8192; ++mask) {
     if (__builtin_popcount(mask) < 5) continue;
@@ -103,19 +121,22 @@ int main(int argc, char** argv) {
       "// Generated by vaskel-eval-tables (tools/eval_tables.cpp) from the addends\n"
       "// in eval_tables.h and the step-by-step rule; regenerate it when either\n"
       "// changes. Do not edit.\n";
-  text += "constexpr uint32_t kRankSlotCount = " + std::to_string(slots) + ";\n";
-  text += "alignas(64) const uint16_t kRowOffset[kRowCount] = {\n" + initialiser(offset, 12) + "};\n";
-  text += "alignas(64) const uint32_t kRankValue[kRankSlotCount] = {\n" + initialiser(slotValue, 12) + "};\n";
+  text += "constexpr uint32_t kSevenSlotCount = " + std::to_string(seven.value.size()) + ";\n";
+  text += "constexpr uint32_t kFewerSlotCount = " + std::to_string(fewer.value.size()) + ";\n";
+  text += "alignas(64) const uint16_t kSevenRowOffset[kRowCount] = {\n" + initialiser(seven.offset, 12) + "};\n";
+  text += "alignas(64) const uint32_t kSevenValue[kSevenSlotCount] = {\n" + initialiser(seven.value, 12) + "};\n";
+  text += "alignas(64) const uint16_t kFewerRowOffset[kRowCount] = {\n" + initialiser(fewer.offset, 12) + "};\n";
+  text += "alignas(64) const uint32_t kFewerValue[kFewerSlotCount] = {\n" + initialiser(fewer.value, 12) + "};\n";
   text += "alignas(64) const uint32_t kFlushValue[8192] = {\n" + initialiser(flushValue, 12) + "};\n";
-  if (slots > 2 * 65536) {
-    std::fprintf(stderr, "%u slots: the row offsets no longer fit 16 bits\n", slots);
-    return 1;
-  }
   if (!vaskel::tools::writeText(path, text)) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return 1;
   }
-  std::printf("%zu keys in %u slots (%.1f%% full), %d rows: %s\n", keys.size(), slots, 100.0 * keys.size() / slots,
-              kRowCount, path.c_str());
+  for (int t = 0; t < 2; ++t) {
+    const Placed& p = t == 0 ? seven : fewer;
+    std::printf("%s: %zu keys in %zu slots (%.1f%% full)\n", t == 0 ? "seven cards" : "fewer cards", keys[t].size(),
+                p.value.size(), 100.0 * keys[t].size() / p.value.size());
+  }
+  std::printf("%d rows: %s\n", kRowCount, path.c_str());
   return 0;
 }

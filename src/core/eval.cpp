@@ -14,7 +14,7 @@ namespace eval_detail {
 namespace {
 constexpr std::array<uint64_t, 52> makeCardKeys() {
   std::array<uint64_t, 52> k{};
-  for (int c = 0; c < 52; ++c) k[c] = rankAddend(c >> 2) + (uint64_t{1} << (32 + 4 * (c & 3)));
+  for (int c = 0; c < 52; ++c) k[c] = cardKey(c);
   return k;
 }
 constexpr std::array<uint64_t, 52> makeSuitBits() {
@@ -141,7 +141,7 @@ HandValue evaluateHandSlow(const Card* cards, int n) { return evaluateHandRefere
 // ---- tables ---------------------------------------------------------------
 
 namespace eval_detail {
-#include "core/eval_tables.inc"  // kRankSlotCount, kRowOffset, kRankValue, kFlushValue
+#include "core/eval_tables.inc"  // kSevenRowOffset, kSevenValue, kFewerRowOffset, kFewerValue, kFlushValue
 }  // namespace eval_detail
 
 // ---- descriptions -----------------------------------------------------------

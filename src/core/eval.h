@@ -3,13 +3,11 @@
 // Hand value = category << 20 | r0 << 16 | r1 << 12 | r2 << 8 | r3 << 4 | r4,
 // ranks 0..12 (12 = ace); a greater value is a stronger hand, equal values tie.
 //
-// Fast path: every card adds a constant to a 64-bit key whose low 25 bits are
-// a rank key (the sum of per-rank addends, unique for any multiset of up to 7
-// cards; bits 25..27 take its carries) and whose bits 32..47 are four suit
-// counters pre-loaded with 3, so bit 3 of a counter flags five or more cards
-// of a suit. Non-flush hands are one lookup in a dense table on the rank key
-// (eval_tables.h); flushes look up the flush suit's 13-bit rank mask. The
-// incremental form also carries the suit masks (suit s in bits 16s..16s+12).
+// Fast path: every card adds a constant to a 64-bit hand key that carries the
+// rank key, four suit counters and a card counter (eval_tables.h). Non-flush
+// hands are one lookup in a dense table on the rank key, one table for seven
+// cards and one for fewer; flushes look up the flush suit's 13-bit rank mask.
+// The incremental form also carries the suit masks (suit s in bits 16s..16s+12).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -40,13 +38,17 @@ constexpr int rankField(HandValue v, int i) { return static_cast<int>((v >> (16 
 namespace eval_detail {
 extern const uint64_t kCardKey[52];
 extern const uint64_t kCardSuitBits[52];
-constexpr uint64_t kKeyInit = uint64_t{0x3333} << 32;
-constexpr uint64_t kFlushBits = uint64_t{0x8888} << 32;
 // Index of the suit holding five or more cards, given kFlushBits & key.
-inline int flushSuit(uint64_t flags) { return __builtin_ctzll(flags >> 35) >> 2; }
-// The flush suit's rank mask, computed inline so that the cards' address does
-// not escape (callers' loops keep their partial sums in registers).
+inline int flushSuit(uint64_t flags) { return __builtin_ctzll(flags) >> 2; }
+// The flush suit's rank mask. Inline, so that a caller's local card array
+// stays in registers (its loops keep their partial sums there); a buffer whose
+// size the compiler cannot see is read again through an opaque pointer, so
+// that the common path need not hold its cards in registers past the flush
+// test. Neither changes the result.
 inline HandValue evaluateFlush(const Card* cards, int n, uint64_t key) {
+  if (__builtin_object_size(cards, 0) == static_cast<size_t>(-1)) __asm__("" : "+r"(cards));
+  // The flush flags are taken again here, so that the common path only tests them.
+  __asm__("" : "+r"(key));
   // Exactly one suit can hold five of at most seven cards.
   const int s = flushSuit(key & kFlushBits);
   uint32_t mask = 0;
@@ -56,7 +58,7 @@ inline HandValue evaluateFlush(const Card* cards, int n, uint64_t key) {
 }
 }  // namespace eval_detail
 
-// Incremental form for enumerations: start from handKeyInit(), add each
+// Incremental form for enumerations: start from HandKey(), add each
 // card's key and suit bits, then evaluate. Valid for up to 7 cards.
 struct HandKey {
   uint64_t key = eval_detail::kKeyInit;
@@ -67,9 +69,12 @@ struct HandKey {
 };
 
 inline HandValue evaluateKey(const HandKey& k) {
-  if (uint64_t flags = k.key & eval_detail::kFlushBits) [[unlikely]]
-    return eval_detail::lookupFlushInline((k.suits >> (16 * eval_detail::flushSuit(flags))) & 0x1FFF);
-  return eval_detail::lookupRanksInline(static_cast<uint32_t>(k.key));
+  using namespace eval_detail;
+  // One test on the common path: seven cards and no flush.
+  if (!(k.key & (kFlushBits | kFewerCardsBit))) [[likely]]
+    return lookupSevenInline(k.key);
+  if (uint64_t flags = k.key & kFlushBits) return lookupFlushInline((k.suits >> (16 * flushSuit(flags))) & 0x1FFF);
+  return lookupFewerInline(k.key);
 }
 
 // Best five-card hand from the cards; with fewer than five cards the missing
@@ -83,7 +88,7 @@ inline HandValue evaluateHand(const Card* cards, int n) {
   for (int i = 0; i < n; ++i) key += eval_detail::kCardKey[cards[i]];
   if (key & eval_detail::kFlushBits) [[unlikely]]
     return eval_detail::evaluateFlush(cards, n, key);
-  return eval_detail::lookupRanksInline(static_cast<uint32_t>(key));
+  return n == 7 ? eval_detail::lookupSevenInline(key) : eval_detail::lookupFewerInline(key);
 }
 inline HandValue evaluateHand(const std::vector<Card>& cards) {
   return evaluateHand(cards.data(), static_cast<int>(cards.size()));
