@@ -155,5 +155,83 @@ TEST(DecisionRecord, JsonRoundTripAndWrongShapedEntriesDropped) {
   EXPECT_TRUE(parseDecisionLog("{\"a\":1}").empty());
 }
 
+
+// A recorded hand in its stored form with one verdict per entry of `losses`,
+// at event indexes 3, 4, ...; a negative loss makes a verdict the log skips.
+Json handRecord(int64_t id, const std::vector<double>& losses) {
+  Json verdicts = Json::array();
+  for (size_t i = 0; i < losses.size(); ++i) {
+    Json v{{"evaluated", true}, {"evLossBB", std::max(0.0, losses[i])}, {"close", false}, {"kind", "open"},
+           {"label", "BTN open"}, {"hand", "K9o"}, {"taken", "Fold"}, {"best", "Raise to 2.2 BB"},
+           {"bestFreqs", "raise 100%"}, {"exact", true}, {"source", "solveur"}, {"street", 0}, {"handId", id},
+           {"pos", "BTN"}, {"nPlayers", 6}, {"cls", 120}, {"cat", "fold"}, {"effBB", 31.5},
+           {"solverFreqs", {0.0004, 0, 0.9996, 0}}, {"passiveName", "limp"}, {"raiseToBB", 2.2},
+           {"evByCat", {{"fold", 0}, {"raise", 0.456}}}};
+    if (losses[i] < 0) v.erase("cls");
+    verdicts.push_back(Json{{"at", 3 + i}, {"v", v}});
+  }
+  return Json{{"id", id}, {"verdicts", verdicts}, {"text", "long hand history"}};
+}
+
+TEST(DecisionLog, ReadsOnlyVerdictsWithCategoryFrequenciesPositionAndClass) {
+  Json rec = handRecord(7, {0.4, -1, 0});
+  rec["verdicts"][2]["v"]["evaluated"] = false;
+  auto ds = decisionsFromHand(rec, "t:1", 5000);
+  ASSERT_EQ(ds.size(), 1u);
+  const DecisionRecord& d = ds[0];
+  EXPECT_EQ(d.tid, "t:1");
+  EXPECT_EQ(d.hid, 7);
+  EXPECT_EQ(d.at, 3);
+  EXPECT_EQ(d.t, 5000);
+  EXPECT_EQ(d.n, 6);
+  EXPECT_DOUBLE_EQ(d.eff, 31.5);
+  EXPECT_DOUBLE_EQ(d.f[kRaise], 1.0);  // rounded to 0.001
+  EXPECT_DOUBLE_EQ(d.f[kFold], 0.0);
+  EXPECT_EQ(d.pn, "limp");
+  ASSERT_TRUE(d.ev);
+  EXPECT_DOUBLE_EQ(*(*d.ev)[kRaise], 0.46);
+  EXPECT_FALSE((*d.ev)[kPassive]);
+  EXPECT_EQ(d.rz, 2.2);
+  EXPECT_FALSE(d.icm);
+  EXPECT_TRUE(d.mistake());
+}
+
+TEST(DecisionLog, ResumingTwiceAddsAHandOnceAndKeepsItsLeakHand) {
+  std::vector<DecisionRecord> log;
+  std::vector<LeakHand> hands;
+  const Json a = handRecord(1, {0.3, 0}), b = handRecord(2, {1.2});
+  for (int resume = 0; resume < 3; ++resume) {
+    EXPECT_EQ(appendHandDecisions(log, hands, "t:1", a, 100), resume == 0 ? 2 : 0);
+    EXPECT_EQ(appendHandDecisions(log, hands, "t:1", b, 100), resume == 0 ? 1 : 0);
+  }
+  // The same hand ids in another tournament are other decisions.
+  EXPECT_EQ(appendHandDecisions(log, hands, "t:2", a, 100), 2);
+  EXPECT_EQ(log.size(), 5u);
+  ASSERT_EQ(hands.size(), 3u);
+  EXPECT_EQ(hands[0].key, "t:1|2");
+  EXPECT_DOUBLE_EQ(hands[0].loss, 1.2);
+  EXPECT_EQ(hands[1].key, "t:1|1");
+  EXPECT_EQ(hands[1].rec["text"], "");
+  EXPECT_EQ(hands[1].rec["verdicts"], a["verdicts"]);
+  // Stored and read back, nothing changes.
+  auto log2 = parseDecisionLog(decisionLogJson(log).dump());
+  auto hands2 = parseLeakHands(leakHandsJson(hands).dump());
+  EXPECT_EQ(appendHandDecisions(log2, hands2, "t:1", b, 200), 0);
+  EXPECT_EQ(log2.size(), 5u);
+  EXPECT_EQ(hands2.size(), 3u);
+}
+
+TEST(DecisionLog, KeepsTheLast6000RecordsAndThe150CostliestHands) {
+  std::vector<DecisionRecord> log;
+  std::vector<LeakHand> hands;
+  for (int h = 0; h < 3100; ++h) appendHandDecisions(log, hands, "t:1", handRecord(h, {0.01 * (h % 400), 0}), h);
+  ASSERT_EQ(log.size(), kDecisionLogCap);
+  EXPECT_EQ(log.front().hid, 100);  // 6200 added, the first 200 dropped
+  EXPECT_EQ(log.back().hid, 3099);
+  ASSERT_EQ(hands.size(), kLeakHandsCap);
+  EXPECT_DOUBLE_EQ(hands.front().loss, 3.99);
+  for (size_t i = 1; i < hands.size(); ++i) EXPECT_GE(hands[i - 1].loss, hands[i].loss);
+}
+
 }  // namespace
 }  // namespace vaskel
