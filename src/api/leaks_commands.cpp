@@ -45,6 +45,8 @@
 //                               markers: [Text]}], summary: Text}}
 #include "api/args.h"
 #include "training/leaks.h"
+#include "training/leaks_report.h"
+#include "core/json_text.h"
 
 namespace vaskel::api {
 
@@ -67,6 +69,40 @@ void registerLeaksCommands(Registry& r) {
     std::vector<LeakHand> hands = parseLeakHands(textArg(args, "hands"));
     const int added = appendHandDecisions(log, hands, tkey, *record, t);
     return Json{{"log", decisionLogJson(log).dump()}, {"hands", leakHandsJson(hands).dump()}, {"added", added}};
+  });
+
+  r.add("leaks.report", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(period, argInt(args, "period", 0, 30, 30));
+    if (period != 0 && period != 7 && period != 30) return argError("period", "7, 30 ou 0", "7, 30 or 0");
+    VASKEL_TRY(now, argNumber(args, "now"));
+    VASKEL_TRY(tz, argInt(args, "tzOffsetMin", -24 * 60, 24 * 60, 0));
+    LeakReportInput in;
+    in.log = parseDecisionLog(textArg(args, "log"));
+    in.hands = parseLeakHands(textArg(args, "hands"));
+    in.icmLog = parseIcmLog(textArg(args, "icmLog"));
+    if (auto learn = parseJson(textArg(args, "learn")); learn && learn->is_object()) in.learn = std::move(*learn);
+    in.periodDays = period;
+    in.now = now;
+    in.tzOffsetMin = tz;
+    return leakReport(in);
+  });
+
+  r.add("leaks.replay", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(record, argField(args, "record"));
+    auto decision = decisionFrom(*record);
+    if (!decision) return argError("record", "décision illisible", "unreadable decision");
+    int cat = -1;
+    if (args.contains("cat") && !args["cat"].is_null()) {
+      VASKEL_TRY(name, argString(args, "cat"));
+      cat = leakCatIndex(name);
+      if (cat < 0) return argError("cat", "fold, passive, raise ou allin", "fold, passive, raise or allin");
+    }
+    VASKEL_TRY(tz, argInt(args, "tzOffsetMin", -24 * 60, 24 * 60, 0));
+    const std::string key = leakHandKey(decision->tid, decision->hid);
+    Json hand = nullptr;
+    for (const LeakHand& h : parseLeakHands(textArg(args, "hands")))
+      if (h.key == key) hand = h.rec;
+    return leakReplay(*decision, cat, hand, tz);
   });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <cctype>
 #include <set>
 
 #include "coach/verdict.h"
@@ -360,6 +361,42 @@ std::vector<SpotLine> spotLines(const std::vector<const DecisionRecord*>& record
     return a.n > b.n;
   });
   return lines;
+}
+
+int bestCategory(const std::string& bestLabel) {
+  std::string s = bestLabel;
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto starts = [&](std::string_view p) { return s.compare(0, p.size(), p) == 0; };
+  if (starts("fold")) return kFold;
+  if (starts("tapis") || starts("all-in")) return kAllin;
+  if (starts("relance") || starts("mise") || starts("raise") || starts("bet")) return kRaise;
+  return kPassive;
+}
+
+ReplayGrade replayGrade(const DecisionRecord& r, int cat) {
+  ReplayGrade g;
+  g.best = bestCategory(r.best);
+  if (cat < 0 || cat > 3) return g;
+  if (r.ev && !r.icm && (*r.ev)[cat]) {
+    std::optional<double> top;
+    for (const auto& e : *r.ev)
+      if (e && (!top || *e > *top)) top = e;
+    g.evLoss = std::max(0.0, *top - *(*r.ev)[cat]);
+  }
+  if (cat == g.best) g.right = true;
+  else if (r.icm) g.right = false;
+  else g.right = r.f[cat] >= 0.2 || (g.evLoss && *g.evLoss < kLeakMistakeBB);
+  return g;
+}
+
+std::vector<int> replayButtons(const DecisionRecord& r) {
+  const int played = leakCatIndex(r.cat), best = bestCategory(r.best);
+  std::vector<int> out;
+  for (int c = 0; c < 4; ++c) {
+    if (c == kFold && r.pn == "check") continue;
+    if (c == kFold || r.f[c] > 0.001 || c == played || c == best) out.push_back(c);
+  }
+  return out;
 }
 
 std::string leakNotion(const std::string& kind, int players) {

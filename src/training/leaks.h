@@ -127,6 +127,24 @@ std::vector<SpotLine> spotLines(const std::vector<const DecisionRecord*>& record
 // 8-point gap.
 std::optional<Text> tendencyText(int n, const FreqPair& f, const std::string& pn);
 
+// Replay of a decision. The reference category is the one its `best` label
+// names ("Fold", "Tapis" / "All-in", "Relance" / "Raise" / "Mise" / "Bet ...",
+// anything else passive).
+int bestCategory(const std::string& bestLabel);
+struct ReplayGrade {
+  int best = kFold;
+  bool right = false;
+  std::optional<double> evLoss;  // BB, only with EVs and not judged under ICM
+};
+// Right when `cat` is the reference; else wrong for a decision judged under
+// ICM; else right when the solver plays `cat` at least 20% of the time or it
+// loses less than 0.05 BB.
+ReplayGrade replayGrade(const DecisionRecord& r, int cat);
+// Categories offered, in order: those the solver plays more than 0.1% of the
+// time, the one played and the reference, fold always, except that a spot
+// where the passive action is a check offers no fold.
+std::vector<int> replayButtons(const DecisionRecord& r);
+
 // The learning-path notion that trains a spot kind at a player count, or
 // empty.
 std::string leakNotion(const std::string& kind, int players);
