@@ -77,7 +77,7 @@ void registerLeaksCommands(Registry& r) {
     std::vector<LeakHand> hands = parseLeakHands(textArg(args, "hands"));
     int added = 0;
     for (const Json* rec : records) added += appendHandDecisions(log, hands, tkey, *rec, t);
-    return Json{{"log", decisionLogJson(log).dump()}, {"hands", leakHandsJson(hands).dump()}, {"added", added}};
+    return Json{{"log", decisionLogText(log)}, {"hands", leakHandsJson(hands).dump()}, {"added", added}};
   });
 
   r.add("leaks.report", [](const Json& args) -> Result<Json> {
