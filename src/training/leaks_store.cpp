@@ -1,5 +1,5 @@
 // The decision record's stored form: read from a JSON value or straight from
-// the stored text through SAX events (no tree), and written by hand. Both
+// the stored text (no tree), and written by hand. Both
 // readers go through the same field table and the same checks.
 #include <algorithm>
 #include <cmath>
@@ -21,6 +21,8 @@ enum FieldId : int {
 constexpr const char* kFieldNames[kFieldCount] = {
     "t",     "tid",  "hid", "at",   "kind",  "label", "pos",   "n",   "eff", "hand", "cls", "cat",
     "taken", "best", "bestFreqs", "f", "loss", "close", "exact", "src", "icm", "pn",  "ev",  "rz"};
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 int fieldIndex(std::string_view key) {
   for (int i = 0; i < kFieldCount; ++i)
@@ -110,94 +112,266 @@ Field fieldOf(const Json& v) {
   return f;
 }
 
-// SAX events of the stored log: an array of flat objects whose values are
-// scalars or lists of numbers. Anything deeper marks its field unreadable
-// and is skipped; a top level that is not an array yields nothing.
-class LogReader final : public nlohmann::json_sax<Json> {
+// A reader of the stored log's text, written for its shape (an array of
+// flat objects whose values are scalars or lists of numbers): several times
+// faster than a general JSON tree, which matters in core.wasm for a 2 MB log.
+// Values nested deeper are skipped without recursion; a syntax error makes
+// the whole text unreadable.
+class LogScanner {
  public:
-  std::vector<DecisionRecord> out;
-  bool notALog = false;
+  LogScanner(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
-  bool null() override { return scalar([](Field& f) { f.kind = Field::Null; }); }
-  bool boolean(bool v) override { return scalar([&](Field& f) { f.kind = Field::Bool, f.b = v; }); }
-  bool number_integer(number_integer_t v) override { return number(static_cast<double>(v)); }
-  bool number_unsigned(number_unsigned_t v) override { return number(static_cast<double>(v)); }
-  bool number_float(number_float_t v, const string_t&) override { return number(v); }
-  bool string(string_t& v) override { return scalar([&](Field& f) { f.kind = Field::Str, f.s = std::move(v); }); }
-  bool binary(binary_t&) override { return scalar([](Field& f) { f.kind = Field::Other; }); }
-  bool key(string_t& k) override {
-    if (depth_ == 2) field_ = fieldIndex(k);
-    return true;
-  }
-  bool start_object(std::size_t) override {
-    if (depth_ == 0) notALog = true;
-    if (depth_ == 1) {
-      for (Field& f : fields_) f = Field();
-      field_ = -1;
+  bool read(std::vector<DecisionRecord>& out) {
+    ws();
+    if (!eat('[')) return false;
+    ws();
+    if (eat(']')) return atEnd();
+    Fields fields;
+    for (;;) {
+      ws();
+      if (peek() == '{') {
+        for (Field& f : fields) f = Field();
+        if (!object(fields)) return false;
+        if (auto r = fromFields(fields)) out.push_back(std::move(*r));
+      } else if (!skipValue()) {
+        return false;
+      }
+      ws();
+      if (eat(',')) continue;
+      if (eat(']')) return atEnd();
+      return false;
     }
-    if (depth_ == 2) mark(Field::Other);
-    if (depth_ == 3) markList();
-    ++depth_;
-    return !notALog;
-  }
-  bool end_object() override {
-    if (--depth_ == 1)
-      if (auto r = fromFields(fields_)) out.push_back(std::move(*r));
-    return true;
-  }
-  bool start_array(std::size_t) override {
-    if (depth_ == 2 && field_ >= 0) {
-      fields_[field_] = Field();
-      fields_[field_].kind = Field::List;
-    } else if (depth_ == 3) {
-      markList();
-    }
-    ++depth_;
-    return true;
-  }
-  bool end_array() override {
-    --depth_;
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    out.clear();
-    return false;
   }
 
  private:
-  Fields fields_;
-  int field_ = -1;  // field of the current key, -1 for an unknown key
-  int depth_ = 0;   // 1 inside the log, 2 inside an entry, 3 inside a field's list
+  const char* p_;
+  const char* end_;
+  std::string key_;
 
-  template <class Set>
-  bool scalar(Set set) {
-    if (depth_ == 0) notALog = true;
-    if (depth_ == 2 && field_ >= 0) {
-      fields_[field_] = Field();
-      set(fields_[field_]);
-    }
-    if (depth_ == 3) {
-      Field tmp;
-      set(tmp);
-      if (tmp.kind == Field::Null) listPush(std::nullopt);
-      else markList();
-    }
-    return !notALog;
+  char peek() const { return p_ < end_ ? *p_ : '\0'; }
+  bool eat(char c) {
+    if (p_ < end_ && *p_ == c) return ++p_, true;
+    return false;
   }
-  bool number(double v) {
-    if (depth_ == 3) {
-      listPush(v);
+  void ws() {
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+  bool atEnd() {
+    ws();
+    return p_ == end_;
+  }
+  bool literal(std::string_view word) {
+    if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+    p_ += word.size();
+    return true;
+  }
+  static void utf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  bool hex4(uint32_t& v) {
+    if (end_ - p_ < 4) return false;
+    v = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = *p_++;
+      v <<= 4;
+      if (c >= '0' && c <= '9') v |= static_cast<uint32_t>(c - '0');
+      else if (c >= 'a' && c <= 'f') v |= static_cast<uint32_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F') v |= static_cast<uint32_t>(c - 'A' + 10);
+      else return false;
+    }
+    return true;
+  }
+  // A string after its opening quote; `out` null to skip it.
+  bool string(std::string* out) {
+    if (out) out->clear();
+    for (;;) {
+      const char* run = p_;
+      while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20) ++p_;
+      if (out) out->append(run, p_);
+      if (p_ >= end_ || static_cast<unsigned char>(*p_) < 0x20) return false;
+      if (*p_++ == '"') return true;
+      if (p_ >= end_) return false;
+      const char e = *p_++;
+      char c = 0;
+      switch (e) {
+        case '"': c = '"'; break;
+        case '\\': c = '\\'; break;
+        case '/': c = '/'; break;
+        case 'b': c = '\b'; break;
+        case 'f': c = '\f'; break;
+        case 'n': c = '\n'; break;
+        case 'r': c = '\r'; break;
+        case 't': c = '\t'; break;
+        case 'u': {
+          uint32_t u = 0;
+          if (!hex4(u)) return false;
+          if (u >= 0xD800 && u < 0xDC00) {
+            uint32_t lo = 0;
+            if (!literal("\\u") || !hex4(lo) || lo < 0xDC00 || lo > 0xDFFF) return false;
+            u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
+          } else if (u >= 0xDC00 && u < 0xE000) {
+            return false;
+          }
+          if (out) utf8(*out, u);
+          continue;
+        }
+        default: return false;
+      }
+      if (out) out->push_back(c);
+    }
+  }
+  // A number in JSON's grammar. Plain decimals of at most 15 digits are
+  // exact as mantissa / 10^k (both exactly representable, one rounding);
+  // anything else goes through strtod.
+  bool number(double& v) {
+    const char* start = p_;
+    const bool neg = eat('-');
+    const char* intStart = p_;
+    if (peek() == '0') ++p_;
+    else if (peek() >= '1' && peek() <= '9') while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    else return false;
+    const char* intEnd = p_;
+    const char* fracStart = p_;
+    const char* fracEnd = p_;
+    if (eat('.')) {
+      fracStart = p_;
+      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+      if (p_ == fracStart) return false;
+      fracEnd = p_;
+    }
+    bool exp = false;
+    if (peek() == 'e' || peek() == 'E') {
+      exp = true;
+      ++p_;
+      if (peek() == '+' || peek() == '-') ++p_;
+      const char* e = p_;
+      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+      if (p_ == e) return false;
+    }
+    const long frac = fracEnd - fracStart;
+    if (!exp && (intEnd - intStart) + frac <= 15) {
+      int64_t mant = 0;
+      for (const char* q = intStart; q < intEnd; ++q) mant = mant * 10 + (*q - '0');
+      for (const char* q = fracStart; q < fracEnd; ++q) mant = mant * 10 + (*q - '0');
+      v = static_cast<double>(mant) / kPow10[frac];
+      if (neg) v = -v;
       return true;
     }
-    return scalar([&](Field& f) { f.kind = Field::Num, f.x = v; });
+    const std::string buf(start, p_);
+    v = std::strtod(buf.c_str(), nullptr);
+    return std::isfinite(v);
   }
-  void mark(Field::Kind k) {
-    if (field_ >= 0) fields_[field_] = Field(), fields_[field_].kind = k;
+  // Any value, nested to any depth, without recursion.
+  bool skipValue() {
+    int depth = 0;
+    do {
+      ws();
+      const char c = peek();
+      if (c == '{' || c == '[') {
+        ++p_, ++depth;
+      } else if (c == '}' || c == ']') {
+        if (depth == 0) return false;
+        ++p_, --depth;
+      } else if (c == '"') {
+        ++p_;
+        if (!string(nullptr)) return false;
+      } else if (c == ',' || c == ':') {
+        if (depth == 0) return false;
+        ++p_;
+      } else if (c == 't') {
+        if (!literal("true")) return false;
+      } else if (c == 'f') {
+        if (!literal("false")) return false;
+      } else if (c == 'n') {
+        if (!literal("null")) return false;
+      } else {
+        double v = 0;
+        if (!number(v)) return false;
+      }
+    } while (depth > 0);
+    return true;
   }
-  void listPush(std::optional<double> v) {
-    if (field_ >= 0 && fields_[field_].kind == Field::List) fields_[field_].list.push_back(v);
+  // A scalar into `f`, a list of numbers into `f`, anything else marks it.
+  bool value(Field& f) {
+    ws();
+    const char c = peek();
+    f = Field();
+    if (c == '"') {
+      ++p_;
+      f.kind = Field::Str;
+      return string(&f.s);
+    }
+    if (c == 't' || c == 'f') {
+      f.kind = Field::Bool;
+      f.b = c == 't';
+      return literal(c == 't' ? "true" : "false");
+    }
+    if (c == 'n') {
+      f.kind = Field::Null;
+      return literal("null");
+    }
+    if (c == '{') {
+      f.kind = Field::Other;
+      return skipValue();
+    }
+    if (c == '[') {
+      ++p_;
+      f.kind = Field::List;
+      ws();
+      if (eat(']')) return true;
+      for (;;) {
+        ws();
+        const char e = peek();
+        if (e == 'n') {
+          if (!literal("null")) return false;
+          f.list.push_back(std::nullopt);
+        } else if (e == '-' || (e >= '0' && e <= '9')) {
+          double x = 0;
+          if (!number(x)) return false;
+          f.list.push_back(x);
+        } else {
+          f.kind = Field::Other;
+          if (!skipValue()) return false;
+        }
+        ws();
+        if (eat(',')) continue;
+        return eat(']');
+      }
+    }
+    f.kind = Field::Num;
+    return number(f.x);
   }
-  void markList() { mark(Field::Other); }
+  bool object(Fields& fields) {
+    ++p_;  // '{'
+    ws();
+    if (eat('}')) return true;
+    Field ignored;
+    for (;;) {
+      ws();
+      if (!eat('"') || !string(&key_)) return false;
+      ws();
+      if (!eat(':')) return false;
+      const int i = fieldIndex(key_);
+      if (!value(i >= 0 ? fields[i] : ignored)) return false;
+      ws();
+      if (eat(',')) continue;
+      return eat('}');
+    }
+  }
 };
 
 void appendEscaped(std::string& out, const std::string& s) {
@@ -217,16 +391,33 @@ void appendEscaped(std::string& out, const std::string& s) {
   out.push_back('"');
 }
 
-// The shortest of 15 or 17 significant digits that reads back as `x`.
+// The fewest decimals (up to 6) whose decimal text reads back as exactly `x`,
+// else 17 significant digits. With at most 15 digits in all, m / 10^k is one
+// correctly rounded division, which is what any reader of the text computes.
 void appendNumber(std::string& out, double x) {
   if (!std::isfinite(x)) x = 0;
-  char buf[32];
-  if (std::floor(x) == x && std::fabs(x) < 1e15) {
-    std::snprintf(buf, sizeof buf, "%.0f", x);
-  } else {
-    std::snprintf(buf, sizeof buf, "%.15g", x);
-    if (std::strtod(buf, nullptr) != x) std::snprintf(buf, sizeof buf, "%.17g", x);
+  const double ax = std::fabs(x);
+  for (int k = 0; k <= 6 && ax < 1e9; ++k) {
+    const double m = std::round(ax * kPow10[k]);
+    if (m >= 1e15 || m / kPow10[k] != ax) continue;
+    char digits[24];
+    int n = 0;
+    for (auto v = static_cast<int64_t>(m); v > 0 || n <= k; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+    if (x < 0 && m > 0) out.push_back('-');
+    for (int i = n - 1; i >= 0; --i) {
+      out.push_back(digits[i]);
+      if (i == k && k > 0) out.push_back('.');
+    }
+    return;
   }
+  if (ax >= 1e9 && ax < 1e15 && std::floor(ax) == ax) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", x);
+    out += buf;
+    return;
+  }
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.17g", x);
   out += buf;
 }
 
@@ -243,10 +434,10 @@ std::optional<DecisionRecord> decisionFrom(const Json& j) {
 }
 
 std::vector<DecisionRecord> parseDecisionLog(std::string_view text) {
-  LogReader reader;
-  reader.out.reserve(std::min<size_t>(kDecisionLogCap, text.size() / 200 + 1));
-  if (!Json::sax_parse(text.begin(), text.end(), &reader) || reader.notALog) return {};
-  return std::move(reader.out);
+  std::vector<DecisionRecord> out;
+  out.reserve(std::min<size_t>(kDecisionLogCap, text.size() / 200 + 1));
+  if (!LogScanner(text).read(out)) return {};
+  return out;
 }
 
 std::string decisionLogText(const std::vector<DecisionRecord>& log) {

@@ -143,10 +143,13 @@ TEST(DecisionRecord, JsonRoundTripAndWrongShapedEntriesDropped) {
   r.hand = "A5s";
   r.cls = 40;
   r.pn = "limp";
-  r.ev = std::array<std::optional<double>, 4>{0.0, std::nullopt, 1.25, -0.5};
+  r.ev = std::array<std::optional<double>, 4>{0.0, std::nullopt, 1.25, -0.35};
   r.rz = 2.5;
   r.label = "BTN \"open\" \\ à 2,5 BB\n";
   r.loss = 0.1 + 0.2;  // needs 17 digits
+  r.eff = 22.46;
+  r.t = 1797811200000.5;
+  r.f = {1e-7, 0.333, 123456.789012, 0};
   Json good = decisionJson(r);
   // Wrong-shaped entries among good ones: not an object, fields missing, an
   // unknown category, a nested value where a number belongs, an array.
