@@ -51,6 +51,7 @@ const Registry& registry() {
     registerRangesCommands(reg);
     registerPreflopDrillCommands(reg);
     registerLearnCommands(reg);
+    registerLeaksCommands(reg);
     return reg;
   }();
   return r;
