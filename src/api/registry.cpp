@@ -50,6 +50,8 @@ const Registry& registry() {
     registerSheetsCommands(reg);
     registerRangesCommands(reg);
     registerPreflopDrillCommands(reg);
+    registerLearnCommands(reg);
+    registerLeaksCommands(reg);
     return reg;
   }();
   return r;
