@@ -50,6 +50,7 @@ const Registry& registry() {
     registerSheetsCommands(reg);
     registerRangesCommands(reg);
     registerPreflopDrillCommands(reg);
+    registerLearnQuestionCommands(reg);
     return reg;
   }();
   return r;
