@@ -537,7 +537,7 @@ ExplainBlock fullRangeBlock(const SolverSpot& spot) {
   blk.title = {"La range complète à ce spot", "The full range in this spot"};
   const std::string who = seatName(spot.players, spot.node->p);
   blk.lines.push_back(both([&](Lang l) {
-    return frEn(l, "Sur toutes les mains de ", "Over every hand of the ") + who + frEn(l, " qui arrivent ici : ", " that reaches this spot: ") +
+    return who + frEn(l, ", sur toutes les mains qui arrivent ici : ", ", over every hand that reaches this spot: ") +
            inLang(actionSplitText(spot), l) + ".";
   }));
   return blk;

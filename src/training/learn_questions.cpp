@@ -26,6 +26,8 @@ constexpr double kCallScale = 0.6;   // s of the call weights, BB
 constexpr int kQuestionTries = 4;
 constexpr int kSolverSpotTries = 6;
 constexpr double kMinSolverReach = 0.02;
+// Stored EVs are floats on a 0.05 BB grid below the best: compare with slack.
+constexpr double kEvTolerance = 1e-6;
 
 const std::vector<double> kNineDepths = {15, 20, 25, 30, 40, 50, 60, 80, 100};
 
@@ -329,7 +331,7 @@ ChoiceAnswer solverAnswer(const std::vector<double>& freq, const std::vector<dou
   for (size_t i = 1; i < ev.size(); ++i)
     if (ev[i] > ev[a.best]) a.best = static_cast<int>(i);
   for (size_t i = 0; i < ev.size(); ++i)
-    if (freq[i] >= 0.1 - 1e-9 || ev[i] >= ev[a.best] - 0.05 - 1e-9) a.correct.push_back(static_cast<int>(i));
+    if (freq[i] >= 0.1 - kEvTolerance || ev[i] >= ev[a.best] - 0.05 - kEvTolerance) a.correct.push_back(static_cast<int>(i));
   return a;
 }
 
