@@ -386,13 +386,6 @@ std::optional<LearnQuestion> solverQuestionAt(Rng& rng, const std::string& notio
 
 // ---- generators --------------------------------------------------------------------
 
-const std::vector<std::string>& questionNotions() {
-  static const std::vector<std::string> ids = {"pot-odds",        "call-shove", "push-hu",      "hu-bb-defense",   "hu-sb-first",
-                                               "hu-bb-vs-limp",   "hu-vs-3bet", "open-6max",    "bb-defense-6max", "push-multi",
-                                               "open-9max",       "vs-open-9max", "bb-defense-9max", "icm-basics", "icm-call"};
-  return ids;
-}
-
 bool needsSolverData(std::string_view notion) { return solverRule(notion) != nullptr; }
 
 std::optional<LearnQuestion> generateQuestion(Rng& rng, std::string_view notion) {

@@ -10,6 +10,7 @@
 #include "icm/icm.h"
 #include "strategy/preflop/coach_data.h"
 #include "strategy/pushfold/pushfold.h"
+#include "training/learn_catalogue.h"
 #include "training/learn_questions.h"
 
 namespace vaskel {
@@ -235,7 +236,8 @@ TEST(LearnSolver, AcceptableAnswersAndBest) {
 
 TEST(LearnSolver, QuestionsReadTheStoredSolution) {
   if (!hasCoachData()) GTEST_SKIP() << "no preflop.bin";
-  for (const std::string& notion : questionNotions()) {
+  for (const LearnNotion& n : learnNotions()) {
+    const std::string& notion = n.id;
     if (!needsSolverData(notion)) continue;
     for (double seed = 0; seed < 6; ++seed) {
       const LearnQuestion q = question(notion, seed);
@@ -296,11 +298,23 @@ TEST(LearnSolver, SpotPathReachAndPot) {
   }
 }
 
+TEST(LearnQuestions, EveryCatalogueNotionHasAGenerator) {
+  if (!hasCoachData()) GTEST_SKIP() << "no preflop.bin";
+  Rng rng(3);
+  for (const LearnNotion& n : learnNotions()) {
+    const std::optional<LearnQuestion> q = makeQuestion(rng, n.id);
+    ASSERT_TRUE(q.has_value()) << n.id;
+    EXPECT_EQ(q->notion, n.id);
+    EXPECT_FALSE(q->context.fr.empty() || q->context.en.empty() || q->source.en.empty()) << n.id;
+    EXPECT_FALSE(q->demo.empty()) << n.id;
+    EXPECT_GE(q->choices.size(), 2u) << n.id;
+  }
+}
+
 TEST(LearnQuestions, MissingSolverDataGivesNoQuestionAndEmptyExams) {
   setCoachData({});
   Rng rng(7);
-  for (const std::string& notion : questionNotions())
-    EXPECT_EQ(makeQuestion(rng, notion).has_value(), !needsSolverData(notion)) << notion;
+  for (const LearnNotion& n : learnNotions()) EXPECT_EQ(makeQuestion(rng, n.id).has_value(), !needsSolverData(n.id)) << n.id;
   EXPECT_TRUE(drawExam(rng, {{"hu-sb-first", 4}, {"hu-bb-vs-limp", 3}, {"hu-vs-3bet", 3}}).empty());
   const std::vector<LearnQuestion> part = drawExam(rng, {{"pot-odds", 2}, {"call-shove", 3}, {"hu-bb-defense", 2}});
   EXPECT_EQ(part.size(), 5u);
