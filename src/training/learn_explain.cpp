@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "coach/coach_text.h"
+#include "coach/seat_names.h"
 #include "core/equity.h"
 #include "core/format.h"
 #include "icm/icm.h"
@@ -331,12 +332,7 @@ std::string raiseName(int level, Lang l) {
 
 std::string seatName(int players, int seat) {
   if (players == 2) return seat == 0 ? "SB" : "BB";
-  if (seat == players - 1) return "BB";
-  if (seat == players - 2) return "SB";
-  static const char* kNames[] = {"BTN", "CO", "HJ", "LJ", "MP", "UTG+1", "UTG"};
-  const int index = players - 3 - seat;  // chairs before the button
-  if (index == players - 3 && index >= 2) return "UTG";
-  return kNames[std::clamp(index, 0, 6)];
+  return seatPositionName(players, seat);
 }
 
 Text roleText(int players, int seat) {
