@@ -309,6 +309,7 @@ void lesson32(Builder& b) {
     const double width = b.fig(tag + "_openWidth", comboShare(raise));
     const double eq = b.fig(tag + "_k9o", equityVsRange(k9, raise));
     const double defend = b.fig(tag + "_defend", playedShare(v));
+    b.fig(tag + "_toCall", v.toCall);
     splitFigures(b, tag, v);
     const Text split = actionSplit(v);
     b.line([&](Lang l) {
@@ -414,6 +415,8 @@ void lesson51(Builder& b) {
   const double total = stacks[0] + stacks[1] + stacks[2];
   double pool = 0;
   for (double x : kIcmPayouts) pool += x;
+  b.fig("stackA", stacks[0]);
+  b.fig("stackC", stacks[2]);
   b.fig("totalChips", total);
   b.fig("pool", pool);
   const char* names[] = {"A", "B", "C"};
@@ -435,6 +438,7 @@ void lesson52(Builder& b) {
   const std::vector<double> stacks = {5000, 9000, 18000};
   const double blinds = 1000;
   const char* names[] = {"A", "B"};
+  b.fig("blinds", blinds);
   for (int hero : {0, 1}) {
     const int other = 1 - hero;
     const std::string who = names[hero];
