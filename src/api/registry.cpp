@@ -51,6 +51,7 @@ const Registry& registry() {
     registerRangesCommands(reg);
     registerPreflopDrillCommands(reg);
     registerLearnDemoCommands(reg);
+    registerLearnQuestionCommands(reg);
     return reg;
   }();
   return r;

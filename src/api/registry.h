@@ -60,5 +60,6 @@ void registerRangePanelCommands(Registry& r);
 void registerRangesCommands(Registry& r);
 void registerPreflopDrillCommands(Registry& r);
 void registerLearnDemoCommands(Registry& r);
+void registerLearnQuestionCommands(Registry& r);
 
 }  // namespace vaskel::api
