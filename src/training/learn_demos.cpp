@@ -416,9 +416,12 @@ void lesson52(Builder& b) {
   const char* names[] = {"A", "B"};
   b.fig("blinds", blinds);
   for (int hero : {0, 1}) {
-    b.append(chipsVsIcmBlock(stacks, kIcmPayouts, hero, shover, blinds));
-    const IcmCallFigures f = icmCallFigures(stacks, kIcmPayouts, hero, shover, blinds);
     const std::string who = names[hero];
+    ExplainBlock blk = chipsVsIcmBlock(stacks, kIcmPayouts, hero, shover, blinds);
+    blk.title.fr += " · " + who + tr(Lang::Fr, " face au tapis de C", "");
+    blk.title.en += " · " + who + tr(Lang::En, "", " facing C's shove");
+    b.append(std::move(blk));
+    const IcmCallFigures f = icmCallFigures(stacks, kIcmPayouts, hero, shover, blinds);
     b.fig("risk" + who, f.risk);
     b.fig("fold" + who, f.fold);
     b.fig("win" + who, f.win);
