@@ -52,6 +52,8 @@ const Registry& registry() {
     registerPreflopDrillCommands(reg);
     registerLearnDemoCommands(reg);
     registerLearnQuestionCommands(reg);
+    registerLearnCommands(reg);
+    registerLeaksCommands(reg);
     return reg;
   }();
   return r;

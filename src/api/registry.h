@@ -61,5 +61,7 @@ void registerRangesCommands(Registry& r);
 void registerPreflopDrillCommands(Registry& r);
 void registerLearnDemoCommands(Registry& r);
 void registerLearnQuestionCommands(Registry& r);
+void registerLearnCommands(Registry& r);
+void registerLeaksCommands(Registry& r);
 
 }  // namespace vaskel::api

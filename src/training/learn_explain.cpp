@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "coach/coach_text.h"
+#include "coach/seat_names.h"
 #include "core/equity.h"
 #include "core/format.h"
 #include "icm/icm.h"
@@ -322,21 +323,11 @@ bool pathTo(const SolverTree& tree, const NodeRef& at, int target, std::vector<s
   return false;
 }
 
-std::string raiseName(int level, Lang l) {
-  if (level == 0) return frEn(l, "relance à ", "raises to ");
-  return std::to_string(level + 2) + frEn(l, "-bet à ", "-bets to ");
-}
-
 }  // namespace
 
 std::string seatName(int players, int seat) {
   if (players == 2) return seat == 0 ? "SB" : "BB";
-  if (seat == players - 1) return "BB";
-  if (seat == players - 2) return "SB";
-  static const char* kNames[] = {"BTN", "CO", "HJ", "LJ", "MP", "UTG+1", "UTG"};
-  const int index = players - 3 - seat;  // chairs before the button
-  if (index == players - 3 && index >= 2) return "UTG";
-  return kNames[std::clamp(index, 0, 6)];
+  return seatPositionName(players, seat);
 }
 
 Text roleText(int players, int seat) {
@@ -402,18 +393,24 @@ Text actionsBefore(const SolverSpot& spot) {
     std::string s;
     for (size_t i = 0; i < acts.size(); ++i) {
       const SolverMove& m = *acts[i];
-      std::string part = seatName(n, m.seat) + " ";
+      // The hero's own earlier actions are told in the second person.
+      const bool me = m.seat == spot.node->p;
+      std::string part = me ? frEn(l, "tu ", "you ") : seatName(n, m.seat) + " ";
       switch (m.action) {
-        case Action::Limp: part += frEn(l, "complète (limp)", "limps"); break;
-        case Action::Call: part += frEn(l, "paye ", "calls ") + bb(m.size, l); break;
+        case Action::Limp: part += me ? frEn(l, "complètes (limp)", "limp") : frEn(l, "complète (limp)", "limps"); break;
+        case Action::Call: part += (me ? frEn(l, "paies ", "call ") : frEn(l, "paye ", "calls ")) + bb(m.size, l); break;
         case Action::Check: part += "check"; break;
-        case Action::Allin: part += frEn(l, "fait tapis (", "shoves (") + bb(m.size, l) + ")"; break;
-        case Action::Raise: part += raiseName(m.level, l) + bb(m.size, l); break;
+        case Action::Allin: part += (me ? frEn(l, "fais tapis (", "shove (") : frEn(l, "fait tapis (", "shoves (")) + bb(m.size, l) + ")"; break;
+        case Action::Raise:
+          if (m.level == 0) part += (me ? frEn(l, "relances à ", "raise to ") : frEn(l, "relance à ", "raises to ")) + bb(m.size, l);
+          else part += std::to_string(m.level + 2) + (me ? frEn(l, "-bet à ", "-bet to ") : frEn(l, "-bet à ", "-bets to ")) + bb(m.size, l);
+          break;
         case Action::Fold: break;
       }
       s += (i == 0 ? "" : ", ") + part;
     }
     if (acts.front() != &spot.path.front()) s = frEn(l, "Les premiers joueurs se couchent, ", "The first players fold, ") + s;
+    else s = upperFirst(s);
     const bool foldsAfter = spot.path.back().action == Action::Fold;
     s += foldsAfter ? frEn(l, ", les autres se couchent jusqu’à toi.", ", the others fold to you.") : ".";
     return s;
@@ -537,7 +534,7 @@ ExplainBlock fullRangeBlock(const SolverSpot& spot) {
   blk.title = {"La range complète à ce spot", "The full range in this spot"};
   const std::string who = seatName(spot.players, spot.node->p);
   blk.lines.push_back(both([&](Lang l) {
-    return frEn(l, "Sur toutes les mains de ", "Over every hand of the ") + who + frEn(l, " qui arrivent ici : ", " that reaches this spot: ") +
+    return who + frEn(l, ", sur toutes les mains qui arrivent ici : ", ", over every hand that reaches this spot: ") +
            inLang(actionSplitText(spot), l) + ".";
   }));
   return blk;
