@@ -50,6 +50,7 @@ const Registry& registry() {
     registerSheetsCommands(reg);
     registerRangesCommands(reg);
     registerPreflopDrillCommands(reg);
+    registerLearnDemoCommands(reg);
     registerLearnQuestionCommands(reg);
     registerLearnCommands(reg);
     registerLeaksCommands(reg);
