@@ -395,7 +395,12 @@ export class LobbyCtrl {
   // The learning path tab; null without the core.
   learn(): LearnCtrl | null {
     if (!trainingAvailable()) return null;
-    return (this.learnCtrl ??= new LearnCtrl(coreLearnApi, this.redraw));
+    if (!this.learnCtrl) {
+      this.learnCtrl = new LearnCtrl(coreLearnApi, this.redraw);
+      // The browser tests read the question on screen (its best choice) through this.
+      (globalThis as { __vaskelLearn?: LearnCtrl }).__vaskelLearn = this.learnCtrl;
+    }
+    return this.learnCtrl;
   }
 
   // The Final table tab; null without the core.

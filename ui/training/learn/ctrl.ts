@@ -138,6 +138,14 @@ export class LearnCtrl {
     return this.home.chapters.some((c) => c.read.includes(lesson));
   }
 
+  // The question on screen, if any.
+  current(): Question | null {
+    const s = this.screen;
+    if (s.kind === 'lesson') return s.practice?.q ?? null;
+    if (s.kind === 'exam' || s.kind === 'review') return s.questions[s.i] ?? null;
+    return null;
+  }
+
   goHome = (): void => {
     this.screen = { kind: 'home' };
     this.home = this.computeHome();
