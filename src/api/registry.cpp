@@ -50,6 +50,7 @@ const Registry& registry() {
     registerSheetsCommands(reg);
     registerRangesCommands(reg);
     registerPreflopDrillCommands(reg);
+    registerLearnDemoCommands(reg);
     return reg;
   }();
   return r;
