@@ -106,10 +106,10 @@ describe('the learning path', () => {
     expect(await page.locator('.lp-demo').innerText()).toMatch(/\d+%/);
     expect(await page.locator('[data-mark]').count()).toBe(1);
     const q = await best(page);
-    const wrong = await page.evaluate((b) => {
+    const wrong = await page.evaluate(() => {
       const c = (globalThis as unknown as { __vaskelLearn: { current(): { correct: number[]; choices: unknown[] } } }).__vaskelLearn.current()!;
       return c.choices.findIndex((_, i) => !c.correct.includes(i));
-    }, q);
+    });
     await page.keyboard.press(String((wrong >= 0 ? wrong : q) + 1));
     const verdict = await page.locator('.lp-verdict').innerText();
     if (wrong >= 0) {

@@ -111,10 +111,14 @@ export interface ExamResult {
   lines: Text[];
 }
 
-export type Demo =
-  | { blocks: Block[]; figures: Record<string, number> }
-  | { missing: 'solver' }
-  | { error: Text };
+// A lesson's demonstration. Without the stored solutions it needs, or when
+// its calculation fails, `blocks` holds the single block that says so.
+export interface Demo {
+  blocks: Block[];
+  figures: Record<string, number>;
+  missing?: 'solver';
+  error?: Text;
+}
 
 export type Activity = 'practice' | 'exam' | 'review';
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Catalogue, Home, LearnApi, Question, RngFrom } from './api';
+import type { Catalogue, Demo, Home, LearnApi, Question, RngFrom } from './api';
 import { choiceMark, gradeOf, LearnCtrl, leakNoteOf, type LearnStore } from './ctrl';
 
 const T = (s: string) => ({ fr: s, en: s });
@@ -69,9 +69,9 @@ function fakeApi(due: string[] = []) {
     due: () => due,
     question: (notion, from) => ({ question: notion === 'hu-sb-first' ? null : question(notion, ++draws), state: next(from) }),
     exam: (_chapter, from) => ({ questions: [question('pot-odds', 1), question('push-hu', 2), question('pot-odds', 3), question('push-hu', 4)], state: next(from) }),
-    demo: (lesson) => {
+    demo: (lesson): Demo => {
       if (lesson === '1-3') throw new Error('equity table absent');
-      if (lesson === '2-1') return { missing: 'solver' };
+      if (lesson === '2-1') return { missing: 'solver', blocks: [{ title: T('Solver data missing'), lines: [] }], figures: {} };
       return { blocks: [{ title: T('Equity needed'), lines: [T('5 ÷ 20 = 25%')] }], figures: { needed: 0.25 } };
     },
   };
@@ -118,7 +118,8 @@ describe('the learning path controller', () => {
     expect(f.log.filter((x) => x.startsWith('read'))).toEqual(['read 1-1']);
     expect(store.written.length).toBe(2);
     // The next lesson's demonstration throws: its message, and no number.
-    expect(ctrl.screen).toMatchObject({ kind: 'lesson', index: 1, demo: { kind: 'error', message: 'equity table absent' } });
+    expect(ctrl.screen).toMatchObject({ kind: 'lesson', index: 1, demo: { kind: 'error', figures: {} } });
+    expect(JSON.stringify(ctrl.screen.kind === 'lesson' && ctrl.screen.demo.blocks)).toContain('The calculation could not be done (equity table absent).');
     ctrl.nextLesson();
     expect(f.log.slice(-1)).toEqual(['read 1-3']);
     expect(ctrl.screen.kind).toBe('home');
@@ -128,7 +129,7 @@ describe('the learning path controller', () => {
   it('shows the solver-missing demonstration and no exercise where the data is absent', () => {
     const ctrl = new LearnCtrl(fakeApi().api, () => {}, memoryStore(), () => 1000, 7);
     ctrl.openLesson('2-1');
-    expect(ctrl.screen).toMatchObject({ kind: 'lesson', demo: { kind: 'missing' }, practice: null });
+    expect(ctrl.screen).toMatchObject({ kind: 'lesson', demo: { kind: 'missing', blocks: [{ title: T('Solver data missing'), lines: [] }] }, practice: null });
   });
 
   it('runs an exam: every answer recorded at once, the result computed at the last answer, missed notions listed once', () => {

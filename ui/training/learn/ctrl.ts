@@ -25,7 +25,11 @@ export interface Asked {
   picked: number | null;
 }
 
-export type DemoState = { kind: 'blocks'; blocks: Block[]; figures: Record<string, number> } | { kind: 'missing' } | { kind: 'error'; message: Text | string };
+export interface DemoState {
+  kind: 'blocks' | 'missing' | 'error';
+  blocks: Block[];
+  figures: Record<string, number>;
+}
 
 export interface LessonScreen {
   kind: 'lesson';
@@ -180,11 +184,17 @@ export class LearnCtrl {
   private demoOf(id: string): DemoState {
     try {
       const d = this.api.demo(id);
-      if ('blocks' in d) return { kind: 'blocks', blocks: d.blocks, figures: d.figures };
-      if ('missing' in d) return { kind: 'missing' };
-      return { kind: 'error', message: d.error };
+      return { kind: d.missing ? 'missing' : d.error ? 'error' : 'blocks', blocks: d.blocks, figures: d.figures };
     } catch (e) {
-      return { kind: 'error', message: e instanceof Error ? e.message : String(e) };
+      const why = e instanceof Error ? e.message : String(e);
+      const block = {
+        title: { fr: 'Données indisponibles', en: 'Data unavailable' },
+        lines: [{
+          fr: `Le calcul n’a pas pu être fait (${why}). La leçon n’affiche aucun chiffre plutôt que d’en inventer un.`,
+          en: `The calculation could not be done (${why}). The lesson shows no number rather than making one up.`,
+        }],
+      };
+      return { kind: 'error', blocks: [block], figures: {} };
     }
   }
 

@@ -151,22 +151,10 @@ function Back({ ctrl, text }: { ctrl: LearnCtrl; text: string }) {
 
 function DemoView({ s }: { s: LessonScreen }) {
   const d = s.demo;
-  if (d.kind === 'missing') {
+  if (d.kind !== 'blocks') {
     return (
-      <div class="lp-block lp-unavailable" data-demo="missing">
-        <h4>{t('Données du solveur absentes', 'Solver data missing')}</h4>
-        <p>{t('Les solutions du solveur préflop (preflop.bin) ne sont pas chargées : cette démonstration en a besoin et n’affiche rien sans elles.',
-          'The preflop solver solutions (preflop.bin) are not loaded: this demonstration needs that data and shows nothing without it.')}</p>
-      </div>
-    );
-  }
-  if (d.kind === 'error') {
-    const why = label(d.message);
-    return (
-      <div class="lp-block lp-unavailable" data-demo="error">
-        <h4>{t('Données indisponibles', 'Data unavailable')}</h4>
-        <p>{t(`Le calcul n’a pas pu être fait (${why}). La leçon n’affiche aucun chiffre plutôt que d’en inventer un.`,
-          `The calculation could not be done (${why}). The lesson shows no number rather than making one up.`)}</p>
+      <div class="lp-unavailable" data-demo={d.kind}>
+        <Blocks blocks={d.blocks} />
       </div>
     );
   }
@@ -192,7 +180,7 @@ function LessonView({ ctrl, s }: { ctrl: LearnCtrl; s: LessonScreen }) {
       </div>
       <h1>{tx(s.lesson.title)}</h1>
       <div class="lp-body">
-        {lessonBody(s.lesson.id, s.demo.kind === 'blocks' ? s.demo.figures : null).map((p, i) => (
+        {lessonBody(s.lesson.id, s.demo.figures).map((p, i) => (
           <p key={i}>{p}</p>
         ))}
         {s.lesson.pointer && <p class="lp-pointer">{tx(s.lesson.pointer)}</p>}
