@@ -51,6 +51,8 @@ const Registry& registry() {
     registerRangesCommands(reg);
     registerPreflopDrillCommands(reg);
     registerLearnDemoCommands(reg);
+    registerLearnCommands(reg);
+    registerLeaksCommands(reg);
     return reg;
   }();
   return r;

@@ -60,5 +60,7 @@ void registerRangePanelCommands(Registry& r);
 void registerRangesCommands(Registry& r);
 void registerPreflopDrillCommands(Registry& r);
 void registerLearnDemoCommands(Registry& r);
+void registerLearnCommands(Registry& r);
+void registerLeaksCommands(Registry& r);
 
 }  // namespace vaskel::api
