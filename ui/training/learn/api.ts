@@ -39,43 +39,64 @@ export interface Catalogue {
   chapters: Chapter[];
 }
 
-export interface ChapterState {
-  n: number;
-  open: boolean;
-  examEnabled: boolean;
-  passed: boolean;
-  pill: Text | null; // "Exam passed · 90%", "Best score 60%", or none before any attempt
-  read: string[]; // ids of this chapter's lessons marked read
+export interface LessonState {
+  id: string;
+  number: number; // within the chapter, from 1
+  title: Text;
+  minutes: number;
+  read: boolean;
+  mark: Text; // "✓" when read, else the number
+  minutesText: Text;
 }
 
-export interface DueNote {
+export interface ChapterState {
+  n: number;
+  heading: Text; // "Chapter {n} · {format}"
+  title: Text;
+  intro: Text;
+  open: boolean;
+  passed: boolean;
+  examEnabled: boolean;
+  pill?: Text; // "Exam passed · 90%", "Best score 60%"; none before any attempt
+  lessons: LessonState[];
+  examButton: Text;
+  examHint?: Text; // open, exam disabled until every lesson is read
+  locked?: Text; // closed
+}
+
+export interface DueItem {
   notion: string;
   label: Text;
   note: Text;
+  leak: boolean;
 }
 
 export interface ReviewCard {
-  count: number; // notions due now
-  title: Text | null; // "{k} concept(s) to review today"
-  due: DueNote[]; // the first six
-  button: Text | null; // "Review ({m} question(s))"
-  questions: number; // m = min(12, k)
-  empty: Text | null; // the text shown when nothing is due
+  due: number; // notions due now
+  questions: number; // min(12, due)
+  items: DueItem[]; // the first six
+  next: number | null; // the next future due time, ms
+  heading?: Text; // with due notions
+  button?: Text;
+  empty?: Text; // without
+  nextText?: Text; // " Next review: {date}.", the page puts in the date of `next`
 }
 
 export interface ConceptRow {
   notion: string;
   label: Text;
-  chapter: number;
+  chapter: number; // 0 for a notion the catalogue does not know
   seen: number;
   success: Text; // whole percentage or "—"
   box: Text; // "{box + 1} / 6" or "—"
-  next: Text; // "now", a date, or "not seen yet"
+  state: 'now' | 'later' | 'unseen';
+  due: number;
+  next?: Text; // except "later", whose date the page writes
 }
 
 export interface Home {
-  chapters: ChapterState[];
   review: ReviewCard;
+  chapters: ChapterState[];
   concepts: ConceptRow[];
 }
 
@@ -108,7 +129,10 @@ export interface ExamResult {
   progress: string;
   passed: boolean;
   needed: number;
-  lines: Text[];
+  heading: Text; // "Exam · chapter {n}"
+  score: Text; // "{right} / {total} · passed" or "· not yet"
+  outcome: Text; // the unlocked chapter, the path completed, or the answers needed
+  workOn?: Text; // "To work on: …" with the missed concepts
 }
 
 // A lesson's demonstration. Without the stored solutions it needs, or when
@@ -129,7 +153,7 @@ export interface LearnApi {
   home(progress: string, now: number, tzOffsetMin: number): Home;
   answer(progress: string, kind: Activity, notion: string, ok: boolean, now: number, tzOffsetMin: number): string;
   read(progress: string, lesson: string, now: number): string;
-  examDone(progress: string, chapter: number, right: number, total: number, now: number): ExamResult;
+  examDone(progress: string, chapter: number, right: number, total: number, missed: string[], now: number): ExamResult;
   flagLeaks(progress: string, decisions: string, now: number): string;
   due(progress: string, now: number): string[];
   question(notion: string, from: RngFrom): { question: Question | null; state: RngState };
@@ -156,9 +180,12 @@ export const coreLearnApi: LearnApi = {
   answer: (progress, kind, notion, ok, now, tzOffsetMin) =>
     trainingCall<{ progress: string }>('learn.answer', { progress, kind, notion, ok, now, tzOffsetMin }).progress,
   read: (progress, lesson, now) => trainingCall<{ progress: string }>('learn.read', { progress, lesson, now }).progress,
-  examDone: (progress, chapter, right, total, now) => trainingCall<ExamResult>('learn.examDone', { progress, chapter, right, total, now }),
-  flagLeaks: (progress, decisions, now) => trainingCall<{ progress: string }>('learn.flagLeaks', { progress, decisions, now }).progress,
-  due: (progress, now) => trainingCall<{ due: string[] }>('learn.due', { progress, now }).due,
+  examDone: (progress, chapter, right, total, missed, now) => trainingCall<ExamResult>('learn.examDone', { progress, chapter, right, total, missed, now }),
+  flagLeaks: (progress, decisions, now) =>
+    trainingCall<string[]>('commands', {}).includes('learn.flagLeaks')
+      ? trainingCall<{ progress: string }>('learn.flagLeaks', { progress, decisions, now }).progress
+      : progress,
+  due: (progress, now) => trainingCall<{ notions: string[] }>('learn.due', { progress, now }).notions,
   question: (notion, from) => trainingCall<{ question: Question | null; state: RngState }>('learn.question', { notion, ...from }),
   exam: (chapter, from) => trainingCall<{ questions: Question[]; state: RngState }>('learn.exam', { chapter, ...from }),
   demo: (lesson) => trainingCall<Demo>('learn.demo', { lesson }),

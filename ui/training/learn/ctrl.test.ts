@@ -38,9 +38,12 @@ function fakeApi(due: string[] = []) {
     home: (p): Home => {
       const r = parse(p);
       return {
-        chapters: CATALOGUE.chapters.map((c) => ({ n: c.n, open: c.n === 1, examEnabled: c.lessons.every((l) => r.lessons.includes(l.id)), passed: false, pill: null,
-          read: c.lessons.filter((l) => r.lessons.includes(l.id)).map((l) => l.id) })),
-        review: { count: 0, title: null, due: [], button: null, questions: 0, empty: T('') },
+        chapters: CATALOGUE.chapters.map((c) => ({
+          n: c.n, heading: T(''), title: c.title, intro: c.intro, open: c.n === 1, passed: false, examButton: T('Chapter exam'),
+          examEnabled: c.lessons.every((l) => r.lessons.includes(l.id)),
+          lessons: c.lessons.map((l, i) => ({ id: l.id, number: i + 1, title: l.title, minutes: l.minutes, read: r.lessons.includes(l.id), mark: T(''), minutesText: T('') })),
+        })),
+        review: { due: 0, questions: 0, items: [], next: null, empty: T('') },
         concepts: [],
       };
     },
@@ -56,11 +59,11 @@ function fakeApi(due: string[] = []) {
       r.lessons.push(lesson);
       return JSON.stringify(r);
     },
-    examDone: (p, chapter, right, total) => {
-      log.push(`examDone ${chapter} ${right}/${total}`);
+    examDone: (p, chapter, right, total, missed) => {
+      log.push(`examDone ${chapter} ${right}/${total} ${missed.join(',')}`);
       const r = parse(p);
       r.exams.push([chapter, right, total]);
-      return { progress: JSON.stringify(r), passed: right / total >= 0.8, needed: Math.ceil(total * 0.8), lines: [] };
+      return { progress: JSON.stringify(r), passed: right / total >= 0.8, needed: Math.ceil(total * 0.8), heading: T(''), score: T(''), outcome: T('') };
     },
     flagLeaks: (p, decisions) => {
       log.push(`flag ${decisions}`);
@@ -147,7 +150,7 @@ describe('the learning path controller', () => {
     }
     expect(f.log.filter((x) => x.startsWith('answer'))).toEqual([
       'answer exam pot-odds true', 'answer exam push-hu false', 'answer exam pot-odds true', 'answer exam push-hu false']);
-    expect(f.log.slice(-1)).toEqual(['examDone 1 2/4']);
+    expect(f.log.slice(-1)).toEqual(['examDone 1 2/4 push-hu']);
     expect(s).toMatchObject({ right: 2, missed: ['push-hu'], showResult: true });
     expect(JSON.parse(ctrl.progress).exams).toEqual([[1, 2, 4]]);
   });

@@ -139,7 +139,7 @@ export class LearnCtrl {
   }
 
   isRead(lesson: string): boolean {
-    return this.home.chapters.some((c) => c.read.includes(lesson));
+    return this.home.chapters.some((c) => c.lessons.some((l) => l.id === lesson && l.read));
   }
 
   // The question on screen, if any.
@@ -259,7 +259,7 @@ export class LearnCtrl {
     else if (!s.missed.includes(q.notion)) s.missed.push(q.notion);
     this.record('exam', q.notion, ok);
     if (s.i === s.questions.length - 1) {
-      s.result = this.api.examDone(this.progress, s.chapter.n, s.right, s.questions.length, this.now());
+      s.result = this.api.examDone(this.progress, s.chapter.n, s.right, s.questions.length, s.missed, this.now());
       this.save(s.result.progress);
     }
     this.redraw();

@@ -1,8 +1,8 @@
 // The learning path tab: home (review card, chapters, concepts), a lesson
 // with its demonstration and practice, a chapter exam, a spaced review.
-import { t } from '../../app/i18n';
+import { numberLocale, t } from '../../app/i18n';
 import { openSheets } from '../../tournament/sheets/outside';
-import { tx, type Chapter, type ConceptRow, type Text } from './api';
+import { tx, type ChapterState, type ConceptRow, type Text } from './api';
 import { leakNoteOf, type ExamScreen, type LearnCtrl, type LessonScreen, type ReviewScreen } from './ctrl';
 import { lessonBody } from './lessons';
 import { Blocks, QuestionCard } from './question';
@@ -10,17 +10,20 @@ import './learn.css';
 
 const label = (x: Text | string) => (typeof x === 'string' ? x : tx(x));
 
+// "Monday 4 January": long weekday, day and long month in the page's language.
+const longDate = (ms: number) => new Date(ms).toLocaleDateString(numberLocale(), { weekday: 'long', day: 'numeric', month: 'long' });
+
 function ReviewCardView({ ctrl }: { ctrl: LearnCtrl }) {
   const r = ctrl.home.review;
   return (
-    <section class="block lp-review" data-due={r.count}>
+    <section class="block lp-review" data-due={r.due}>
       <h2>{t('Révision espacée', 'Spaced review')}</h2>
-      {r.count > 0 ? (
+      {r.due > 0 ? (
         <>
-          <p class="lp-due-title">{tx(r.title)}</p>
+          <p class="lp-due-title">{tx(r.heading)}</p>
           <ul class="lp-due">
-            {r.due.map((d) => (
-              <li key={d.notion}>
+            {r.items.map((d) => (
+              <li key={d.notion} class={d.leak ? 'leak' : ''}>
                 <span>{tx(d.label)}</span> <span class="muted">{tx(d.note)}</span>
               </li>
             ))}
@@ -30,50 +33,44 @@ function ReviewCardView({ ctrl }: { ctrl: LearnCtrl }) {
           </button>
         </>
       ) : (
-        <p class="muted lp-empty">{tx(r.empty)}</p>
+        <p class="muted lp-empty">
+          {tx(r.empty)}
+          {r.nextText && r.next !== null && tx(r.nextText).replace('{date}', longDate(r.next))}
+        </p>
       )}
     </section>
   );
 }
 
-function ChapterCard({ ctrl, chapter }: { ctrl: LearnCtrl; chapter: Chapter }) {
-  const s = ctrl.chapterState(chapter.n);
-  const open = s?.open ?? false;
+function ChapterCard({ ctrl, chapter }: { ctrl: LearnCtrl; chapter: ChapterState }) {
   return (
-    <section class={`block lp-chapter${open ? '' : ' locked'}`} data-chapter={chapter.n}>
+    <section class={`block lp-chapter${chapter.open ? '' : ' locked'}`} data-chapter={chapter.n}>
       <div class="lp-chapter-head">
-        <div class="eyebrow">{t(`Chapitre ${chapter.n} · ${tx(chapter.format)}`, `Chapter ${chapter.n} · ${tx(chapter.format)}`)}</div>
-        {s?.pill && <span class={`lp-pill${s.passed ? ' passed' : ''}`}>{tx(s.pill)}</span>}
+        <div class="eyebrow">{tx(chapter.heading)}</div>
+        {chapter.pill && <span class={`lp-pill${chapter.passed ? ' passed' : ''}`}>{tx(chapter.pill)}</span>}
       </div>
       <h3>{tx(chapter.title)}</h3>
       <p class="muted">{tx(chapter.intro)}</p>
-      {open ? (
+      {chapter.open ? (
         <>
           <div class="lp-lessons">
-            {chapter.lessons.map((l, i) => {
-              const read = s?.read.includes(l.id) ?? false;
-              return (
-                <button key={l.id} class={`lp-lesson${read ? ' read' : ''}`} data-lesson={l.id} onClick={() => ctrl.openLesson(l.id)}>
-                  <span class="lp-num">{read ? '✓' : i + 1}</span>
-                  <span class="lp-title">{tx(l.title)}</span>
-                  <span class="muted lp-min">{l.minutes} min</span>
-                </button>
-              );
-            })}
+            {chapter.lessons.map((l) => (
+              <button key={l.id} class={`lp-lesson${l.read ? ' read' : ''}`} data-lesson={l.id} onClick={() => ctrl.openLesson(l.id)}>
+                <span class="lp-num">{tx(l.mark)}</span>
+                <span class="lp-title">{tx(l.title)}</span>
+                <span class="muted lp-min">{tx(l.minutesText)}</span>
+              </button>
+            ))}
           </div>
           <div class="lp-exam-row">
-            <button class={s?.examEnabled ? 'primary' : ''} data-exam={chapter.n} disabled={!s?.examEnabled} onClick={() => ctrl.openExam(chapter.n)}>
-              {s?.passed ? t('Repasser l’examen', 'Retake the exam') : t('Examen du chapitre', 'Chapter exam')}
-              {t(' (10 questions)', ' (10 questions)')}
+            <button class={chapter.examEnabled ? 'primary' : ''} data-exam={chapter.n} disabled={!chapter.examEnabled} onClick={() => ctrl.openExam(chapter.n)}>
+              {tx(chapter.examButton)}
             </button>
-            {!s?.examEnabled && <span class="muted">{t('Lis toutes les leçons pour débloquer l’examen.', 'Read every lesson to unlock the exam.')}</span>}
+            {chapter.examHint && <span class="muted">{tx(chapter.examHint)}</span>}
           </div>
         </>
       ) : (
-        <p class="lp-locked">
-          {t(`Verrouillé : réussis l’examen du chapitre ${chapter.n - 1} (au moins 80 %) pour l’ouvrir.`,
-            `Locked: pass the exam of chapter ${chapter.n - 1} (at least 80%) to unlock it.`)}
-        </p>
+        <p class="lp-locked">{tx(chapter.locked)}</p>
       )}
     </section>
   );
@@ -96,13 +93,13 @@ function Concepts({ rows }: { rows: ConceptRow[] }) {
         </thead>
         <tbody>
           {rows.map((r) => (
-            <tr key={r.notion} data-notion={r.notion}>
+            <tr key={r.notion} data-notion={r.notion} data-state={r.state}>
               <td>{tx(r.label)}</td>
-              <td>{r.chapter}</td>
+              <td>{r.chapter > 0 ? r.chapter : '—'}</td>
               <td>{r.seen}</td>
               <td>{tx(r.success)}</td>
               <td>{tx(r.box)}</td>
-              <td>{tx(r.next)}</td>
+              <td>{r.state === 'later' ? longDate(r.due) : tx(r.next)}</td>
             </tr>
           ))}
         </tbody>
@@ -132,7 +129,7 @@ function HomeView({ ctrl }: { ctrl: LearnCtrl }) {
       )}
       <ReviewCardView ctrl={ctrl} />
       <div class="lp-chapters">
-        {ctrl.catalogue.chapters.map((c) => (
+        {ctrl.home.chapters.map((c) => (
           <ChapterCard key={c.n} ctrl={ctrl} chapter={c} />
         ))}
       </div>
@@ -235,18 +232,10 @@ function ExamView({ ctrl, s }: { ctrl: LearnCtrl; s: ExamScreen }) {
     const r = s.result;
     return (
       <div class="tab-page lp-exam-page lp-result" data-result={r.passed ? 'passed' : 'failed'}>
-        <div class="eyebrow">{t(`Examen · chapitre ${n}`, `Exam · chapter ${n}`)}</div>
-        <h1 class={`lp-score ${r.passed ? 'passed' : 'failed'}`}>
-          {r.passed ? t(`${s.right} / ${total} · réussi`, `${s.right} / ${total} · passed`) : t(`${s.right} / ${total} · pas encore`, `${s.right} / ${total} · not yet`)}
-        </h1>
-        {r.lines.map((l, i) => (
-          <p key={i} class="lp-result-line">{tx(l)}</p>
-        ))}
-        {s.missed.length > 0 && (
-          <p class="lp-missed">
-            <strong>{t('À retravailler :', 'To work on:')}</strong> {s.missed.map((m) => label(ctrl.notionLabel(m))).join(' · ')}
-          </p>
-        )}
+        <div class="eyebrow">{tx(r.heading)}</div>
+        <h1 class={`lp-score ${r.passed ? 'passed' : 'failed'}`}>{tx(r.score)}</h1>
+        <p class="lp-outcome">{tx(r.outcome)}</p>
+        {r.workOn && <p class="lp-missed">{tx(r.workOn)}</p>}
         <button class="primary" data-home onClick={ctrl.goHome}>{t('Retour au parcours', 'Back to the learning path')}</button>
       </div>
     );
