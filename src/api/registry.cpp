@@ -53,6 +53,7 @@ const Registry& registry() {
     registerLearnDemoCommands(reg);
     registerLearnCommands(reg);
     registerLeaksCommands(reg);
+    registerLearnQuestionCommands(reg);
     return reg;
   }();
   return r;

@@ -62,5 +62,6 @@ void registerPreflopDrillCommands(Registry& r);
 void registerLearnDemoCommands(Registry& r);
 void registerLearnCommands(Registry& r);
 void registerLeaksCommands(Registry& r);
+void registerLearnQuestionCommands(Registry& r);
 
 }  // namespace vaskel::api
