@@ -33,6 +33,7 @@ Text both(F f) {
 }
 const char* tr(Lang l, const char* fr, const char* en) { return l == Lang::En ? en : fr; }
 std::string bb1(double x, Lang l) { return oneDecimal(x, l) + " BB"; }
+const char* colon(Lang l) { return l == Lang::En ? ": " : " : "; }
 
 int cls(const char* name) {
   const int c = classByName(name);
@@ -138,7 +139,7 @@ void lesson12(Builder& b) {
       {{"AKo", "QQ", "akoQq"}, {"AKo", "22", "ako22"}, {"AKo", "AQo", "akoAqo"}, {"KJo", "76s", "kjo76s"}}};
   for (const auto& p : pairs) {
     const double e = b.fig(p[2], matrixEquity(cls(p[0]), cls(p[1])));
-    b.line([&](Lang l) { return std::string(p[0]) + tr(l, " contre ", " vs ") + p[1] + " : " + pct1(e, l); });
+    b.line([&](Lang l) { return std::string(p[0]) + tr(l, " contre ", " vs ") + p[1] + colon(l) + pct1(e, l); });
   }
   b.block({"Contre la range de tapis de la SB (Nash, tête-à-tête)", "Against the SB's shoving range (Nash, heads-up)"});
   for (double S : {15.0, 8.0}) {
@@ -174,10 +175,15 @@ void lesson13(Builder& b) {
   const Range push = pushChart(S, 0, 2, 0);
   const std::vector<Range> calls = bestResponseCalls(spot, push);
   const int k4 = cls("K4o");
+  // EV = P(fold) x dead money + P(call) x (equity x 2S - (S - 0.5)).
   const double pCall = callShare(k4, calls[0]);
+  const double eq = equityVsRange(k4, calls[0]);
   b.fig("k4oCallWidth", comboShare(calls[0]));
   b.fig("k4oCallChance", pCall);
+  b.fig("k4oFoldChance", 1 - pCall);
   b.fig("k4oDead", spot.dead);
+  b.fig("k4oCallEquity", eq);
+  b.fig("k4oCallBranch", eq * 2 * S - (S - spot.pusherPost));
   b.fig("k4oEv", pushEv(k4, spot, calls));
 }
 
@@ -208,7 +214,7 @@ void lesson14(Builder& b) {
     splitFigures(b, tag, v);
     b.fig(tag + "_defend", playedShare(v));
     const Text split = actionSplit(v);
-    b.line([&](Lang l) { return depthText(S, l) + " : " + (l == Lang::En ? split.en : split.fr); });
+    b.line([&](Lang l) { return depthText(S, l) + colon(l) + (l == Lang::En ? split.en : split.fr); });
   }
 }
 
@@ -222,7 +228,7 @@ void huSplits(Builder& b, const std::string& key, const std::string& prefix, std
     const std::string tag = prefix + std::to_string(static_cast<int>(S));
     splitFigures(b, tag, v);
     const Text split = actionSplit(v);
-    b.line([&](Lang l) { return depthText(S, l) + " : " + (l == Lang::En ? split.en : split.fr); });
+    b.line([&](Lang l) { return depthText(S, l) + colon(l) + (l == Lang::En ? split.en : split.fr); });
   }
 }
 
@@ -278,7 +284,7 @@ void lesson31(Builder& b) {
     splitFigures(b, tag, a);
     const Text split = actionSplit(a);
     b.line([&](Lang l) {
-      return name + " : " + pct(pa, l) + tr(l, " avec ante, ", " with the ante, ") + pct(pz, l) +
+      return name + colon(l) + pct(pa, l) + tr(l, " avec ante, ", " with the ante, ") + pct(pz, l) +
              tr(l, " sans · avec ante : ", " without · with the ante: ") + (l == Lang::En ? split.en : split.fr);
     });
   }
@@ -323,12 +329,16 @@ void lesson33(Builder& b) {
   for (const Seat& s : seats) {
     const double w0 = b.fig(std::string("push") + s.name + "_noAnte", comboShare(pushChart(10, s.position, 9, 0)));
     const double w1 = b.fig(std::string("push") + s.name + "_ante", comboShare(pushChart(10, s.position, 9, 1)));
-    b.line([&](Lang l) { return std::string(s.name) + " : " + pct(w0, l) + " → " + pct(w1, l); });
+    b.line([&](Lang l) { return std::string(s.name) + colon(l) + pct(w0, l) + " → " + pct(w1, l); });
   }
   const PushFoldSpot spot = pushFoldSpot(10, 0, 9, 1);
   const Range push = pushChart(10, 0, 9, 1);
   const std::vector<Range> calls = bestResponseCalls(spot, push);
-  b.fig("a7oEv", pushEv(cls("A7o"), spot, calls));
+  const int a7 = cls("A7o");
+  double nobody = 1;
+  for (const Range& r : calls) nobody *= 1 - callShare(a7, r);
+  b.fig("a7oNobodyCalls", nobody);
+  b.fig("a7oEv", pushEv(a7, spot, calls));
   b.fig("a7oDead", spot.dead);
 }
 
@@ -347,7 +357,7 @@ void lesson41(Builder& b) {
     splitFigures(b, tag + "_20", s);
     const Text split = actionSplit(s);
     b.line([&](Lang l) {
-      return name + " : " + pct(p40, l) + " / " + pct(p20, l) + tr(l, " · à 20 BB : ", " · at 20 BB: ") +
+      return name + colon(l) + pct(p40, l) + " / " + pct(p20, l) + tr(l, " · à 20 BB : ", " · at 20 BB: ") +
              (l == Lang::En ? split.en : split.fr);
     });
   }
@@ -366,7 +376,7 @@ void lesson42(Builder& b) {
     splitFigures(b, tag, v);
     const Text split = actionSplit(v);
     b.line([&](Lang l) {
-      return demoSeatName(n, x) + tr(l, " face à ", " facing ") + demoSeatName(n, e) + " : " + pct(played, l) +
+      return demoSeatName(n, x) + tr(l, " face à ", " facing ") + demoSeatName(n, e) + colon(l) + pct(played, l) +
              tr(l, " jouées (", " played (") + (l == Lang::En ? split.en : split.fr) + ")";
     });
   }
@@ -387,7 +397,7 @@ void lesson43(Builder& b) {
     splitFigures(b, tag, v);
     const Text split = actionSplit(v);
     b.line([&](Lang l) {
-      return std::string(tr(l, "Contre ", "Against ")) + name + tr(l, " : à payer ", ": to call ") + bb1(v.toCall, l) +
+      return std::string(tr(l, "Contre ", "Against ")) + name + colon(l) + tr(l, "à payer ", "to call ") + bb1(v.toCall, l) +
              tr(l, " dans un pot de ", " into a pot of ") + bb1(v.pot, l) + tr(l, ", équité requise ", ", required equity ") +
              pct1(need, l) + tr(l, " · défense ", " · defends ") + pct(defend, l) + " (" +
              (l == Lang::En ? split.en : split.fr) + ")";

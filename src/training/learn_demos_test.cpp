@@ -87,6 +87,7 @@ TEST(LessonDemos, HeadsUpEquitiesAndWidthsComeFromTheMatrixAndTheEquilibrium) {
   const PushFoldSpot spot = pushFoldSpot(8, 0, 2, 0);
   EXPECT_NEAR(g["k4oEv"], pushEvVsBestResponse(cls("K4o"), spot, pushChart(8, 0, 2, 0)), 1e-9);
   EXPECT_DOUBLE_EQ(g["k4oDead"], 1.5);
+  EXPECT_NEAR(g["k4oFoldChance"] * g["k4oDead"] + g["k4oCallChance"] * g["k4oCallBranch"], g["k4oEv"], 1e-9);
 }
 
 TEST(LessonDemos, SolverLessonsReadThePriceAndSplitOfTheStoredNode) {
