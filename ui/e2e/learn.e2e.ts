@@ -26,7 +26,7 @@ function progress(now: number, extra: Record<string, unknown> = {}) {
     exams: {},
     srs: {
       'pot-odds': { box: 2, due: now - DAY, seen: 3, ok: 2, lapses: 0, last: now - 4 * DAY },
-      'push-hu': { box: 1, due: now - DAY, seen: 2, ok: 1, lapses: 1, last: now - 2 * DAY, reason: 'fuite', leakNote: 'SB all-in · 3 errors, 2.4 BB lost' },
+      'push-hu': { box: 1, due: now - DAY, seen: 2, ok: 1, lapses: 1, last: now - 2 * DAY, reason: 'fuite', leakNote: { fr: 'Tapis de la SB · 3 erreurs, 2,4 BB perdues', en: 'SB all-in · 3 errors, 2.4 BB lost' } },
     },
     activity: [],
     ...extra,

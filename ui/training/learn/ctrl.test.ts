@@ -184,7 +184,9 @@ describe('the question marks', () => {
   });
 
   it('reads the leak note of a leak-flagged card only', () => {
-    const p = JSON.stringify({ srs: { a: { reason: 'fuite', leakNote: 'BB defense: 3 errors' }, b: { reason: 'erreur', leakNote: 'x' } } });
-    expect([leakNoteOf(p, 'a'), leakNoteOf(p, 'b'), leakNoteOf(p, 'c'), leakNoteOf('{not json', 'a')]).toEqual(['BB defense: 3 errors', null, null, null]);
+    const note = { fr: 'Défense BB : 3 erreurs', en: 'BB defense: 3 errors' };
+    const p = JSON.stringify({ srs: { a: { reason: 'fuite', leakNote: note }, b: { reason: 'erreur', leakNote: note }, d: { reason: 'fuite', leakNote: 'x' } } });
+    expect(['a', 'b', 'c', 'd'].map((n) => leakNoteOf(p, n))).toEqual([note, null, null, { fr: 'x', en: 'x' }]);
+    expect(leakNoteOf('{not json', 'a')).toBeNull();
   });
 });

@@ -75,11 +75,15 @@ export const pageLearnStore: LearnStore = {
   readDecisions: () => readText(KEY.decisions) ?? '',
 };
 
-// The stored review card's leak note, for the review header's "Why now:".
-export function leakNoteOf(progress: string, notion: string): string | null {
+// The stored review card's leak note, for the review header's "Why now:"
+// (a bilingual pair, or one text for both languages).
+export function leakNoteOf(progress: string, notion: string): Text | null {
   try {
     const card = JSON.parse(progress)?.srs?.[notion];
-    return card && card.reason === 'fuite' && typeof card.leakNote === 'string' && card.leakNote !== '' ? card.leakNote : null;
+    if (!card || card.reason !== 'fuite') return null;
+    const n = card.leakNote;
+    if (typeof n === 'string') return n ? { fr: n, en: n } : null;
+    return n && typeof n.fr === 'string' && typeof n.en === 'string' && (n.fr || n.en) ? { fr: n.fr, en: n.en } : null;
   } catch {
     return null;
   }

@@ -286,7 +286,7 @@ function ReviewView({ ctrl, s }: { ctrl: LearnCtrl; s: ReviewScreen }) {
       <h2>{label(ctrl.notionLabel(q.notion))}</h2>
       {why && (
         <p class="lp-why">
-          <strong>{t('Pourquoi maintenant :', 'Why now:')}</strong> {why}
+          <strong>{t('Pourquoi maintenant :', 'Why now:')}</strong> {tx(why)}
         </p>
       )}
       <Progress done={s.i + (s.picked === null ? 0 : 1)} total={total} />
