@@ -49,7 +49,7 @@ describe('the learning path', () => {
   for (const size of SIZES)
     for (const locale of ['fr-FR', 'en-US']) {
       const l = locale.slice(0, 2);
-      it(`fits at ${size.width}×${size.height} in ${locale}: home, lesson, exam, result and review`, async () => {
+      it(`fits at ${size.width}×${size.height} in ${locale}: home, lesson, review, exam and result`, async () => {
         const now = Date.now();
         const page = await openSeeded(env.browser, env.srv.url, locale, size, { 'vaskel.learn.v1': progress(now) });
         const log = collectConsole(page);
@@ -62,6 +62,13 @@ describe('the learning path', () => {
         await answerBest(page);
         expect(await fits(page)).toEqual([]);
         await page.screenshot({ path: `${SHOTS}learn-lesson-${size.width}-${l}.png`, fullPage: true });
+
+        await page.locator('[data-back]').click();
+        await page.locator('[data-review]').click();
+        await page.locator('.lp-why').waitFor();
+        await page.locator('[data-choice="0"]').click();
+        expect(await fits(page)).toEqual([]);
+        await page.screenshot({ path: `${SHOTS}learn-review-${size.width}-${l}.png`, fullPage: true });
 
         await page.locator('[data-back]').click();
         await page.locator('[data-exam="1"]').click();
@@ -77,12 +84,6 @@ describe('the learning path', () => {
         expect(await fits(page)).toEqual([]);
         await page.screenshot({ path: `${SHOTS}learn-result-${size.width}-${l}.png`, fullPage: true });
 
-        await page.locator('[data-home]').click();
-        await page.locator('[data-review]').click();
-        await page.locator('.lp-why').waitFor();
-        await page.locator('[data-choice="0"]').click();
-        expect(await fits(page)).toEqual([]);
-        await page.screenshot({ path: `${SHOTS}learn-review-${size.width}-${l}.png`, fullPage: true });
         expect(log.appErrors()).toEqual([]);
         await page.close();
       });

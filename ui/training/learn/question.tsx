@@ -1,7 +1,7 @@
 // The question card of the practice, the exam and the review: the situation,
 // the hero's cards, the numbered choices (keys 1..n), then the verdict, the
 // solver's table, the explanation blocks and where the numbers come from.
-import { useEffect } from 'preact/hooks';
+import { useEffect, useRef } from 'preact/hooks';
 import { pct, signedIfNonZero } from '../../app/format';
 import { t } from '../../app/i18n';
 import { CardFace } from '../../tournament/card_view';
@@ -82,8 +82,13 @@ export function QuestionCard({ q, picked, pick, next, nextLabel, eyebrow, explai
   eyebrow?: string;
   explain?: boolean;
 }) {
+  // The listener lives as long as the card and reads the props of the last
+  // render, so that a key pressed right after a redraw acts on what is shown.
+  const live = useRef({ q, picked, pick, next });
+  live.current = { q, picked, pick, next };
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
+      const { q, picked, pick, next } = live.current;
       if (e.ctrlKey || e.metaKey || e.altKey || keyTarget(e.target)) return;
       if (picked === null) {
         const n = Number(e.key);
@@ -98,7 +103,7 @@ export function QuestionCard({ q, picked, pick, next, nextLabel, eyebrow, explai
     };
     addEventListener('keydown', onKey);
     return () => removeEventListener('keydown', onKey);
-  }, [q, picked, pick, next]);
+  }, []);
   const grade = picked === null ? null : gradeOf(q, picked);
   return (
     <section class="lp-question" data-notion={q.notion} data-answered={picked !== null}>
