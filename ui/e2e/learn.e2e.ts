@@ -38,6 +38,12 @@ async function openTab(page: Page): Promise<void> {
   await page.locator('.lp-home').waitFor();
 }
 
+// A choice the question on screen does not accept, or -1.
+const wrongChoice = (page: Page) => page.evaluate(() => {
+  const c = (globalThis as unknown as { __vaskelLearn: { current(): { correct: number[]; choices: unknown[] } } }).__vaskelLearn.current()!;
+  return c.choices.findIndex((_, i) => !c.correct.includes(i));
+});
+
 // Answers the question on screen with its best choice by its number key, then goes on.
 async function answerBest(page: Page): Promise<void> {
   await page.locator('.lp-question[data-answered="false"]').waitFor();
@@ -107,10 +113,7 @@ describe('the learning path', () => {
     expect(await page.locator('.lp-demo').innerText()).toMatch(/\d+%/);
     expect(await page.locator('[data-mark]').count()).toBe(1);
     const q = await best(page);
-    const wrong = await page.evaluate(() => {
-      const c = (globalThis as unknown as { __vaskelLearn: { current(): { correct: number[]; choices: unknown[] } } }).__vaskelLearn.current()!;
-      return c.choices.findIndex((_, i) => !c.correct.includes(i));
-    });
+    const wrong = await wrongChoice(page);
     await page.keyboard.press(String((wrong >= 0 ? wrong : q) + 1));
     const verdict = await page.locator('.lp-verdict').innerText();
     if (wrong >= 0) {
@@ -149,6 +152,23 @@ describe('the learning path', () => {
     expect(await page.locator('[data-chapter="2"] .lp-locked').count()).toBe(0);
     expect(await page.locator('[data-chapter="1"] .lp-pill').innerText()).toBe('Exam passed · 100%');
     expect(await page.locator('[data-exam="1"]').innerText()).toBe('Retake the exam (10 questions)');
+
+    // A failed retake: the missed concepts to work on, and the chapter stays passed.
+    await page.locator('[data-exam="1"]').click();
+    let forced = 0; // questions where every choice is acceptable
+    for (let k = 0; k < 10; ++k) {
+      await page.locator('.lp-question[data-answered="false"]').waitFor();
+      const w = await wrongChoice(page);
+      if (w < 0) forced++;
+      await page.locator('.lp-choice').nth(Math.max(0, w)).click();
+      await page.locator('[data-next]').click();
+    }
+    expect(await page.locator('.lp-score').innerText()).toBe(`${forced} / 10 · not yet`);
+    expect(await page.locator('.lp-result').innerText()).toContain('You need 8 correct answers. Missed concepts are added to tomorrow\'s review.');
+    expect(await page.locator('.lp-missed').innerText()).toMatch(/^To work on: .+ · .+/);
+    await page.locator('[data-home]').click();
+    expect(await page.locator('[data-chapter="1"] .lp-pill').innerText()).toBe('Exam passed · 100%');
+    expect((await stored(page)).exams['1']).toMatchObject({ best: 1, passed: true, attempts: 2 });
     await page.close();
   });
 

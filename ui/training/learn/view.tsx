@@ -231,12 +231,14 @@ function ExamView({ ctrl, s }: { ctrl: LearnCtrl; s: ExamScreen }) {
   if (s.showResult && s.result) {
     const r = s.result;
     return (
-      <div class="tab-page lp-exam-page lp-result" data-result={r.passed ? 'passed' : 'failed'}>
+      <div class="tab-page lp-exam-page">
+        <section class="block lp-result" data-result={r.passed ? 'passed' : 'failed'}>
         <div class="eyebrow">{tx(r.heading)}</div>
         <h1 class={`lp-score ${r.passed ? 'passed' : 'failed'}`}>{tx(r.score)}</h1>
         <p class="lp-outcome">{tx(r.outcome)}</p>
         {r.workOn && <p class="lp-missed">{tx(r.workOn)}</p>}
         <button class="primary" data-home onClick={ctrl.goHome}>{t('Retour au parcours', 'Back to the learning path')}</button>
+        </section>
       </div>
     );
   }
@@ -269,11 +271,13 @@ function ReviewView({ ctrl, s }: { ctrl: LearnCtrl; s: ReviewScreen }) {
   }
   if (s.done) {
     return (
-      <div class="tab-page lp-review-page lp-result" data-review-done>
+      <div class="tab-page lp-review-page">
+        <section class="block lp-result" data-review-done>
         <h1>{t('Révision terminée', 'Review complete')}</h1>
         <p class="lp-score">{`${s.right} / ${total}`}</p>
         <p>{t('Les notions réussies reviendront plus tard, les autres demain.', 'Concepts you got right will come back later, the others tomorrow.')}</p>
         <button class="primary" data-home onClick={ctrl.goHome}>{t('Retour au parcours', 'Back to the learning path')}</button>
+        </section>
       </div>
     );
   }
