@@ -11,6 +11,7 @@
 // Text is {"fr": "...", "en": "..."}. The page keeps `state` between calls.
 #include "api/args.h"
 #include "coach/verdict_json.h"
+#include "training/learn_catalogue.h"
 #include "training/learn_questions.h"
 
 namespace vaskel::api {
@@ -40,18 +41,6 @@ Json learnQuestionJson(const LearnQuestion& q) {
   return j;
 }
 
-// The exam of each chapter: (notion, number of questions), ten in all.
-const std::vector<std::pair<std::string, int>>& examOf(int chapter) {
-  static const std::vector<std::vector<std::pair<std::string, int>>> exams = {
-      {{"pot-odds", 2}, {"call-shove", 3}, {"push-hu", 3}, {"hu-bb-defense", 2}},
-      {{"hu-sb-first", 4}, {"hu-bb-vs-limp", 3}, {"hu-vs-3bet", 3}},
-      {{"open-6max", 4}, {"bb-defense-6max", 3}, {"push-multi", 3}},
-      {{"open-9max", 4}, {"vs-open-9max", 3}, {"bb-defense-9max", 3}},
-      {{"icm-basics", 5}, {"icm-call", 5}},
-  };
-  return exams.at(chapter - 1);
-}
-
 }  // namespace
 
 void registerLearnQuestionCommands(Registry& r) {
@@ -65,7 +54,9 @@ void registerLearnQuestionCommands(Registry& r) {
     VASKEL_TRY(rng, argRng(args));
     VASKEL_TRY(chapter, argInt(args, "chapter", 1, 5));
     Json questions = Json::array();
-    for (const LearnQuestion& q : drawExam(rng, examOf(chapter))) questions.push_back(learnQuestionJson(q));
+    std::vector<std::pair<std::string, int>> entries;
+    for (const LearnExamEntry& e : findLearnChapter(chapter)->exam) entries.emplace_back(e.notion, e.count);
+    for (const LearnQuestion& q : drawExam(rng, entries)) questions.push_back(learnQuestionJson(q));
     return Json{{"questions", questions}, {"state", stateJson(rng.state())}};
   });
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "coach/coach_text.h"
+#include "coach/seat_names.h"
 #include "core/equity.h"
 #include "core/format.h"
 #include "icm/icm.h"
@@ -331,12 +332,7 @@ std::string raiseName(int level, Lang l) {
 
 std::string seatName(int players, int seat) {
   if (players == 2) return seat == 0 ? "SB" : "BB";
-  if (seat == players - 1) return "BB";
-  if (seat == players - 2) return "SB";
-  static const char* kNames[] = {"BTN", "CO", "HJ", "LJ", "MP", "UTG+1", "UTG"};
-  const int index = players - 3 - seat;  // chairs before the button
-  if (index == players - 3 && index >= 2) return "UTG";
-  return kNames[std::clamp(index, 0, 6)];
+  return seatPositionName(players, seat);
 }
 
 Text roleText(int players, int seat) {
@@ -537,7 +533,7 @@ ExplainBlock fullRangeBlock(const SolverSpot& spot) {
   blk.title = {"La range complète à ce spot", "The full range in this spot"};
   const std::string who = seatName(spot.players, spot.node->p);
   blk.lines.push_back(both([&](Lang l) {
-    return frEn(l, "Sur toutes les mains de ", "Over every hand of the ") + who + frEn(l, " qui arrivent ici : ", " that reaches this spot: ") +
+    return who + frEn(l, ", sur toutes les mains qui arrivent ici : ", ", over every hand that reaches this spot: ") +
            inLang(actionSplitText(spot), l) + ".";
   }));
   return blk;

@@ -26,13 +26,10 @@ constexpr double kCallScale = 0.6;   // s of the call weights, BB
 constexpr int kQuestionTries = 4;
 constexpr int kSolverSpotTries = 6;
 constexpr double kMinSolverReach = 0.02;
+// Stored EVs are floats on a 0.05 BB grid below the best: compare with slack.
+constexpr double kEvTolerance = 1e-6;
 
 const std::vector<double> kNineDepths = {15, 20, 25, 30, 40, 50, 60, 80, 100};
-
-Text handContextLine(int cls, const std::vector<Card>& cards) {
-  const std::string name = handClass(cls).name, shown = cardsText(cards);
-  return both([&](Lang l) { return frEn(l, "Tu as ", "You hold ") + shown + " (" + name + ")."; });
-}
 
 // ---- pot odds -------------------------------------------------------------------
 
@@ -110,11 +107,9 @@ std::optional<LearnQuestion> callShoveQuestion(Rng& rng) {
   q.notion = "call-shove";
   q.cards = dealClass(rng, cls);
   q.hand = handClass(cls).name;
-  const Text hand = handContextLine(cls, q.cards);
   q.context = both([&](Lang l) {
-    return frEn(l, "Tête-à-tête, ", "Heads-up, ") + bb(S, l) + frEn(l, " effectifs, sans ante. La SB fait tapis ; tu es en BB. ",
-                                                               " effective, no ante. The SB shoves; you are in the BB. ") +
-           inLang(hand, l);
+    return frEn(l, "Tête-à-tête, ", "Heads-up, ") + bb(S, l) +
+           frEn(l, " effectifs, sans ante. La SB fait tapis ; tu es en BB.", " effective, no ante. The SB shoves; you are in the BB.");
   });
   q.ask = {"Call ou fold ?", "Call or fold?"};
   setPushFoldChoices(q, true, ev[cls]);
@@ -136,14 +131,14 @@ std::optional<LearnQuestion> shoveQuestion(Rng& rng, const std::string& notion, 
   q.notion = notion;
   q.cards = dealClass(rng, cls);
   q.hand = handClass(cls).name;
-  const Text hand = handContextLine(cls, q.cards);
   const Text role = roleText(players, seat);
   q.context = both([&](Lang l) {
     std::string s = inLang(formatText(players), l) + ", " + bb(S, l) + frEn(l, " effectifs, ", " effective, ") +
                     (ante > 0 ? "ante " + bb(ante, l) : std::string(frEn(l, "sans ante", "no ante"))) + ". " + frEn(l, "Tu es ", "You are ") +
-                    inLang(role, l) + ". ";
-    if (players > 2) s += frEn(l, "Tout le monde s’est couché jusqu’à toi. ", "Everyone has folded to you. ");
-    return s + inLang(hand, l);
+                    inLang(role, l) + ".";
+    if (players > 2 && seat > 0) s += frEn(l, " Tout le monde s’est couché jusqu’à toi.", " Everyone has folded to you.");
+    if (seat == 0 && players > 2) s += frEn(l, " Personne n’a encore parlé.", " Nobody has acted yet.");
+    return s;
   });
   q.ask = {"Tapis ou fold ?", "Shove or fold?"};
   setPushFoldChoices(q, false, ev[cls]);
@@ -329,7 +324,7 @@ ChoiceAnswer solverAnswer(const std::vector<double>& freq, const std::vector<dou
   for (size_t i = 1; i < ev.size(); ++i)
     if (ev[i] > ev[a.best]) a.best = static_cast<int>(i);
   for (size_t i = 0; i < ev.size(); ++i)
-    if (freq[i] >= 0.1 - 1e-9 || ev[i] >= ev[a.best] - 0.05 - 1e-9) a.correct.push_back(static_cast<int>(i));
+    if (freq[i] >= 0.1 - kEvTolerance || ev[i] >= ev[a.best] - 0.05 - kEvTolerance) a.correct.push_back(static_cast<int>(i));
   return a;
 }
 
@@ -370,12 +365,11 @@ std::optional<LearnQuestion> solverQuestionAt(Rng& rng, const std::string& notio
   out.notion = notion;
   out.cards = dealClass(rng, cls);
   out.hand = handClass(cls).name;
-  const Text handLine = handContextLine(cls, out.cards);
   const Text role = roleText(spot.players, node.p), before = actionsBefore(spot);
   out.context = both([&](Lang l) {
     return inLang(formatText(spot.players), l) + ", " + bb(spot.depth, l) + frEn(l, " effectifs, ", " effective, ") +
            (spot.ante > 0 ? "ante " + bb(spot.ante, l) : std::string(frEn(l, "sans ante", "no ante"))) + ". " + frEn(l, "Tu es ", "You are ") +
-           inLang(role, l) + ". " + inLang(before, l) + " " + inLang(handLine, l);
+           inLang(role, l) + ". " + inLang(before, l);
   });
   out.ask = {"Que joues-tu ?", "What do you play?"};
   for (size_t a = 0; a < q; ++a) {
@@ -391,13 +385,6 @@ std::optional<LearnQuestion> solverQuestionAt(Rng& rng, const std::string& notio
 }
 
 // ---- generators --------------------------------------------------------------------
-
-const std::vector<std::string>& questionNotions() {
-  static const std::vector<std::string> ids = {"pot-odds",        "call-shove", "push-hu",      "hu-bb-defense",   "hu-sb-first",
-                                               "hu-bb-vs-limp",   "hu-vs-3bet", "open-6max",    "bb-defense-6max", "push-multi",
-                                               "open-9max",       "vs-open-9max", "bb-defense-9max", "icm-basics", "icm-call"};
-  return ids;
-}
 
 bool needsSolverData(std::string_view notion) { return solverRule(notion) != nullptr; }
 

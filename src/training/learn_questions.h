@@ -34,8 +34,7 @@ struct LearnQuestion {
   std::vector<LearnTableRow> table;  // solver questions: one row per choice
 };
 
-// The fifteen notion ids with a generator, in catalogue order.
-const std::vector<std::string>& questionNotions();
+// True for the notions drawn from the stored preflop solutions.
 bool needsSolverData(std::string_view notion);
 
 // One run of the notion's generator; none for an unknown notion or missing data.

@@ -79,3 +79,26 @@ for (const field of ['postflopVerdictMs', 'mathsSectionsMs']) {
   }
   console.log(line.join('   '));
 }
+
+// A learning-path question per call (lesson practice): the page installs the
+// inflated preflop.bin as it does at startup; each notion's first call decodes
+// its stored solutions and is left out of the median.
+installAsset('preflop.bin', inflateRawSync(readFileSync(`${root}data/preflop.bin`)));
+const notions = ['pot-odds', 'call-shove', 'push-hu', 'hu-bb-defense', 'hu-sb-first', 'hu-bb-vs-limp', 'hu-vs-3bet', 'open-6max',
+  'bb-defense-6max', 'push-multi', 'open-9max', 'vs-open-9max', 'bb-defense-9max', 'icm-basics', 'icm-call'];
+const median = (list) => [...list].sort((x, y) => x - y)[Math.floor(list.length / 2)];
+const warm = [];
+const cold = [];
+let state;
+for (const notion of notions) {
+  for (let i = 0; i < 41; i++) {
+    const t0 = performance.now();
+    const r = dispatch('learn.question', state ? { notion, state } : { notion, seed: 1 });
+    const ms = performance.now() - t0;
+    if (!r.question) throw new Error(`learn.question: no ${notion} question in core.wasm`);
+    state = r.state;
+    (i === 0 ? cold : warm).push(ms);
+  }
+}
+console.log(`learn.question through core.wasm, ${notions.length} notions x 40 calls after a first one each`);
+console.log(`  median ${median(warm).toFixed(3)} ms   slowest ${Math.max(...warm).toFixed(3)} ms   first call per notion: median ${median(cold).toFixed(2)} ms, slowest ${Math.max(...cold).toFixed(2)} ms`);
