@@ -8,18 +8,17 @@
 // amounts and EVs, the payouts' unit for ICM values. An unknown lesson id is
 // an argument error.
 #include "api/args.h"
+#include "coach/verdict_json.h"
 #include "training/learn_demos.h"
 
 namespace vaskel::api {
 
 namespace {
 
-Json textJson(const Text& t) { return Json{{"fr", t.fr}, {"en", t.en}}; }
-
-Json blockJson(const DemoBlock& b) {
+Json blockJson(const ExplainBlock& b) {
   Json lines = Json::array();
-  for (const Text& l : b.lines) lines.push_back(textJson(l));
-  return Json{{"title", textJson(b.title)}, {"lines", lines}};
+  for (const Text& l : b.lines) lines.push_back(textToJson(l));
+  return Json{{"title", textToJson(b.title)}, {"lines", lines}};
 }
 
 }  // namespace
@@ -33,11 +32,11 @@ void registerLearnDemoCommands(Registry& r) {
     if (demo->missingSolver)
       return Json{{"missing", "solver"}, {"blocks", Json::array({blockJson(solverMissingBlock())})}, {"figures", figures}};
     if (demo->error)
-      return Json{{"error", textJson(*demo->error)},
+      return Json{{"error", textToJson(*demo->error)},
                   {"blocks", Json::array({blockJson(unavailableBlock(*demo->error))})},
                   {"figures", figures}};
     Json blocks = Json::array();
-    for (const DemoBlock& b : demo->blocks) blocks.push_back(blockJson(b));
+    for (const ExplainBlock& b : demo->blocks) blocks.push_back(blockJson(b));
     for (const auto& [name, value] : demo->figures) figures[name] = value;
     return Json{{"blocks", blocks}, {"figures", figures}};
   });

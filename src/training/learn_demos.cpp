@@ -7,12 +7,11 @@
 #include <map>
 #include <stdexcept>
 
-#include "coach/seat_names.h"
+#include "coach/coach_text.h"
 #include "core/equity.h"
 #include "core/format.h"
 #include "icm/icm.h"
 #include "strategy/pushfold/pushfold.h"
-#include "strategy/pushfold/pushfold_chart.h"
 
 namespace vaskel {
 
@@ -27,10 +26,7 @@ struct DemoFailure : std::runtime_error {
 // Thrown when a stored preflop solution is not loaded.
 struct SolverMissing {};
 
-template <class F>
-Text both(F f) {
-  return Text{f(Lang::Fr), f(Lang::En)};
-}
+Text both(const std::function<std::string(Lang)>& f) { return bothLangs(f); }
 const char* tr(Lang l, const char* fr, const char* en) { return l == Lang::En ? en : fr; }
 std::string bb1(double x, Lang l) { return oneDecimal(x, l) + " BB"; }
 const char* colon(Lang l) { return l == Lang::En ? ": " : " : "; }
@@ -54,13 +50,10 @@ std::shared_ptr<const CoachSolution> solution(int players, double depth, double 
 
 // A seat name as it appears in figure names ("UTG+1" → "UTG1").
 std::string figSeat(int players, int seat) {
-  std::string s = demoSeatName(players, seat);
+  std::string s = seatName(players, seat);
   s.erase(std::remove(s.begin(), s.end(), '+'), s.end());
   return s;
 }
-
-// Share of the 1326 combos a range holds.
-double comboShare(const Range& r) { return rangeWidth(r); }
 
 class Builder {
  public:
@@ -68,11 +61,8 @@ class Builder {
 
   void block(Text title) { demo.blocks.push_back({std::move(title), {}}); }
   void line(Text text) { demo.blocks.back().lines.push_back(std::move(text)); }
-  template <class F>
-  void line(F f) {
-    line(both(f));
-  }
-  void append(DemoBlock b) { demo.blocks.push_back(std::move(b)); }
+  void line(const std::function<std::string(Lang)>& f) { line(both(f)); }
+  void append(ExplainBlock b) { demo.blocks.push_back(std::move(b)); }
   double fig(const std::string& name, double value) {
     if (!std::isfinite(value))
       throw DemoFailure({"valeur non finie pour " + name, "non-finite value for " + name});
@@ -84,37 +74,37 @@ class Builder {
 // Action names used in figure names: "fold", "check", "limp", "call", "raise", "allin".
 std::string actionKey(Action a) { return actionName(a); }
 
-const SolverNodeView viewOf(const CoachSolution& sol, const std::string& key) {
-  auto v = solverNodeView(sol, key);
-  if (!v)
+// The node under `key` of a stored solution; the solution must be loaded.
+SolverSpot spotOf(int players, double depth, double ante, const std::string& key) {
+  solution(players, depth, ante);
+  auto spot = solverSpot(players, depth, ante, key);
+  if (!spot)
     throw DemoFailure({"nœud absent de la solution : " + key, "node missing from the solution: " + key});
-  return *v;
+  return *spot;
 }
-
-double shareOf(const SolverNodeView& v, Action a) {
-  double s = 0;
-  for (size_t i = 0; i < v.node->actions.size(); ++i)
-    if (v.node->actions[i] == a) s += v.share[i];
-  return s;
-}
-
-double playedShare(const SolverNodeView& v) { return 1 - shareOf(v, Action::Fold); }
 
 // Figures of every action's share, "{prefix}_{action}", and the line of the split.
-void splitFigures(Builder& b, const std::string& prefix, const SolverNodeView& v) {
-  for (size_t i = 0; i < v.node->actions.size(); ++i) b.fig(prefix + "_" + actionKey(v.node->actions[i]), v.share[i]);
+void splitFigures(Builder& b, const std::string& prefix, const SolverSpot& v) {
+  const std::vector<double> share = actionSplit(v);
+  for (size_t i = 0; i < v.node->actions.size(); ++i) b.fig(prefix + "_" + actionKey(v.node->actions[i]), share[i]);
 }
 
 std::string depthText(double S, Lang l) { return whole(S, l) + " BB"; }
 
 // ---- the lessons ---------------------------------------------------------------
 
+std::string tag(double S) { return std::to_string(static_cast<int>(S)); }
+
+// The small blind's Nash shove heads-up without ante, as the explanation blocks solve it.
+Range huShove(double S) { return cachedPushFold(S, -1, 2, 0)->push; }
+
 void lesson11(Builder& b) {
   const double pot = 10, bet = 5;
+  b.append(equityNeededBlock(pot, bet));
   b.fig("pot", pot);
   b.fig("bet", bet);
   b.fig("finalPot", pot + 2 * bet);
-  b.fig("needed", bet / (pot + 2 * bet));
+  b.fig("needed", requiredEquity(pot, bet));
   b.block({"Repères : taille de mise → équité requise", "Benchmarks: bet size → required equity"});
   struct Size {
     const char* name;
@@ -127,7 +117,7 @@ void lesson11(Builder& b) {
                                {"threeQuarters", "3/4 du pot", "3/4 pot", 0.75}, {"potSize", "pot", "pot", 1},
                                {"oneHalf", "1,5 pot", "1.5 pot", 1.5},      {"twice", "2 pots", "2 pots", 2}};
   for (const Size& s : sizes) {
-    const double need = b.fig(std::string("bench_") + s.name, s.x / (1 + 2 * s.x));
+    const double need = b.fig(std::string("bench_") + s.name, requiredEquity(1, s.x));
     b.line([&](Lang l) { return std::string(tr(l, s.fr, s.en)) + " → " + pct1(need, l); });
   }
 }
@@ -143,92 +133,88 @@ void lesson12(Builder& b) {
   }
   b.block({"Contre la range de tapis de la SB (Nash, tête-à-tête)", "Against the SB's shoving range (Nash, heads-up)"});
   for (double S : {15.0, 8.0}) {
-    const Range push = pushChart(S, 0, 2, 0);
-    const std::string tag = std::to_string(static_cast<int>(S));
-    const double w = b.fig("width" + tag, comboShare(push));
-    const double k9 = b.fig("k9o" + tag, equityVsRange(cls("K9o"), push));
-    const double a2 = b.fig("a2o" + tag, equityVsRange(cls("A2o"), push));
+    const Range push = huShove(S);
+    const double w = b.fig("width" + tag(S), rangeWidth(push));
+    const double k9 = b.fig("k9o" + tag(S), equityVsRange(cls("K9o"), push));
+    const double a2 = b.fig("a2o" + tag(S), equityVsRange(cls("A2o"), push));
     b.line([&](Lang l) {
       return std::string(tr(l, "À ", "At ")) + depthText(S, l) + tr(l, " la SB pousse ", " the SB shoves ") + pct(w, l) +
              tr(l, " des mains : K9o a ", " of hands: K9o has ") + pct1(k9, l) + tr(l, ", A2o ", ", A2o ") + pct1(a2, l);
     });
   }
-  // The call of Q8o at 10 BB against the Nash shove: to call S - 1 for a pot of 2S.
+  // The call of Q8o at 10 BB against the Nash shove: S - 1 to call for a pot of 2S.
   const double S = 10;
-  const Range push = pushChart(S, 0, 2, 0);
-  const double eq = b.fig("q8oEquity", equityVsRange(cls("Q8o"), push));
-  b.fig("q8oWidth", comboShare(push));
+  const int q8 = cls("Q8o");
+  b.append(callEvHuBlock(S, q8));
+  b.fig("q8oWidth", rangeWidth(huShove(S)));
+  b.fig("q8oEquity", equityVsRange(q8, huShove(S)));
   b.fig("q8oToCall", S - 1);
   b.fig("q8oFinalPot", 2 * S);
   b.fig("q8oNeeded", (S - 1) / (2 * S));
-  b.fig("q8oEv", eq * 2 * S - (S - 1));
+  b.fig("q8oEv", callEvHu(S, q8));
 }
 
 void lesson13(Builder& b) {
   b.block({"Largeur du tapis de Nash de la SB (tête-à-tête, sans ante)", "SB Nash shoving width (heads-up, no ante)"});
   for (double S : {4.0, 6.0, 8.0, 10.0, 12.0, 15.0}) {
-    const double w = b.fig("width" + std::to_string(static_cast<int>(S)), comboShare(pushChart(S, 0, 2, 0)));
+    const double w = b.fig("width" + tag(S), rangeWidth(huShove(S)));
     b.line([&](Lang l) { return depthText(S, l) + " → " + pct(w, l) + tr(l, " des mains", " of hands"); });
   }
-  const double S = 8;
-  const PushFoldSpot spot = pushFoldSpot(S, 0, 2, 0);
-  const Range push = pushChart(S, 0, 2, 0);
-  const std::vector<Range> calls = bestResponseCalls(spot, push);
-  const int k4 = cls("K4o");
   // EV = P(fold) x dead money + P(call) x (equity x 2S - (S - 0.5)).
-  const double pCall = callShare(k4, calls[0]);
-  const double eq = equityVsRange(k4, calls[0]);
-  b.fig("k4oCallWidth", comboShare(calls[0]));
+  const double S = 8;
+  const int k4 = cls("K4o");
+  b.append(shoveEvHuBlock(S, k4));
+  const PushFoldSpot spot = pushFoldSpot(S, -1, 2, 0);
+  const Range calls = bestResponseCalls(spot, huShove(S)).at(0);
+  const double pCall = callShare(k4, calls), eq = equityVsRange(k4, calls);
+  b.fig("k4oCallWidth", rangeWidth(calls));
   b.fig("k4oCallChance", pCall);
   b.fig("k4oFoldChance", 1 - pCall);
   b.fig("k4oDead", spot.dead);
   b.fig("k4oCallEquity", eq);
   b.fig("k4oCallBranch", eq * 2 * S - (S - spot.pusherPost));
-  b.fig("k4oEv", pushEv(k4, spot, calls));
+  b.fig("k4oEv", pushEvVsBestResponse(k4, spot, huShove(S)));
+}
+
+std::string splitLine(const std::string& lead, const SolverSpot& spot, Lang l) {
+  return lead + colon(l) + inLang(actionSplitText(spot), l);
 }
 
 void lesson14(Builder& b) {
   {
-    auto sol = solution(2, 25, 0);
-    const SolverNodeView v = viewOf(*sol, "F0r|1");
+    const SolverSpot v = spotOf(2, 25, 0, "F0r|1");
     const double raise = v.bets[0];
     b.block({"Le prix du call de la BB à 25 BB", "The price of the BB's call at 25 BB"});
     b.fig("raiseTo", raise);
     b.fig("pot", v.pot);
     b.fig("toCall", v.toCall);
     const double need = b.fig("needed", v.toCall / (v.pot + v.toCall));
-    b.line([&](Lang l) { return std::string(tr(l, "La SB relance à ", "The SB raises to ")) + bb1(raise, l); });
+    b.line([&](Lang l) { return std::string(tr(l, "La SB relance à ", "The SB raises to ")) + bb1(raise, l) + "."; });
     b.line([&](Lang l) {
       return std::string(tr(l, "Pot : ", "Pot: ")) + bb1(v.pot, l) + tr(l, " · à payer : ", " · to call: ") + bb1(v.toCall, l);
     });
     b.line([&](Lang l) {
-      return std::string(tr(l, "Équité requise : ", "Required equity: ")) + bb1(v.toCall, l) + " ÷ (" + bb1(v.pot, l) +
-             " + " + bb1(v.toCall, l) + ") = " + pct1(need, l);
+      return std::string(tr(l, "Équité requise : ", "Required equity: ")) + oneDecimal(v.toCall, l) + " ÷ (" +
+             oneDecimal(v.pot, l) + " + " + oneDecimal(v.toCall, l) + ") = " + pct1(need, l);
     });
   }
   b.block({"Ce que fait le solveur (BB face à la relance)", "What the solver does (BB facing the raise)"});
   for (double S : {15.0, 25.0, 40.0}) {
-    auto sol = solution(2, S, 0);
-    const SolverNodeView v = viewOf(*sol, "F0r|1");
-    const std::string tag = "bb" + std::to_string(static_cast<int>(S));
-    splitFigures(b, tag, v);
-    b.fig(tag + "_defend", playedShare(v));
-    const Text split = actionSplit(v);
-    b.line([&](Lang l) { return depthText(S, l) + colon(l) + (l == Lang::En ? split.en : split.fr); });
+    const SolverSpot v = spotOf(2, S, 0, "F0r|1");
+    splitFigures(b, "bb" + tag(S), v);
+    b.fig("bb" + tag(S) + "_defend", playedShare(v));
+    b.line([&](Lang l) { return splitLine(depthText(S, l), v, l); });
   }
 }
 
-// One split per depth of a heads-up node; figures "{prefix}{depth}_{action}".
+// One split per depth of a heads-up node without ante; figures "{prefix}{depth}_{action}".
 void huSplits(Builder& b, const std::string& key, const std::string& prefix, std::initializer_list<double> depths,
               Text title) {
   b.block(std::move(title));
   for (double S : depths) {
-    auto sol = solution(2, S, 0);
-    const SolverNodeView v = viewOf(*sol, key);
-    const std::string tag = prefix + std::to_string(static_cast<int>(S));
-    splitFigures(b, tag, v);
-    const Text split = actionSplit(v);
-    b.line([&](Lang l) { return depthText(S, l) + colon(l) + (l == Lang::En ? split.en : split.fr); });
+    const SolverSpot v = spotOf(2, S, 0, key);
+    splitFigures(b, prefix + tag(S), v);
+    b.line([&](Lang l) { return splitLine(depthText(S, l), v, l); });
   }
 }
 
@@ -244,48 +230,42 @@ void lesson22(Builder& b) {
 void lesson23(Builder& b) {
   solution(2, 40, 0);
   for (double S : {25.0, 50.0, 100.0}) {
-    auto sol = solution(2, S, 0);
-    const SolverNodeView v = viewOf(*sol, "F0r|1-r");
-    const std::string tag = "sb" + std::to_string(static_cast<int>(S));
+    const SolverSpot v = spotOf(2, S, 0, "F0r|1-r");
+    const std::string t = "sb" + tag(S);
     const double open = v.bets[0], three = v.bets[1];
     b.block(both([&](Lang l) { return std::string(tr(l, "Face au 3-bet à ", "Facing the 3-bet at ")) + depthText(S, l); }));
-    b.fig(tag + "_open", open);
-    b.fig(tag + "_threeBet", three);
-    b.fig(tag + "_pot", v.pot);
-    b.fig(tag + "_toCall", v.toCall);
-    const double need = b.fig(tag + "_needed", v.toCall / (v.pot + v.toCall));
-    splitFigures(b, tag, v);
-    b.fig(tag + "_reach", comboShare(v.reach));
-    b.line([&](Lang l) {
-      return std::string(tr(l, "La SB relance à ", "The SB raises to ")) + bb1(open, l) +
-             tr(l, ", la BB 3-bet à ", ", the BB 3-bets to ") + bb1(three, l) + ".";
-    });
+    b.fig(t + "_open", open);
+    b.fig(t + "_threeBet", three);
+    b.fig(t + "_pot", v.pot);
+    b.fig(t + "_toCall", v.toCall);
+    const double need = b.fig(t + "_needed", v.toCall / (v.pot + v.toCall));
+    splitFigures(b, t, v);
+    b.fig(t + "_reach", rangeWidth(v.reach));
+    b.line(actionsBefore(v));
     b.line([&](Lang l) {
       return std::string(tr(l, "Pot : ", "Pot: ")) + bb1(v.pot, l) + tr(l, " · à payer : ", " · to call: ") +
              bb1(v.toCall, l) + tr(l, " · équité requise brute : ", " · raw required equity: ") + pct1(need, l);
     });
-    const Text split = actionSplit(v);
-    b.line([&](Lang l) { return std::string(tr(l, "Solveur : ", "Solver: ")) + (l == Lang::En ? split.en : split.fr); });
+    b.line([&](Lang l) { return splitLine(tr(l, "Solveur", "Solver"), v, l); });
   }
 }
 
 void lesson31(Builder& b) {
   const int n = 6;
   const double S = 40;
-  auto withAnte = solution(n, S, 1);
-  auto noAnte = solution(n, S, 0);
+  solution(n, S, 1);
+  solution(n, S, 0);
   b.block({"Premier à parler à 6 joueurs, 40 BB : part des mains jouées", "First in six-handed at 40 BB: share of hands played"});
   for (int p = 0; p <= 4; ++p) {
     const std::string key = "F" + std::to_string(p);
-    const SolverNodeView a = viewOf(*withAnte, key), z = viewOf(*noAnte, key);
-    const std::string name = demoSeatName(n, p), tag = "open" + figSeat(n, p);
-    const double pa = b.fig(tag + "_ante", playedShare(a));
-    const double pz = b.fig(tag + "_noAnte", playedShare(z));
-    splitFigures(b, tag, a);
-    const Text split = actionSplit(a);
+    const SolverSpot a = spotOf(n, S, 1, key), z = spotOf(n, S, 0, key);
+    const std::string name = seatName(n, p), t = "open" + figSeat(n, p);
+    const double pa = b.fig(t + "_ante", playedShare(a));
+    const double pz = b.fig(t + "_noAnte", playedShare(z));
+    splitFigures(b, t, a);
     b.line([&](Lang l) {
       return name + colon(l) + pct(pa, l) + tr(l, " avec ante, ", " with the ante, ") + pct(pz, l) +
-             tr(l, " sans · avec ante : ", " without · with the ante: ") + (l == Lang::En ? split.en : split.fr);
+             tr(l, " sans · avec ante : ", " without · with the ante: ") + inLang(actionSplitText(a), l);
     });
   }
 }
@@ -294,113 +274,107 @@ void lesson32(Builder& b) {
   needMatrix();
   const int n = 6;
   const double S = 40, ante = 1;
-  auto sol = solution(n, S, ante);
+  solution(n, S, ante);
   const int k9 = cls("K9o");
   b.block({"La BB à 6 joueurs, 40 BB, ante 1 BB, selon l’ouvreur", "The BB six-handed, 40 BB, 1 BB ante, by opener"});
   for (int e = 0; e <= 4; ++e) {
-    const SolverNodeView open = viewOf(*sol, "F" + std::to_string(e));
+    const SolverSpot open = spotOf(n, S, ante, "F" + std::to_string(e));
+    // The opener's raising range: the raise's frequency of each class.
     Range raise = emptyRange();
-    const CoachFigures f = coachNodeFigures(*sol, *open.node, 0);
+    const CoachFigures f = coachNodeFigures(*open.solution, *open.node, 0);
     for (size_t a = 0; a < open.node->actions.size(); ++a)
       if (open.node->actions[a] == Action::Raise)
         for (int c = 0; c < kClassCount; ++c) raise[c] += static_cast<float>(f.range[a][c]);
-    const SolverNodeView v = viewOf(*sol, "F" + std::to_string(e) + "r|" + std::to_string(n - 1));
-    const std::string name = demoSeatName(n, e), tag = "vs" + figSeat(n, e);
-    const double width = b.fig(tag + "_openWidth", comboShare(raise));
-    const double eq = b.fig(tag + "_k9o", equityVsRange(k9, raise));
-    const double defend = b.fig(tag + "_defend", playedShare(v));
-    splitFigures(b, tag, v);
-    const Text split = actionSplit(v);
+    const SolverSpot v = spotOf(n, S, ante, "F" + std::to_string(e) + "r|" + std::to_string(n - 1));
+    const std::string name = seatName(n, e), t = "vs" + figSeat(n, e);
+    const double width = b.fig(t + "_openWidth", rangeWidth(raise));
+    const double eq = b.fig(t + "_k9o", equityVsRange(k9, raise));
+    const double defend = b.fig(t + "_defend", playedShare(v));
+    b.fig(t + "_toCall", v.toCall);
+    splitFigures(b, t, v);
     b.line([&](Lang l) {
-      return name + tr(l, " ouvre ", " opens ") + pct(width, l) + tr(l, " · K9o contre cette range : ", " · K9o against that range: ") +
+      return name + tr(l, " relance ", " raises ") + pct(width, l) + tr(l, " · K9o contre cette range : ", " · K9o against that range: ") +
              pct1(eq, l) + tr(l, " · la BB défend ", " · the BB defends ") + pct(defend, l) + " (" +
-             (l == Lang::En ? split.en : split.fr) + ")";
+             inLang(actionSplitText(v), l) + ")";
     });
   }
 }
 
 void lesson33(Builder& b) {
+  const int n = 9;
+  const double S = 10;
   b.block({"Tapis de Nash à 10 BB, table de 9 : sans ante → ante 1 BB", "Nash shove at 10 BB, nine-handed: no ante → 1 BB ante"});
-  struct Seat {
-    const char* name;
-    int position;
-  };
-  static const Seat seats[] = {{"UTG", 6}, {"LJ", 3}, {"CO", 1}, {"BTN", 0}, {"SB", -1}};
-  for (const Seat& s : seats) {
-    const double w0 = b.fig(std::string("push") + s.name + "_noAnte", comboShare(pushChart(10, s.position, 9, 0)));
-    const double w1 = b.fig(std::string("push") + s.name + "_ante", comboShare(pushChart(10, s.position, 9, 1)));
-    b.line([&](Lang l) { return std::string(s.name) + colon(l) + pct(w0, l) + " → " + pct(w1, l); });
+  for (int seat : {0, 3, 5, 6, 7}) {
+    const int pos = pushFoldPosition(n, seat);
+    const std::string name = seatName(n, seat), t = "push" + figSeat(n, seat);
+    const double w0 = b.fig(t + "_noAnte", rangeWidth(cachedPushFold(S, pos, n, 0)->push));
+    const double w1 = b.fig(t + "_ante", rangeWidth(cachedPushFold(S, pos, n, 1)->push));
+    b.line([&](Lang l) { return name + colon(l) + pct(w0, l) + " → " + pct(w1, l); });
   }
-  const PushFoldSpot spot = pushFoldSpot(10, 0, 9, 1);
-  const Range push = pushChart(10, 0, 9, 1);
-  const std::vector<Range> calls = bestResponseCalls(spot, push);
-  const int a7 = cls("A7o");
+  const int btn = n - 3, a7 = cls("A7o");
+  b.append(multiShoveEvBlock(S, n, btn, 1, a7));
+  const int pos = pushFoldPosition(n, btn);
+  const PushFoldSpot spot = pushFoldSpot(S, pos, n, 1);
   double nobody = 1;
-  for (const Range& r : calls) nobody *= 1 - callShare(a7, r);
+  for (const Range& r : bestResponseCalls(spot, cachedPushFold(S, pos, n, 1)->push)) nobody *= 1 - callShare(a7, r);
   b.fig("a7oNobodyCalls", nobody);
-  b.fig("a7oEv", pushEv(a7, spot, calls));
   b.fig("a7oDead", spot.dead);
+  b.fig("a7oEv", shoveEv(S, n, btn, 1, a7));
 }
 
 void lesson41(Builder& b) {
   const int n = 9;
-  auto deep = solution(n, 40, 1);
-  auto shallow = solution(n, 20, 1);
+  solution(n, 40, 1);
+  solution(n, 20, 1);
   b.block({"Premier à parler à 9 joueurs, ante 1 BB : 40 BB / 20 BB", "First in nine-handed, 1 BB ante: 40 BB / 20 BB"});
   for (int p = 0; p <= 7; ++p) {
     const std::string key = "F" + std::to_string(p);
-    const SolverNodeView d = viewOf(*deep, key), s = viewOf(*shallow, key);
-    const std::string name = demoSeatName(n, p);
-    const std::string tag = "open" + figSeat(n, p);
-    const double p40 = b.fig(tag + "_40", playedShare(d));
-    const double p20 = b.fig(tag + "_20", playedShare(s));
-    splitFigures(b, tag + "_20", s);
-    const Text split = actionSplit(s);
+    const SolverSpot d = spotOf(n, 40, 1, key), s = spotOf(n, 20, 1, key);
+    const std::string name = seatName(n, p), t = "open" + figSeat(n, p);
+    const double p40 = b.fig(t + "_40", playedShare(d));
+    const double p20 = b.fig(t + "_20", playedShare(s));
+    splitFigures(b, t + "_20", s);
     b.line([&](Lang l) {
       return name + colon(l) + pct(p40, l) + " / " + pct(p20, l) + tr(l, " · à 20 BB : ", " · at 20 BB: ") +
-             (l == Lang::En ? split.en : split.fr);
+             inLang(actionSplitText(s), l);
     });
   }
 }
 
 void lesson42(Builder& b) {
   const int n = 9;
-  auto sol = solution(n, 40, 1);
+  solution(n, 40, 1);
   b.block({"Face à un open à 9 joueurs, 40 BB, ante 1 BB", "Facing an open nine-handed, 40 BB, 1 BB ante"});
   const std::array<std::pair<int, int>, 4> pairs = {{{0, 2}, {0, 6}, {4, 6}, {5, 6}}};
   for (const auto& pair : pairs) {
     const int e = pair.first, x = pair.second;
-    const SolverNodeView v = viewOf(*sol, "F" + std::to_string(e) + "r|" + std::to_string(x));
-    const std::string tag = figSeat(n, x) + "vs" + figSeat(n, e);
-    const double played = b.fig(tag + "_played", playedShare(v));
-    splitFigures(b, tag, v);
-    const Text split = actionSplit(v);
+    const SolverSpot v = spotOf(n, 40, 1, "F" + std::to_string(e) + "r|" + std::to_string(x));
+    const std::string t = figSeat(n, x) + "vs" + figSeat(n, e);
+    const double played = b.fig(t + "_played", playedShare(v));
+    splitFigures(b, t, v);
     b.line([&](Lang l) {
-      return demoSeatName(n, x) + tr(l, " face à ", " facing ") + demoSeatName(n, e) + colon(l) + pct(played, l) +
-             tr(l, " jouées (", " played (") + (l == Lang::En ? split.en : split.fr) + ")";
+      return seatName(n, x) + tr(l, " face à ", " facing ") + seatName(n, e) + colon(l) + pct(played, l) +
+             tr(l, " jouées (", " played (") + inLang(actionSplitText(v), l) + ")";
     });
   }
 }
 
 void lesson43(Builder& b) {
   const int n = 9;
-  auto sol = solution(n, 40, 1);
+  solution(n, 40, 1);
   b.block({"La BB à 9 joueurs, 40 BB, ante 1 BB", "The BB nine-handed, 40 BB, 1 BB ante"});
   for (int e : {0, 3, 5, 6, 7}) {
-    const SolverNodeView v = viewOf(*sol, "F" + std::to_string(e) + "r|" + std::to_string(n - 1));
-    const std::string name = demoSeatName(n, e);
-    const std::string tag = "vs" + figSeat(n, e);
-    b.fig(tag + "_toCall", v.toCall);
-    b.fig(tag + "_pot", v.pot);
-    const double need = b.fig(tag + "_needed", v.toCall / (v.pot + v.toCall));
-    const double defend = b.fig(tag + "_defend", playedShare(v));
-    splitFigures(b, tag, v);
-    const Text split = actionSplit(v);
+    const SolverSpot v = spotOf(n, 40, 1, "F" + std::to_string(e) + "r|" + std::to_string(n - 1));
+    const std::string name = seatName(n, e), t = "vs" + figSeat(n, e);
+    b.fig(t + "_toCall", v.toCall);
+    b.fig(t + "_pot", v.pot);
+    const double need = b.fig(t + "_needed", v.toCall / (v.pot + v.toCall));
+    const double defend = b.fig(t + "_defend", playedShare(v));
+    splitFigures(b, t, v);
     b.line([&](Lang l) {
       return std::string(tr(l, "Contre ", "Against ")) + name + colon(l) + tr(l, "à payer ", "to call ") + bb1(v.toCall, l) +
              tr(l, " dans un pot de ", " into a pot of ") + bb1(v.pot, l) + tr(l, ", équité requise ", ", required equity ") +
-             pct1(need, l) + tr(l, " · défense ", " · defends ") + pct(defend, l) + " (" +
-             (l == Lang::En ? split.en : split.fr) + ")";
+             pct1(need, l) + tr(l, " · défense ", " · defends ") + pct(defend, l) + " (" + inLang(actionSplitText(v), l) + ")";
     });
   }
 }
@@ -414,11 +388,15 @@ void lesson51(Builder& b) {
   const double total = stacks[0] + stacks[1] + stacks[2];
   double pool = 0;
   for (double x : kIcmPayouts) pool += x;
+  b.fig("stackA", stacks[0]);
+  b.fig("stackC", stacks[2]);
   b.fig("totalChips", total);
   b.fig("pool", pool);
   const char* names[] = {"A", "B", "C"};
   for (int i : {0, 2}) {
+    b.append(icmBreakdownBlock(stacks, kIcmPayouts, i));
     const std::string who = names[i];
+    // Malmuth-Harville: P(1st) = stack / total; P(2nd) sums over who finishes first.
     const double p1 = stacks[i] / total;
     double p2 = 0;
     for (int j = 0; j < 3; ++j)
@@ -434,27 +412,20 @@ void lesson51(Builder& b) {
 void lesson52(Builder& b) {
   const std::vector<double> stacks = {5000, 9000, 18000};
   const double blinds = 1000;
+  const int shover = 2;
   const char* names[] = {"A", "B"};
+  b.fig("blinds", blinds);
   for (int hero : {0, 1}) {
-    const int other = 1 - hero;
+    b.append(chipsVsIcmBlock(stacks, kIcmPayouts, hero, shover, blinds));
+    const IcmCallFigures f = icmCallFigures(stacks, kIcmPayouts, hero, shover, blinds);
     const std::string who = names[hero];
-    const double h = stacks[hero], c = stacks[2], risk = std::min(h, c);
-    auto value = [&](double heroStack, double cStack) {
-      std::vector<double> s(3);
-      s[hero] = heroStack;
-      s[other] = stacks[other];
-      s[2] = cStack;
-      return icmEquity(s, kIcmPayouts)[hero];
-    };
-    const double fold = value(h, c + blinds), win = value(h + risk + blinds, c - risk), lose = value(h - risk, c + risk + blinds);
-    const double chipNeed = risk / (2 * risk + blinds), icmNeed = (fold - lose) / (win - lose);
-    b.fig("risk" + who, risk);
-    b.fig("fold" + who, fold);
-    b.fig("win" + who, win);
-    b.fig("lose" + who, lose);
-    b.fig("chipNeeded" + who, chipNeed);
-    b.fig("icmNeeded" + who, icmNeed);
-    b.fig("premium" + who, icmNeed - chipNeed);
+    b.fig("risk" + who, f.risk);
+    b.fig("fold" + who, f.fold);
+    b.fig("win" + who, f.win);
+    b.fig("lose" + who, f.lose);
+    b.fig("chipNeeded" + who, f.chipThreshold);
+    b.fig("icmNeeded" + who, f.icmThreshold);
+    b.fig("premium" + who, f.icmThreshold - f.chipThreshold);
   }
 }
 
@@ -502,104 +473,18 @@ std::optional<LessonDemo> lessonDemo(std::string_view lesson) {
   return std::nullopt;
 }
 
-DemoBlock unavailableBlock(const Text& error) {
+ExplainBlock unavailableBlock(const Text& error) {
   return {{"Données indisponibles", "Data unavailable"},
           {{"Le calcul n’a pas pu être fait (" + error.fr + "). La leçon n’affiche aucun chiffre plutôt que d’en inventer un.",
             "The calculation could not be done (" + error.en + "). The lesson shows no number rather than making one up."}}};
 }
 
-DemoBlock solverMissingBlock() {
+ExplainBlock solverMissingBlock() {
   return {{"Données du solveur absentes", "Solver data missing"},
           {{"Les solutions du solveur préflop (preflop.bin) ne sont pas chargées : cette démonstration a besoin de ces "
             "données et n’affiche rien sans elles.",
             "The preflop solver solutions (preflop.bin) are not loaded: this demonstration needs that data and shows "
             "nothing without it."}}};
-}
-
-std::optional<SolverNodeView> solverNodeView(const CoachSolution& sol, std::string_view key) {
-  const DecisionNode* target = sol.node(std::string(key));
-  if (!target) return std::nullopt;
-  // Parent links: parents come before children in id order.
-  std::vector<std::pair<int, int>> parent(sol.tree.nodes.size(), {-1, -1});
-  for (const DecisionNode& node : sol.tree.nodes)
-    for (size_t a = 0; a < node.children.size(); ++a)
-      if (!node.children[a].terminal) parent[node.children[a].index] = {node.id, static_cast<int>(a)};
-  std::vector<std::pair<int, int>> path;  // (node id, action index), root first
-  for (int id = target->id; parent[id].first >= 0; id = parent[id].first) path.push_back(parent[id]);
-  std::reverse(path.begin(), path.end());
-
-  SolverNodeView v;
-  v.node = target;
-  const int n = sol.tree.n;
-  v.bets.assign(n, 0.0);
-  v.bets[n == 2 ? 0 : n - 2] = 0.5;
-  v.bets[n - 1] = 1;
-  v.reach = fullRange();
-  for (const auto& [id, a] : path) {
-    const DecisionNode& node = sol.tree.nodes[id];
-    const Action act = node.actions[a];
-    if (act != Action::Fold && act != Action::Check) v.bets[node.p] = node.sizes[a];
-    if (act == Action::Raise || act == Action::Allin) ++v.raises;
-    if (node.p == target->p) {
-      const CoachFigures f = coachNodeFigures(sol, node, 0);
-      for (int c = 0; c < kClassCount; ++c) v.reach[c] = static_cast<float>(v.reach[c] * f.range[a][c]);
-    }
-  }
-  double pot = sol.tree.ante;
-  for (double x : v.bets) pot += x;
-  v.pot = pot;
-  v.toCall = std::max(0.0, *std::max_element(v.bets.begin(), v.bets.end()) - v.bets[target->p]);
-
-  const CoachFigures f = coachNodeFigures(sol, *target, 0);
-  double total = 0;
-  std::vector<double> sum(target->actions.size(), 0.0);
-  for (int c = 0; c < kClassCount; ++c) {
-    const double w = v.reach[c] * handClass(c).comboCount();
-    total += w;
-    for (size_t a = 0; a < sum.size(); ++a) sum[a] += w * f.range[a][c];
-  }
-  for (double& x : sum) x = total > 0 ? x / total : 0;
-  v.share = std::move(sum);
-  return v;
-}
-
-std::vector<Text> actionLabels(const SolverNodeView& v) {
-  std::vector<Text> out;
-  const DecisionNode& node = *v.node;
-  for (size_t a = 0; a < node.actions.size(); ++a) {
-    const double size = node.sizes[a];
-    out.push_back(both([&](Lang l) -> std::string {
-      switch (node.actions[a]) {
-        case Action::Fold: return "Fold";
-        case Action::Check: return "Check";
-        case Action::Limp: return "Limp";
-        case Action::Call: return "Call " + bb1(v.toCall, l);
-        case Action::Allin: return std::string(tr(l, "Tapis (", "All-in (")) + bb1(size, l) + ")";
-        case Action::Raise:
-          if (node.level == 0) return std::string(tr(l, "Relance à ", "Raise to ")) + bb1(size, l);
-          return std::to_string(node.level + 2) + tr(l, "-bet à ", "-bet to ") + bb1(size, l);
-      }
-      return "";
-    }));
-  }
-  return out;
-}
-
-Text actionSplit(const SolverNodeView& v) {
-  const std::vector<Text> labels = actionLabels(v);
-  return both([&](Lang l) {
-    std::string s;
-    for (size_t a = 0; a < labels.size(); ++a) {
-      if (a) s += " · ";
-      s += (l == Lang::En ? labels[a].en : labels[a].fr) + " " + pct(v.share[a], l);
-    }
-    return s;
-  });
-}
-
-std::string demoSeatName(int players, int seat) {
-  if (players == 2) return seat == 0 ? "SB" : "BB";
-  return seatPositionName(players, seat);
 }
 
 }  // namespace vaskel

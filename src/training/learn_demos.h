@@ -14,19 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/cards.h"
 #include "core/text.h"
-#include "strategy/preflop/coach_data.h"
+#include "training/learn_explain.h"
 
 namespace vaskel {
 
-struct DemoBlock {
-  Text title;
-  std::vector<Text> lines;
-};
-
 struct LessonDemo {
-  std::vector<DemoBlock> blocks;
+  std::vector<ExplainBlock> blocks;
   std::vector<std::pair<std::string, double>> figures;  // in the order computed
   bool missingSolver = false;  // a stored preflop solution it needs is not loaded
   std::optional<Text> error;   // the calculation failed: no block, no figure
@@ -41,33 +35,7 @@ std::optional<LessonDemo> lessonDemo(std::string_view lesson);
 
 // The single block shown instead of the demonstration when it failed or
 // when the solver data is missing.
-DemoBlock unavailableBlock(const Text& error);
-DemoBlock solverMissingBlock();
-
-// ---- pieces shared with the practice questions --------------------------------
-
-// A node of a stored solution with the figures of the role acting there.
-struct SolverNodeView {
-  const DecisionNode* node = nullptr;
-  std::vector<double> bets;  // per seat, BB put in on the way to the node
-  double pot = 0;            // bets and ante
-  double toCall = 0;         // BB the actor must add to call
-  int raises = 0;            // raises and all-ins made before the node
-  Range reach{};             // the actor's: product of its strategy at its earlier decisions
-  std::vector<double> share; // per action, share of the combos reaching the node (reach x combos) taking it
-};
-// The node under `key` of a solution; nullopt when the key is not in its tree.
-std::optional<SolverNodeView> solverNodeView(const CoachSolution& solution, std::string_view key);
-
-// Action labels of a node: "Fold", "Check", "Limp", "Call {x} BB" (x the
-// amount to call), "Tapis ({x} BB)" / "All-in ({x} BB)", "Relance à {x} BB" /
-// "Raise to {x} BB" for the first raise, "{k}-bet à {x} BB" / "{k}-bet to {x} BB"
-// after k - 2 earlier raises.
-std::vector<Text> actionLabels(const SolverNodeView& view);
-// "Fold 55 % · Call 1,5 BB 30 % · …": every action with its whole percentage.
-Text actionSplit(const SolverNodeView& view);
-
-// Solver seat name: heads-up "SB" and "BB", else "UTG" .. "BTN", "SB", "BB".
-std::string demoSeatName(int players, int seat);
+ExplainBlock unavailableBlock(const Text& error);
+ExplainBlock solverMissingBlock();
 
 }  // namespace vaskel

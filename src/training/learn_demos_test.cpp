@@ -35,7 +35,7 @@ TEST(LessonDemos, EveryLessonComputesBlocksInBothLanguages) {
     EXPECT_FALSE(demo->error) << id << ": " << (demo->error ? demo->error->en : "");
     EXPECT_FALSE(demo->blocks.empty()) << id;
     EXPECT_FALSE(demo->figures.empty()) << id;
-    for (const DemoBlock& b : demo->blocks) {
+    for (const ExplainBlock& b : demo->blocks) {
       EXPECT_FALSE(b.title.fr.empty() || b.title.en.empty()) << id;
       EXPECT_FALSE(b.lines.empty()) << id << " " << b.title.en;
       for (const Text& l : b.lines) {
@@ -72,20 +72,20 @@ TEST(LessonDemos, HeadsUpEquitiesAndWidthsComeFromTheMatrixAndTheEquilibrium) {
   EXPECT_GT(f["width8"], f["width15"]);
   // Calling Q8o at 10 BB: 9 BB to win a pot of 20.
   EXPECT_DOUBLE_EQ(f["q8oNeeded"], 0.45);
-  const Range push10 = pushChart(10, 0, 2, 0);
-  const CallEv ce = callEv(cls("Q8o"), push10, 11, 9);
-  EXPECT_NEAR(f["q8oEv"], ce.ev, 1e-9);
+  // The same call priced on the shipped chart's range: 11 BB in the pot, 9 to call.
+  const CallEv ce = callEv(cls("Q8o"), pushChart(10, 0, 2, 0), 11, 9);
+  EXPECT_NEAR(f["q8oEv"], ce.ev, 1e-3);
 
   auto g = figuresOf("1-3");
   double prev = 2;
   for (int S : {4, 6, 8, 10, 12, 15}) {
     const double w = g["width" + std::to_string(S)];
-    EXPECT_NEAR(w, rangeWidth(pushChart(S, 99, 2, 0)), 1e-12) << S;
+    EXPECT_NEAR(w, rangeWidth(pushChart(S, 99, 2, 0)), 1e-3) << S;  // the chart stores the equilibrium in 255ths
     EXPECT_LE(w, prev) << S;  // a shorter stack shoves at least as wide
     prev = w;
   }
   const PushFoldSpot spot = pushFoldSpot(8, 0, 2, 0);
-  EXPECT_NEAR(g["k4oEv"], pushEvVsBestResponse(cls("K4o"), spot, pushChart(8, 0, 2, 0)), 1e-9);
+  EXPECT_NEAR(g["k4oEv"], pushEvVsBestResponse(cls("K4o"), spot, pushChart(8, 0, 2, 0)), 1e-3);
   EXPECT_DOUBLE_EQ(g["k4oDead"], 1.5);
   EXPECT_NEAR(g["k4oFoldChance"] * g["k4oDead"] + g["k4oCallChance"] * g["k4oCallBranch"], g["k4oEv"], 1e-9);
 }
@@ -138,9 +138,13 @@ TEST(LessonDemos, FullTableShovesWidenTowardTheButtonAndWithTheAnte) {
   EXPECT_LT(f["pushUTG_noAnte"], f["pushLJ_noAnte"]);
   EXPECT_LT(f["pushLJ_noAnte"], f["pushBTN_noAnte"]);
   EXPECT_GE(f["pushUTG_ante"], f["pushUTG_noAnte"]);
-  EXPECT_NEAR(f["pushSB_ante"], rangeWidth(pushChart(10, -1, 9, 1)), 1e-12);
+  const std::pair<const char*, int> seats[] = {{"UTG", 6}, {"LJ", 3}, {"CO", 1}, {"BTN", 0}, {"SB", -1}};
+  for (const auto& [name, position] : seats) {
+    EXPECT_NEAR(f[std::string("push") + name + "_noAnte"], rangeWidth(pushChart(10, position, 9, 0)), 1e-3) << name;
+    EXPECT_NEAR(f[std::string("push") + name + "_ante"], rangeWidth(pushChart(10, position, 9, 1)), 1e-3) << name;
+  }
   const PushFoldSpot spot = pushFoldSpot(10, 0, 9, 1);
-  EXPECT_NEAR(f["a7oEv"], pushEvVsBestResponse(cls("A7o"), spot, pushChart(10, 0, 9, 1)), 1e-9);
+  EXPECT_NEAR(f["a7oEv"], pushEvVsBestResponse(cls("A7o"), spot, pushChart(10, 0, 9, 1)), 1e-3);
   EXPECT_DOUBLE_EQ(f["a7oDead"], 2.5);
 }
 
