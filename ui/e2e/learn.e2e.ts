@@ -1,7 +1,8 @@
 // The Learning path tab: chapter 2 locked and the exam disabled until every
 // lesson of chapter 1 is read; a lesson's demonstration and practice (keys,
 // verdict, another exercise); an exam passed from the best choices, which
-// opens chapter 2; a spaced review; with the coach data blocked, the solver
+// opens chapter 2; a spaced review; leaks in the decision log flagging their
+// concept; with the coach data blocked, the solver
 // lessons, exercises and exams saying so; every screen fitting at both sizes
 // in both languages. Screenshots go to build/screens/.
 import type { Page } from 'playwright-core';
@@ -190,6 +191,34 @@ describe('the learning path', () => {
     expect(record.srs['push-hu'].reason).toBeUndefined();
     await page.locator('[data-home]').click();
     expect(await page.locator('.lp-empty').innerText()).toMatch(/^Nothing to review today\. Next review: \w+day, /);
+    await page.close();
+  });
+});
+
+// Two costly BB folds nine-handed an hour ago, as the decision log stores them.
+function leakLog(now: number): string {
+  return JSON.stringify([40, 41].map((hid) => ({
+    t: now - 3_600_000, tid: 't1:7', hid, at: 3, kind: 'bbDefend', label: 'BB', pos: 'BB', n: 9, eff: 30, hand: 'K9o', cls: 60,
+    cat: 'fold', taken: 'Fold', best: 'Call', bestFreqs: '', f: [0.1, 0.9, 0, 0], loss: 0.75,
+  })));
+}
+
+describe('leaks from real games', () => {
+  it('bring their concept back into review each time the tab opens, and not again once answered', async () => {
+    const now = Date.now();
+    const page = await openSeeded(env.browser, env.srv.url, 'en-US', SIZES[0], { 'vaskel.decisions.v1': leakLog(now) });
+    await openTab(page);
+    expect(await page.locator('.lp-due-title').innerText()).toBe('1 concept to review today');
+    expect(await page.locator('.lp-due li.leak').innerText()).toMatch(/^BB defense \(9-handed\) .*2 mistakes/);
+    await page.locator('[data-review]').click();
+    expect(await page.locator('.lp-why').innerText()).toMatch(/^Why now: .*2 mistakes/);
+    await answerBest(page);
+    await page.keyboard.press('Enter');
+    await page.locator('[data-review-done]').waitFor();
+    await page.locator('[data-tab="home"]').click();
+    await openTab(page);
+    expect(await page.locator('.lp-due').count()).toBe(0);
+    expect((await stored(page)).srs['bb-defense-9max']).toMatchObject({ box: 1, seen: 1, ok: 1 });
     await page.close();
   });
 });

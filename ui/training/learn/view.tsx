@@ -1,6 +1,6 @@
 // The learning path tab: home (review card, chapters, concepts), a lesson
 // with its demonstration and practice, a chapter exam, a spaced review.
-import { numberLocale, t } from '../../app/i18n';
+import { lang, numberLocale, t } from '../../app/i18n';
 import { openSheets } from '../../tournament/sheets/outside';
 import { tx, type ChapterState, type ConceptRow, type Text } from './api';
 import { leakNoteOf, type ExamScreen, type LearnCtrl, type LessonScreen, type ReviewScreen } from './ctrl';
@@ -177,7 +177,7 @@ function LessonView({ ctrl, s }: { ctrl: LearnCtrl; s: LessonScreen }) {
       </div>
       <h1>{tx(s.lesson.title)}</h1>
       <div class="lp-body">
-        {lessonBody(s.lesson.id, s.demo.figures).map((p, i) => (
+        {lessonBody(s.lesson.id, s.demo.figures, lang()).map((p, i) => (
           <p key={i}>{p}</p>
         ))}
         {s.lesson.pointer && <p class="lp-pointer">{tx(s.lesson.pointer)}</p>}
