@@ -252,16 +252,23 @@ export class LearnCtrl {
     this.redraw();
   };
 
-  answerExam = (i: number): void => {
-    const s = this.screen;
-    if (s.kind !== 'exam' || s.picked !== null || s.showResult) return;
+  // One answer of a series (exam or review): counted and recorded at once.
+  private answerSeries(s: ExamScreen | ReviewScreen, i: number): Question | null {
     const q = s.questions[s.i];
-    if (!q) return;
+    if (!q || s.picked !== null) return null;
     const ok = q.correct.includes(i);
     s.picked = i;
     if (ok) s.right++;
-    else if (!s.missed.includes(q.notion)) s.missed.push(q.notion);
-    this.record('exam', q.notion, ok);
+    this.record(s.kind, q.notion, ok);
+    return q;
+  }
+
+  answerExam = (i: number): void => {
+    const s = this.screen;
+    if (s.kind !== 'exam' || s.showResult) return;
+    const q = this.answerSeries(s, i);
+    if (!q) return;
+    if (!q.correct.includes(i) && !s.missed.includes(q.notion)) s.missed.push(q.notion);
     if (s.i === s.questions.length - 1) {
       s.result = this.api.examDone(this.progress, s.chapter.n, s.right, s.questions.length, s.missed, this.now());
       this.save(s.result.progress);
@@ -294,13 +301,7 @@ export class LearnCtrl {
 
   answerReview = (i: number): void => {
     const s = this.screen;
-    if (s.kind !== 'review' || s.picked !== null || s.done) return;
-    const q = s.questions[s.i];
-    if (!q) return;
-    const ok = q.correct.includes(i);
-    s.picked = i;
-    if (ok) s.right++;
-    this.record('review', q.notion, ok);
+    if (s.kind !== 'review' || s.done || !this.answerSeries(s, i)) return;
     this.redraw();
   };
 
