@@ -105,6 +105,11 @@ describe('the learning path', () => {
     expect(await page.locator('[data-exam="1"]').isDisabled()).toBe(true);
     expect(await page.locator('[data-chapter="1"] .lp-exam-row').innerText()).toContain('Read every lesson to unlock the exam.');
     expect(await page.locator('[data-chapter="1"] .lp-num').allInnerTexts()).toEqual(['✓', '✓', '✓', '4']);
+    await page.locator('[data-sheets]').click(); // the reference sheets, without a game
+    await page.locator('.sheets-dialog[role=dialog]').waitFor();
+    expect(await fits(page)).toEqual([]);
+    await page.keyboard.press('Escape');
+    await page.locator('.sheets-dialog').waitFor({ state: 'detached' });
 
     // The last lesson: its demonstration computed by the engine, then practice.
     await page.locator('[data-lesson="1-4"]').click();
