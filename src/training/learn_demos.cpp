@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <stdexcept>
 
 #include "coach/coach_text.h"
@@ -26,7 +25,6 @@ struct DemoFailure : std::runtime_error {
 // Thrown when a stored preflop solution is not loaded.
 struct SolverMissing {};
 
-Text both(const std::function<std::string(Lang)>& f) { return bothLangs(f); }
 const char* tr(Lang l, const char* fr, const char* en) { return l == Lang::En ? en : fr; }
 std::string bb1(double x, Lang l) { return oneDecimal(x, l) + " BB"; }
 const char* colon(Lang l) { return l == Lang::En ? ": " : " : "; }
@@ -61,7 +59,7 @@ class Builder {
 
   void block(Text title) { demo.blocks.push_back({std::move(title), {}}); }
   void line(Text text) { demo.blocks.back().lines.push_back(std::move(text)); }
-  void line(const std::function<std::string(Lang)>& f) { line(both(f)); }
+  void line(const std::function<std::string(Lang)>& f) { line(bothLangs(f)); }
   void append(ExplainBlock b) { demo.blocks.push_back(std::move(b)); }
   double fig(const std::string& name, double value) {
     if (!std::isfinite(value))
@@ -70,9 +68,6 @@ class Builder {
     return value;
   }
 };
-
-// Action names used in figure names: "fold", "check", "limp", "call", "raise", "allin".
-std::string actionKey(Action a) { return actionName(a); }
 
 // The node under `key` of a stored solution; the solution must be loaded.
 SolverSpot spotOf(int players, double depth, double ante, const std::string& key) {
@@ -83,10 +78,11 @@ SolverSpot spotOf(int players, double depth, double ante, const std::string& key
   return *spot;
 }
 
-// Figures of every action's share, "{prefix}_{action}", and the line of the split.
+// Figures of every action's share, "{prefix}_{action}" with the action's
+// name ("fold", "check", "limp", "call", "raise", "allin").
 void splitFigures(Builder& b, const std::string& prefix, const SolverSpot& v) {
   const std::vector<double> share = actionSplit(v);
-  for (size_t i = 0; i < v.node->actions.size(); ++i) b.fig(prefix + "_" + actionKey(v.node->actions[i]), share[i]);
+  for (size_t i = 0; i < v.node->actions.size(); ++i) b.fig(prefix + "_" + actionName(v.node->actions[i]), share[i]);
 }
 
 std::string depthText(double S, Lang l) { return whole(S, l) + " BB"; }
@@ -228,12 +224,12 @@ void lesson22(Builder& b) {
 }
 
 void lesson23(Builder& b) {
-  solution(2, 40, 0);
+  solution(2, 40, 0);  // the lesson is shown only with the heads-up 40 BB solution loaded
   for (double S : {25.0, 50.0, 100.0}) {
     const SolverSpot v = spotOf(2, S, 0, "F0r|1-r");
     const std::string t = "sb" + tag(S);
     const double open = v.bets[0], three = v.bets[1];
-    b.block(both([&](Lang l) { return std::string(tr(l, "Face au 3-bet à ", "Facing the 3-bet at ")) + depthText(S, l); }));
+    b.block(bothLangs([&](Lang l) { return std::string(tr(l, "Face au 3-bet à ", "Facing the 3-bet at ")) + depthText(S, l); }));
     b.fig(t + "_open", open);
     b.fig(t + "_threeBet", three);
     b.fig(t + "_pot", v.pot);
@@ -416,9 +412,12 @@ void lesson52(Builder& b) {
   const char* names[] = {"A", "B"};
   b.fig("blinds", blinds);
   for (int hero : {0, 1}) {
-    b.append(chipsVsIcmBlock(stacks, kIcmPayouts, hero, shover, blinds));
-    const IcmCallFigures f = icmCallFigures(stacks, kIcmPayouts, hero, shover, blinds);
     const std::string who = names[hero];
+    ExplainBlock blk = chipsVsIcmBlock(stacks, kIcmPayouts, hero, shover, blinds);
+    blk.title.fr += " · " + who + tr(Lang::Fr, " face au tapis de C", "");
+    blk.title.en += " · " + who + tr(Lang::En, "", " facing C's shove");
+    b.append(std::move(blk));
+    const IcmCallFigures f = icmCallFigures(stacks, kIcmPayouts, hero, shover, blinds);
     b.fig("risk" + who, f.risk);
     b.fig("fold" + who, f.fold);
     b.fig("win" + who, f.win);
@@ -467,6 +466,10 @@ std::optional<LessonDemo> lessonDemo(std::string_view lesson) {
     } catch (const std::exception& e) {
       LessonDemo d;
       d.error = Text{e.what(), e.what()};
+      return d;
+    } catch (...) {
+      LessonDemo d;
+      d.error = Text{"erreur inconnue", "unknown error"};
       return d;
     }
   }

@@ -1,7 +1,8 @@
 // The demonstrations of the learning path's fifteen lessons: every number a
 // lesson shows is computed here when the lesson opens, from the equity
-// matrix, the push/fold chart and equilibrium, the stored preflop coach
-// solutions and the ICM valuation. Nothing is copied from a chart.
+// matrix, the push/fold equilibrium, the stored preflop coach solutions and
+// the ICM valuation; the worked blocks come from learn_explain.h. Nothing is
+// copied from a chart.
 //
 // Besides the blocks it shows, a demonstration hands back its figures by
 // name (fractions for shares and equities, BB for amounts and EVs, the

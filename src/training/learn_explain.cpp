@@ -323,11 +323,6 @@ bool pathTo(const SolverTree& tree, const NodeRef& at, int target, std::vector<s
   return false;
 }
 
-std::string raiseName(int level, Lang l) {
-  if (level == 0) return frEn(l, "relance à ", "raises to ");
-  return std::to_string(level + 2) + frEn(l, "-bet à ", "-bets to ");
-}
-
 }  // namespace
 
 std::string seatName(int players, int seat) {
@@ -398,18 +393,24 @@ Text actionsBefore(const SolverSpot& spot) {
     std::string s;
     for (size_t i = 0; i < acts.size(); ++i) {
       const SolverMove& m = *acts[i];
-      std::string part = seatName(n, m.seat) + " ";
+      // The hero's own earlier actions are told in the second person.
+      const bool me = m.seat == spot.node->p;
+      std::string part = me ? frEn(l, "tu ", "you ") : seatName(n, m.seat) + " ";
       switch (m.action) {
-        case Action::Limp: part += frEn(l, "complète (limp)", "limps"); break;
-        case Action::Call: part += frEn(l, "paye ", "calls ") + bb(m.size, l); break;
+        case Action::Limp: part += me ? frEn(l, "complètes (limp)", "limp") : frEn(l, "complète (limp)", "limps"); break;
+        case Action::Call: part += (me ? frEn(l, "paies ", "call ") : frEn(l, "paye ", "calls ")) + bb(m.size, l); break;
         case Action::Check: part += "check"; break;
-        case Action::Allin: part += frEn(l, "fait tapis (", "shoves (") + bb(m.size, l) + ")"; break;
-        case Action::Raise: part += raiseName(m.level, l) + bb(m.size, l); break;
+        case Action::Allin: part += (me ? frEn(l, "fais tapis (", "shove (") : frEn(l, "fait tapis (", "shoves (")) + bb(m.size, l) + ")"; break;
+        case Action::Raise:
+          if (m.level == 0) part += (me ? frEn(l, "relances à ", "raise to ") : frEn(l, "relance à ", "raises to ")) + bb(m.size, l);
+          else part += std::to_string(m.level + 2) + (me ? frEn(l, "-bet à ", "-bet to ") : frEn(l, "-bet à ", "-bets to ")) + bb(m.size, l);
+          break;
         case Action::Fold: break;
       }
       s += (i == 0 ? "" : ", ") + part;
     }
     if (acts.front() != &spot.path.front()) s = frEn(l, "Les premiers joueurs se couchent, ", "The first players fold, ") + s;
+    else s = upperFirst(s);
     const bool foldsAfter = spot.path.back().action == Action::Fold;
     s += foldsAfter ? frEn(l, ", les autres se couchent jusqu’à toi.", ", the others fold to you.") : ".";
     return s;

@@ -286,6 +286,10 @@ TEST(LearnSolver, SpotPathReachAndPot) {
   ASSERT_GE(raise, 0);
   for (int c = 0; c < kClassCount; ++c) EXPECT_NEAR(v->reach[c], open0.range[raise][c], 1e-6);
   EXPECT_EQ(actionLabel(*v, 2).en.substr(0, 10), "4-bet to 1");
+  ASSERT_EQ(v->path.size(), 2u);
+  EXPECT_EQ(actionsBefore(*v).en, "You raise to " + formatNumber(v->path[0].size, 2, 0, Lang::En) + " BB, BB 3-bets to " +
+                                      formatNumber(v->path[1].size, 2, 0, Lang::En) + " BB.");
+  EXPECT_DOUBLE_EQ(v->toCall, v->path[1].size - v->path[0].size);
   const std::vector<double> split = actionSplit(*v);
   double sum = 0;
   for (double x : split) sum += x;

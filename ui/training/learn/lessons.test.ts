@@ -1,5 +1,6 @@
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
+import { inflateRawSync } from 'node:zlib';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { loadCore, type Core } from '../../core/core';
 import { LESSON_BODIES, lessonBody, placeholders } from './lessons';
@@ -22,7 +23,8 @@ describe('the lesson bodies', () => {
   const demos: Record<string, Demo> = {};
   beforeAll(async () => {
     core = await loadCore({ wasmBinary: readFileSync(wasmPath), requestAsset: () => {} });
-    core.installAsset('preflop.bin', new Uint8Array(readFileSync(preflopPath)));
+    // The page inflates assets before installing them; so does the test.
+    core.installAsset('preflop.bin', new Uint8Array(inflateRawSync(readFileSync(preflopPath))));
     for (const id of IDS) demos[id] = core.call<Demo>('learn.demo', { lesson: id });
   });
 
@@ -55,9 +57,9 @@ describe('the lesson bodies', () => {
       }
     }
     // Digits outside placeholders are only exact definitions (2 × the bet,
-    // S − 1, 50/30/20), names (hand classes, UTG+1, 3-bet) and the whole-BB
-    // depths and antes the demonstrations are set at.
-    const definitions = [/\{[^}]*\}/g, /\b[AKQJT2-9]{2}[so]?\b/g, /\b\d-bet/g, /UTG\+1/g, /50\/30\/20/g, /\b2 × /g, /S − (1|0,5|0\.5)\b/g, /\b\d+ BB\b/g];
+    // S − 1, 50/30/20), names (hand classes, UTG+1, 3-bet) and the table
+    // sizes, whole-BB depths and antes the demonstrations are set at.
+    const definitions = [/\{[^}]*\}/g, /\b[AKQJT2-9]{2}[so]?\b/g, /\b\d-bet/g, /UTG\+1/g, /50\/30\/20/g, /\b2 × /g, /\b2S\b/g, /S − (1|0,5|0\.5)\b/g, /\b\d+ BB\b/g, /\b\d+ joueurs\b/g];
     const stray = IDS.flatMap((id) =>
       LESSON_BODIES[id].flatMap((pair) => pair.map((text) => definitions.reduce((t, re) => t.replace(re, ''), text)).filter((t) => /\d/.test(t)).map((t) => `${id}: ${t}`)),
     );
@@ -85,6 +87,7 @@ describe('the lesson bodies', () => {
       ['3-1 the SB plays mostly by limping', f('3-1').openSB_limp > f('3-1').openSB_ante / 2],
       ['3-2 later openers, wider defence', f('3-2').vsUTG_defend < f('3-2').vsCO_defend && f('3-2').vsCO_defend < f('3-2').vsBTN_defend],
       ['3-2 the SB raises bigger', f('3-2').vsSB_toCall > f('3-2').vsBTN_toCall],
+      ['3-3 the A7o shove beats folding', f('3-3').a7oEv > 0],
       ['3-3 shoves widen toward the button and with the ante', f('3-3').pushUTG_noAnte < f('3-3').pushLJ_noAnte && f('3-3').pushBTN_noAnte < f('3-3').pushSB_noAnte && f('3-3').pushUTG_ante > f('3-3').pushUTG_noAnte],
       ['4-1 tight in front', ['UTG', 'UTG1', 'MP', 'LJ', 'HJ', 'CO', 'BTN'].every((s, i, a) => i === 0 || f('4-1')[`open${a[i - 1]}_40`] < f('4-1')[`open${s}_40`])],
       ['4-1 tighter at 20 BB, UTG never shoves', f('4-1').openUTG_20 < f('4-1').openUTG_40 && f('4-1').openBTN_20 < f('4-1').openBTN_40 && f('4-1').openUTG_20_allin < 0.005],

@@ -8,12 +8,15 @@
 // Placeholder: {kind:name}, name a key of the demonstration's figures:
 //   pct   share as a whole percentage          pct1  share, one decimal
 //   pts   share as whole points of equity       pts1  points, one decimal
-//   bb    amount, one decimal (unit in the text) sbb  signed amount, one decimal
+//   bb    amount, one decimal (unit in the text)
+//   bb2   amount, up to two decimals            sbb2 signed, up to two decimals
 //   num   whole number with grouping            money amount in dollars
+// Two decimals where the prose repeats a line of an explanation block, which
+// writes its BB amounts that way.
 // A paragraph whose figures are not all there (solver data missing, failed
 // calculation) is left out: the lesson shows no number rather than making
 // one up. Every lesson keeps at least one paragraph without figures.
-import { formatNumber, money, oneDecimal, pct, pct1, signed1, whole } from '../../app/format';
+import { formatNumber, money, oneDecimal, pct, pct1, signedIfNonZero, whole } from '../../app/format';
 import type { Lang } from '../../app/i18n';
 
 export type Paragraph = readonly [fr: string, en: string];
@@ -25,7 +28,7 @@ export const LESSON_BODIES: Readonly<Record<string, readonly Paragraph[]>> = {
       'When your opponent bets, the pot sets the price of your call. Here the pot is {bb:pot} BB and the bet {bb:bet} BB: if you call, the final pot is the pot plus twice the bet, {bb:finalPot} BB, of which {bb:bet} BB are yours. Your call breaks even when your equity equals your share of that final pot: bet ÷ (pot + 2 × bet) = {pct:needed}. With more equity, calling wins chips in the long run; with less, it loses them.',
     ],
     [
-      'Les repères montrent la règle à retenir : plus la mise est grosse, plus il te faut d’équité, mais jamais en proportion. Une mise d’un quart de pot demande {pct1:bench_quarter}, une demi-pot {pct:bench_half}, une mise de la taille du pot {pct1:bench_potSize} et une mise de deux pots {pct:bench_twice}. Doubler la mise ne double donc pas le prix.',
+      'Les repères montrent la règle à retenir : plus la mise est grosse, plus il te faut d’équité, mais jamais en proportion. Une mise d’un quart de pot demande {pct1:bench_quarter}, une mise d’un demi-pot {pct:bench_half}, une mise de la taille du pot {pct1:bench_potSize} et une mise de deux pots {pct:bench_twice}. Doubler la mise ne double donc pas le prix.',
       'The benchmarks show the rule to remember: the bigger the bet, the more equity you need, but never in proportion. A quarter-pot bet asks for {pct1:bench_quarter}, a half-pot bet {pct:bench_half}, a pot-sized bet {pct1:bench_potSize} and a bet of twice the pot {pct:bench_twice}. Doubling the bet does not double the price.',
     ],
     [
@@ -39,8 +42,8 @@ export const LESSON_BODIES: Readonly<Record<string, readonly Paragraph[]>> = {
       'Against a known hand, equities can surprise: AKo has only {pct1:akoQq} against QQ and {pct1:ako22} against 22, yet {pct1:akoAqo} against AQo, which it dominates. KJo has {pct1:kjo76s} against 76s. At the table, though, you never see the other hand: you face a range, every hand the opponent would play this way.',
     ],
     [
-      'En tête-à-tête, le tapis de Nash de la SB couvre {pct:width15} des mains à 15 BB et {pct:width8} à 8 BB. Contre la range à 15 BB, K9o a {pct1:k9o15} et A2o {pct1:a2o15} ; contre la range plus large à 8 BB, {pct1:k9o8} et {pct1:a2o8}. Payer Q8o en BB à 10 BB : le tapis couvre {pct:q8oWidth} des mains, Q8o a {pct1:q8oEquity} contre lui, et tu paies {bb:q8oToCall} BB pour un pot final de {bb:q8oFinalPot} BB, donc il te faut {pct:q8oNeeded}. EV(call) = équité × 2S − (S − 1) = {sbb:q8oEv} BB : un fold, de justesse.',
-      'Heads-up, the SB’s Nash shove covers {pct:width15} of hands at 15 BB and {pct:width8} at 8 BB. Against the 15 BB range, K9o has {pct1:k9o15} and A2o {pct1:a2o15}; against the wider 8 BB range, {pct1:k9o8} and {pct1:a2o8}. Calling Q8o in the BB at 10 BB: the shove covers {pct:q8oWidth} of hands, Q8o has {pct1:q8oEquity} against it, and you pay {bb:q8oToCall} BB for a final pot of {bb:q8oFinalPot} BB, so you need {pct:q8oNeeded}. EV(call) = equity × 2S − (S − 1) = {sbb:q8oEv} BB: a fold, by a hair.',
+      'En tête-à-tête, le tapis de Nash de la SB couvre {pct:width15} des mains à 15 BB et {pct:width8} à 8 BB. Contre la range à 15 BB, K9o a {pct1:k9o15} et A2o {pct1:a2o15} ; contre la range plus large à 8 BB, {pct1:k9o8} et {pct1:a2o8}. Payer Q8o en BB à 10 BB : le tapis couvre {pct:q8oWidth} des mains, Q8o a {pct1:q8oEquity} contre lui, et tu paies {bb:q8oToCall} BB pour un pot final de {bb:q8oFinalPot} BB, donc il te faut {pct:q8oNeeded}. EV(call) = équité × 2S − (S − 1) = {sbb2:q8oEv} BB : un fold, de justesse.',
+      'Heads-up, the SB’s Nash shove covers {pct:width15} of hands at 15 BB and {pct:width8} at 8 BB. Against the 15 BB range, K9o has {pct1:k9o15} and A2o {pct1:a2o15}; against the wider 8 BB range, {pct1:k9o8} and {pct1:a2o8}. Calling Q8o in the BB at 10 BB: the shove covers {pct:q8oWidth} of hands, Q8o has {pct1:q8oEquity} against it, and you pay {bb:q8oToCall} BB for a final pot of {bb:q8oFinalPot} BB, so you need {pct:q8oNeeded}. EV(call) = equity × 2S − (S − 1) = {sbb2:q8oEv} BB: a fold, by a hair.',
     ],
     [
       'À la table : estime ton équité contre la range que l’adversaire a vraiment à cette profondeur, pas contre la main que tu crains. Une même main gagne de l’équité quand la range d’en face s’élargit, parce qu’elle y rencontre plus de mains faibles.',
@@ -53,8 +56,8 @@ export const LESSON_BODIES: Readonly<Record<string, readonly Paragraph[]>> = {
       'Heads-up at 15 BB or less, the SB’s simplest strategy is shove or fold, and the Nash equilibrium says how wide: {pct:width15} of hands at 15 BB, {pct:width10} at 10 BB, {pct:width8} at 8 BB, {pct:width6} at 6 BB and {pct:width4} at 4 BB. The shorter the stack, the wider the range: the {bb:k4oDead} BB of blinds in the middle weigh more and more against what you risk.',
     ],
     [
-      'L’EV d’un tapis a deux termes. Avec K4o à 8 BB, la BB paie avec sa range de meilleure réponse, {pct:k4oCallWidth} des mains ; vu tes cartes, elle en tient une {pct1:k4oCallChance} du temps. Le reste du temps, {pct1:k4oFoldChance}, elle se couche et tu gagnes les {bb:k4oDead} BB des blindes. Quand elle paie, ton équité est de {pct1:k4oCallEquity} et la branche vaut équité × 2S − (S − 0,5) = {sbb:k4oCallBranch} BB. Somme : {pct1:k4oFoldChance} × {bb:k4oDead} + {pct1:k4oCallChance} × ({sbb:k4oCallBranch}) = {sbb:k4oEv} BB. Le tapis rapporte alors que tu es derrière quand on te paie.',
-      'The EV of a shove has two terms. With K4o at 8 BB, the BB calls with its best-response range, {pct:k4oCallWidth} of hands; given your cards, it holds one of them {pct1:k4oCallChance} of the time. The rest of the time, {pct1:k4oFoldChance}, it folds and you win the {bb:k4oDead} BB of blinds. When it calls, your equity is {pct1:k4oCallEquity} and that branch is worth equity × 2S − (S − 0.5) = {sbb:k4oCallBranch} BB. Sum: {pct1:k4oFoldChance} × {bb:k4oDead} + {pct1:k4oCallChance} × ({sbb:k4oCallBranch}) = {sbb:k4oEv} BB. The shove earns even though you are behind when called.',
+      'L’EV d’un tapis a deux termes. Avec K4o à 8 BB, la BB paie avec sa range de meilleure réponse, {pct:k4oCallWidth} des mains ; vu tes cartes, elle en tient une {pct1:k4oCallChance} du temps. Le reste du temps, {pct1:k4oFoldChance}, elle se couche et tu gagnes les {bb:k4oDead} BB des blindes. Quand elle paie, ton équité est de {pct1:k4oCallEquity} et la branche vaut équité × 2S − (S − 0,5) = {sbb2:k4oCallBranch} BB. Somme : {pct1:k4oFoldChance} × {bb:k4oDead} + {pct1:k4oCallChance} × ({sbb2:k4oCallBranch}) = {sbb2:k4oEv} BB. Le tapis rapporte alors que tu es derrière quand on te paie.',
+      'The EV of a shove has two terms. With K4o at 8 BB, the BB calls with its best-response range, {pct:k4oCallWidth} of hands; given your cards, it holds one of them {pct1:k4oCallChance} of the time. The rest of the time, {pct1:k4oFoldChance}, it folds and you win the {bb:k4oDead} BB of blinds. When it calls, your equity is {pct1:k4oCallEquity} and that branch is worth equity × 2S − (S − 0.5) = {sbb2:k4oCallBranch} BB. Sum: {pct1:k4oFoldChance} × {bb:k4oDead} + {pct1:k4oCallChance} × ({sbb2:k4oCallBranch}) = {sbb2:k4oEv} BB. The shove earns even though you are behind when called.',
     ],
     [
       'À la table : un tapis n’a pas besoin de gagner quand on le paie ; il faut que les folds paient pour les calls. Plus ton tapis raccourcit, plus tu dois pousser large, et attendre une grosse main devient l’erreur la plus chère.',
@@ -147,8 +150,8 @@ export const LESSON_BODIES: Readonly<Record<string, readonly Paragraph[]>> = {
       'At 10 BB the Nash shove depends on how many players can still wake up with a hand. From UTG of nine, with eight players behind, it covers {pct:pushUTG_noAnte} of hands without an ante; {pct:pushLJ_noAnte} from the LJ, {pct:pushCO_noAnte} from the CO, {pct:pushBTN_noAnte} from the button and {pct:pushSB_noAnte} from the SB, which only has the BB left to get past.',
     ],
     [
-      'Avec une ante de 1 BB, il y a {bb:a7oDead} BB à prendre sans combat et toutes les ranges s’élargissent : {pct:pushUTG_ante} d’UTG, {pct:pushBTN_ante} du bouton, {pct:pushSB_ante} de la SB. A7o au bouton avec l’ante : personne ne paie {pct:a7oNobodyCalls} du temps, et le tapis vaut {sbb:a7oEv} BB de plus que le fold.',
-      'With a 1 BB ante there are {bb:a7oDead} BB to take without a fight, and every range widens: {pct:pushUTG_ante} from UTG, {pct:pushBTN_ante} from the button, {pct:pushSB_ante} from the SB. A7o on the button with the ante: nobody calls {pct:a7oNobodyCalls} of the time, and the shove is worth {sbb:a7oEv} BB more than folding.',
+      'Avec une ante de 1 BB, il y a {bb:a7oDead} BB à prendre sans combat et toutes les ranges s’élargissent : {pct:pushUTG_ante} d’UTG, {pct:pushBTN_ante} du bouton, {pct:pushSB_ante} de la SB. A7o au bouton avec l’ante : personne ne paie {pct:a7oNobodyCalls} du temps, et le tapis vaut {bb2:a7oEv} BB de plus que le fold.',
+      'With a 1 BB ante there are {bb:a7oDead} BB to take without a fight, and every range widens: {pct:pushUTG_ante} from UTG, {pct:pushBTN_ante} from the button, {pct:pushSB_ante} from the SB. A7o on the button with the ante: nobody calls {pct:a7oNobodyCalls} of the time, and the shove is worth {bb2:a7oEv} BB more than folding.',
     ],
     [
       'À la table : avant de pousser, compte les joueurs derrière toi et l’argent mort au milieu. Moins de joueurs et plus d’ante élargissent ta range, et chacun de ces deux facteurs compte autant que tes cartes.',
@@ -185,8 +188,8 @@ export const LESSON_BODIES: Readonly<Record<string, readonly Paragraph[]>> = {
   ],
   '4-3': [
     [
-      'En BB à neuf joueurs, à 40 BB avec ante 1 BB, face à une ouverture d’UTG tu paies {bb:vsUTG_toCall} BB dans un pot de {bb:vsUTG_pot} BB : il ne te faut que {pct1:vsUTG_needed} d’équité, parce que les blindes et l’ante sont déjà au milieu. Le prix est le même contre toutes les ouvertures de même taille : {pct1:vsBTN_needed} contre le bouton.',
-      'In the BB nine-handed, at 40 BB with a 1 BB ante, facing a UTG open you pay {bb:vsUTG_toCall} BB into a pot of {bb:vsUTG_pot} BB: you need only {pct1:vsUTG_needed} equity, because the blinds and the ante are already in the middle. The price is the same against every open of that size: {pct1:vsBTN_needed} against the button.',
+      'En BB à neuf joueurs, à 40 BB avec ante 1 BB, face à une ouverture d’UTG tu paies {bb:vsUTG_toCall} BB dans un pot de {bb:vsUTG_pot} BB : il ne te faut que {pct1:vsUTG_needed} d’équité, parce que les blindes et l’ante sont déjà au milieu. Contre le bouton, qui ouvre à la même taille, c’est encore {pct1:vsBTN_needed}.',
+      'In the BB nine-handed, at 40 BB with a 1 BB ante, facing a UTG open you pay {bb:vsUTG_toCall} BB into a pot of {bb:vsUTG_pot} BB: you need only {pct1:vsUTG_needed} equity, because the blinds and the ante are already in the middle. Against the button, which opens to the same size, it is again {pct1:vsBTN_needed}.',
     ],
     [
       'Le prix est le même, la défense non : le solveur défend {pct:vsUTG_defend} de ses mains contre UTG, {pct:vsLJ_defend} contre le LJ, {pct:vsCO_defend} contre le CO et {pct:vsBTN_defend} contre le bouton, parce que la range de l’ouvreur s’élargit et ton équité contre elle grandit. Contre la relance plus grosse de la SB, tu paies {bb:vsSB_toCall} BB pour {pct1:vsSB_needed} d’équité requise, et il défend {pct:vsSB_defend}.',
@@ -199,11 +202,11 @@ export const LESSON_BODIES: Readonly<Record<string, readonly Paragraph[]>> = {
   ],
   '5-1': [
     [
-      'En tournoi, on est payé à la place, pas aux jetons. L’ICM transforme les tapis en argent : la chance de finir premier est la part des jetons, puis on recommence pour chaque place suivante entre les joueurs restants (Malmuth-Harville). Avec {num:totalChips} jetons en jeu et une dotation de {money:pool} payée 50/30/20, A et ses {num:stackA} jetons gagnent {pct1:p1A} du temps, finissent deuxièmes {pct1:p2A} et troisièmes {pct1:p3A} : A vaut {money:icmA}, bien plus que les {money:chipA} de sa part des jetons.',
+      'En tournoi, on est payé à la place, pas aux jetons. L’ICM transforme les tapis en argent : la chance de finir premier est la part des jetons, puis on recommence pour chaque place suivante entre les joueurs restants (Malmuth-Harville). Avec {num:totalChips} jetons en jeu et une dotation de {money:pool} payée 50/30/20, A, avec ses {num:stackA} jetons, gagne {pct1:p1A} du temps, finit deuxième {pct1:p2A} du temps et troisième {pct1:p3A} : A vaut {money:icmA}, bien plus que les {money:chipA} de sa part des jetons.',
       'In a tournament you are paid by place, not by chips. ICM turns stacks into money: the chance of finishing first is your share of the chips, then the same again for each later place among the players left (Malmuth-Harville). With {num:totalChips} chips in play and a prize pool of {money:pool} paid 50/30/20, A with {num:stackA} chips wins {pct1:p1A} of the time, finishes second {pct1:p2A} and third {pct1:p3A}: A is worth {money:icmA}, far more than the {money:chipA} of its chip share.',
     ],
     [
-      'C et ses {num:stackC} jetons gagnent {pct1:p1C} du temps, mais leur tapis vaut {money:icmC}, pas {money:chipC}. La première place ne paie que la moitié de la dotation quel que soit ton tapis : les jetons en plus valent de moins en moins, alors que le petit tapis est sûr de toucher au moins le troisième prix.',
+      'C, avec ses {num:stackC} jetons, gagne {pct1:p1C} du temps, mais son tapis vaut {money:icmC}, pas {money:chipC}. La première place ne paie que la moitié de la dotation quel que soit ton tapis : les jetons en plus valent de moins en moins, alors que le petit tapis est sûr de toucher au moins le troisième prix.',
       'C with {num:stackC} chips wins {pct1:p1C} of the time, yet its stack is worth {money:icmC}, not {money:chipC}. First place pays only half of the pool however big your stack: extra chips are worth less and less, while the short stack is sure of at least the third prize.',
     ],
     [
@@ -213,7 +216,7 @@ export const LESSON_BODIES: Readonly<Record<string, readonly Paragraph[]>> = {
   ],
   '5-2': [
     [
-      'Aux jetons, payer un tapis demande risque ÷ (2 × risque + blindes) : avec {num:riskA} jetons en jeu et {num:blinds} de blindes, A a besoin de {pct1:chipNeededA}. En ICM, compare les trois issues en argent : se coucher laisse A à {money:foldA}, payer et gagner le porte à {money:winA}, payer et perdre le sort en troisième place à {money:loseA}. Le call est à l’équilibre à (fold − perte) ÷ (gain − perte) = {pct1:icmNeededA} : une prime de risque de {pts1:premiumA} points d’équité.',
+      'Aux jetons, payer un tapis demande risque ÷ (2 × risque + blindes) : avec {num:riskA} jetons en jeu et {num:blinds} de blindes, A a besoin de {pct1:chipNeededA}. En ICM, compare les trois issues en argent : se coucher laisse A à {money:foldA}, payer et gagner le porte à {money:winA}, payer et perdre l’élimine en troisième place avec {money:loseA}. Le call est à l’équilibre à (fold − perte) ÷ (gain − perte) = {pct1:icmNeededA} : une prime de risque de {pts1:premiumA} points d’équité.',
       'In chips, calling a shove needs risk ÷ (2 × risk + blinds): with {num:riskA} chips at stake and {num:blinds} in blinds, A needs {pct1:chipNeededA}. Under ICM, compare the three outcomes in money: folding leaves A worth {money:foldA}, calling and winning {money:winA}, calling and losing puts A out in third place with {money:loseA}. The call breaks even at (fold − lose) ÷ (win − lose) = {pct1:icmNeededA}: a risk premium of {pts1:premiumA} points of equity.',
     ],
     [
@@ -227,7 +230,7 @@ export const LESSON_BODIES: Readonly<Record<string, readonly Paragraph[]>> = {
   ],
 };
 
-const PLACEHOLDER = /\{(pct1?|pts1?|bb|sbb|num|money):([A-Za-z0-9_]+)\}/g;
+const PLACEHOLDER = /\{(pct1?|pts1?|bb2?|sbb2|num|money):([A-Za-z0-9_]+)\}/g;
 
 export interface Placeholder {
   kind: string;
@@ -247,11 +250,13 @@ function formatFigure(kind: string, value: number, l: Lang): string {
     case 'pts':
       return whole(value * 100, l);
     case 'pts1':
-      return oneDecimal(value * 100, l);
+      return formatNumber(value * 100, 1, 1, l);
     case 'bb':
       return oneDecimal(value, l);
-    case 'sbb':
-      return signed1(value, l);
+    case 'bb2':
+      return formatNumber(value, 2, 0, l);
+    case 'sbb2':
+      return signedIfNonZero(value, 2, l);
     case 'money':
       return money(value, l);
     default:
