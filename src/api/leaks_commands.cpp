@@ -3,6 +3,7 @@
 // are; what cannot be read is treated as empty here. Texts are {fr, en}.
 //
 // leaks.append {log, hands: stored texts, tkey, record: hand record, t: ms}
+//   or {..., records: [hand record]} for every recorded hand of a game at once
 //   → {log, hands: texts to store, added: records added}
 //
 // leaks.report {log, hands, icmLog, learn: stored texts, period: 7|30|0,
@@ -24,7 +25,8 @@
 //      spots: [{key, kind, pos, players: 2|6|9, band, kindLabel, spotText, n, small,
 //               errors, evLost, per100, evLostText, per100Text,
 //               bars: [{cat, label, colour, mine, solver, text, tooltip}],
-//               tendency: Text|null, notion: notion id or "", worst: decision|null}],
+//               tendency: Text|null, notion: notion id or "" (a line that lost 1 BB or more),
+//               workOnText: Text|null (the notion's label), worst: decision|null}],
 //      positions: [{pos, n, minePlays, solverPlays, playsText, badge: Text|null,
 //                   badgeAmber, evLost, evLostText, per100Text}],
 //      depths: [{band: "lt10"|"lt20"|"lt40"|"deep", label, n, errors, evLost, evLostText}],
@@ -45,6 +47,8 @@
 //                               markers: [Text]}], summary: Text}}
 #include "api/args.h"
 #include "training/leaks.h"
+#include "training/leaks_report.h"
+#include "core/json_text.h"
 
 namespace vaskel::api {
 
@@ -60,13 +64,55 @@ std::string textArg(const Json& args, const char* field) {
 void registerLeaksCommands(Registry& r) {
   r.add("leaks.append", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(tkey, argString(args, "tkey"));
-    VASKEL_TRY(record, argField(args, "record"));
-    if (!record->is_object()) return argError("record", "main enregistrée attendue", "expected a hand record");
     VASKEL_TRY(t, argNumber(args, "t"));
+    std::vector<const Json*> records;
+    if (args.contains("records")) {
+      if (!args["records"].is_array()) return argError("records", "liste attendue", "expected a list");
+      for (const Json& rec : args["records"]) records.push_back(&rec);
+    } else {
+      VASKEL_TRY(record, argField(args, "record"));
+      if (!record->is_object()) return argError("record", "main enregistrée attendue", "expected a hand record");
+      records.push_back(record);
+    }
     std::vector<DecisionRecord> log = parseDecisionLog(textArg(args, "log"));
     std::vector<LeakHand> hands = parseLeakHands(textArg(args, "hands"));
-    const int added = appendHandDecisions(log, hands, tkey, *record, t);
-    return Json{{"log", decisionLogJson(log).dump()}, {"hands", leakHandsJson(hands).dump()}, {"added", added}};
+    int added = 0;
+    for (const Json* rec : records) added += appendHandDecisions(log, hands, tkey, *rec, t);
+    return Json{{"log", decisionLogText(log)}, {"hands", leakHandsJson(hands).dump()}, {"added", added}};
+  });
+
+  r.add("leaks.report", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(period, argInt(args, "period", 0, 30, 30));
+    if (period != 0 && period != 7 && period != 30) return argError("period", "7, 30 ou 0", "7, 30 or 0");
+    VASKEL_TRY(now, argNumber(args, "now"));
+    VASKEL_TRY(tz, argInt(args, "tzOffsetMin", -24 * 60, 24 * 60, 0));
+    LeakReportInput in;
+    in.log = parseDecisionLog(textArg(args, "log"));
+    in.hands = parseLeakHands(textArg(args, "hands"));
+    in.icmLog = parseIcmLog(textArg(args, "icmLog"));
+    if (auto learn = parseJson(textArg(args, "learn")); learn && learn->is_object()) in.learn = std::move(*learn);
+    in.periodDays = period;
+    in.now = now;
+    in.tzOffsetMin = tz;
+    return leakReport(in);
+  });
+
+  r.add("leaks.replay", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(record, argField(args, "record"));
+    auto decision = decisionFrom(*record);
+    if (!decision) return argError("record", "décision illisible", "unreadable decision");
+    int cat = -1;
+    if (args.contains("cat") && !args["cat"].is_null()) {
+      VASKEL_TRY(name, argString(args, "cat"));
+      cat = leakCatIndex(name);
+      if (cat < 0) return argError("cat", "fold, passive, raise ou allin", "fold, passive, raise or allin");
+    }
+    VASKEL_TRY(tz, argInt(args, "tzOffsetMin", -24 * 60, 24 * 60, 0));
+    const std::string key = leakHandKey(decision->tid, decision->hid);
+    Json hand = nullptr;
+    for (const LeakHand& h : parseLeakHands(textArg(args, "hands")))
+      if (h.key == key) hand = h.rec;
+    return leakReplay(*decision, cat, hand, tz);
   });
 }
 

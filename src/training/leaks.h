@@ -61,10 +61,17 @@ struct DecisionRecord {
 };
 
 nlohmann::json decisionJson(const DecisionRecord& r);
-// None when the entry is not a decision record.
+// None when the entry is not a decision record: an object with a kind, a
+// category, four frequencies, a loss >= 0, a time, a hand id and an event
+// index. Other fields of the wrong type read as their defaults.
 std::optional<DecisionRecord> decisionFrom(const nlohmann::json& j);
+// The stored log is read and written without building a JSON tree (a full
+// log is 6000 records, about 2 MB): unreadable text reads as empty, an entry
+// of the wrong shape is dropped. The text written reads back the same.
 std::vector<DecisionRecord> parseDecisionLog(std::string_view text);
-nlohmann::json decisionLogJson(const std::vector<DecisionRecord>& log);
+std::string decisionLogText(const std::vector<DecisionRecord>& log);
+// "call" unless "limp" or "check".
+std::string passiveName(const std::string& pn);
 
 // One kept hand: "{tid}|{hand record id}", the largest mistake loss in it and
 // the hand record with its text emptied.
@@ -126,6 +133,24 @@ std::vector<SpotLine> spotLines(const std::vector<const DecisionRecord*>& record
 // The tendency of a set of decisions, or none below 20 decisions or an
 // 8-point gap.
 std::optional<Text> tendencyText(int n, const FreqPair& f, const std::string& pn);
+
+// Replay of a decision. The reference category is the one its `best` label
+// names ("Fold", "Tapis" / "All-in", "Relance" / "Raise" / "Mise" / "Bet ...",
+// anything else passive).
+int bestCategory(const std::string& bestLabel);
+struct ReplayGrade {
+  int best = kFold;
+  bool right = false;
+  std::optional<double> evLoss;  // BB, only with EVs and not judged under ICM
+};
+// Right when `cat` is the reference; else wrong for a decision judged under
+// ICM; else right when the solver plays `cat` at least 20% of the time or it
+// loses less than 0.05 BB.
+ReplayGrade replayGrade(const DecisionRecord& r, int cat);
+// Categories offered, in order: those the solver plays more than 0.1% of the
+// time, the one played and the reference, fold always, except that a spot
+// where the passive action is a check offers no fold.
+std::vector<int> replayButtons(const DecisionRecord& r);
 
 // The learning-path notion that trains a spot kind at a player count, or
 // empty.
