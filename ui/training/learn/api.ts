@@ -147,7 +147,6 @@ export interface Demo {
 export type Activity = 'practice' | 'exam' | 'review';
 
 export interface LearnApi {
-  available(): boolean;
   solverLoaded(): boolean;
   catalogue(): Catalogue;
   home(progress: string, now: number, tzOffsetMin: number): Home;
@@ -166,14 +165,6 @@ export interface LearnApi {
 export type RngFrom = { seed: number } | { state: RngState };
 
 export const coreLearnApi: LearnApi = {
-  available: () => {
-    try {
-      trainingCall('learn.catalogue', {});
-      return true;
-    } catch {
-      return false;
-    }
-  },
   solverLoaded: () => trainingCall<{ available: boolean }>('hudrill.available', {}).available,
   catalogue: () => trainingCall<Catalogue>('learn.catalogue', {}),
   home: (progress, now, tzOffsetMin) => trainingCall<Home>('learn.home', { progress, now, tzOffsetMin }),

@@ -32,7 +32,6 @@ function fakeApi(due: string[] = []) {
   const parse = (p: string) => (p ? JSON.parse(p) : { lessons: [], answers: [], exams: [] });
   const next = (from: RngFrom) => ({ a: 'seed' in from ? from.seed : from.state.a + 1, b: 0, c: 0, d: 0 });
   const api: LearnApi = {
-    available: () => true,
     solverLoaded: () => true,
     catalogue: () => CATALOGUE,
     home: (p): Home => {
