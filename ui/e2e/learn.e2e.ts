@@ -214,7 +214,7 @@ describe('leaks from real games', () => {
     const page = await openSeeded(env.browser, env.srv.url, 'en-US', SIZES[0], { 'vaskel.decisions.v1': leakLog(now) });
     await openTab(page);
     expect(await page.locator('.lp-due-title').innerText()).toBe('1 concept to review today');
-    expect(await page.locator('.lp-due li.leak').innerText()).toMatch(/^BB defense \(9-handed\) .*2 mistakes/);
+    expect(await page.locator('.lp-due li.leak').innerText()).toMatch(/^BB defense \(9-handed\)\s+.*2 mistakes/);
     await page.locator('[data-review]').click();
     expect(await page.locator('.lp-why').innerText()).toMatch(/^Why now: .*2 mistakes/);
     await answerBest(page);

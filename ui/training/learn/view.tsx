@@ -24,7 +24,8 @@ function ReviewCardView({ ctrl }: { ctrl: LearnCtrl }) {
           <ul class="lp-due">
             {r.items.map((d) => (
               <li key={d.notion} class={d.leak ? 'leak' : ''}>
-                <span>{tx(d.label)}</span> <span class="muted">{tx(d.note)}</span>
+                <span>{tx(d.label)}</span>
+                <span class="muted">{tx(d.note)}</span>
               </li>
             ))}
           </ul>
