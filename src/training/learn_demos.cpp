@@ -85,6 +85,17 @@ void splitFigures(Builder& b, const std::string& prefix, const SolverSpot& v) {
   for (size_t i = 0; i < v.node->actions.size(); ++i) b.fig(prefix + "_" + actionName(v.node->actions[i]), share[i]);
 }
 
+// The range that takes the raise (not the all-in) at a first-in node: the
+// raise's frequency of each class.
+Range raisingRange(const SolverSpot& open) {
+  Range raise = emptyRange();
+  const CoachFigures f = coachNodeFigures(*open.solution, *open.node, 0);
+  for (size_t a = 0; a < open.node->actions.size(); ++a)
+    if (open.node->actions[a] == Action::Raise)
+      for (int c = 0; c < kClassCount; ++c) raise[c] += static_cast<float>(f.range[a][c]);
+  return raise;
+}
+
 std::string depthText(double S, Lang l) { return whole(S, l) + " BB"; }
 
 // ---- the lessons ---------------------------------------------------------------
@@ -185,6 +196,13 @@ void lesson14(Builder& b) {
     b.fig("pot", v.pot);
     b.fig("toCall", v.toCall);
     const double need = b.fig("needed", v.toCall / (v.pot + v.toCall));
+    // Share of the BB's combos with at least that equity against the SB's raising range.
+    needMatrix();
+    const Range opens = raisingRange(spotOf(2, 25, 0, "F0"));
+    double priced = 0;
+    for (int c = 0; c < kClassCount; ++c)
+      if (equityVsRange(c, opens) >= need) priced += handClass(c).comboCount();
+    priced = b.fig("priced", priced / kComboCount);
     b.line([&](Lang l) { return std::string(tr(l, "La SB relance à ", "The SB raises to ")) + bb1(raise, l) + "."; });
     b.line([&](Lang l) {
       return std::string(tr(l, "Pot : ", "Pot: ")) + bb1(v.pot, l) + tr(l, " · à payer : ", " · to call: ") + bb1(v.toCall, l);
@@ -192,6 +210,10 @@ void lesson14(Builder& b) {
     b.line([&](Lang l) {
       return std::string(tr(l, "Équité requise : ", "Required equity: ")) + oneDecimal(v.toCall, l) + " ÷ (" +
              oneDecimal(v.pot, l) + " + " + oneDecimal(v.toCall, l) + ") = " + pct1(need, l);
+    });
+    b.line([&](Lang l) {
+      return pct(priced, l) + tr(l, " des mains ont au moins cette équité contre la range de relance de la SB.",
+                                 " of hands have at least that equity against the SB's raising range.");
     });
   }
   b.block({"Ce que fait le solveur (BB face à la relance)", "What the solver does (BB facing the raise)"});
@@ -274,13 +296,7 @@ void lesson32(Builder& b) {
   const int k9 = cls("K9o");
   b.block({"La BB à 6 joueurs, 40 BB, ante 1 BB, selon l’ouvreur", "The BB six-handed, 40 BB, 1 BB ante, by opener"});
   for (int e = 0; e <= 4; ++e) {
-    const SolverSpot open = spotOf(n, S, ante, "F" + std::to_string(e));
-    // The opener's raising range: the raise's frequency of each class.
-    Range raise = emptyRange();
-    const CoachFigures f = coachNodeFigures(*open.solution, *open.node, 0);
-    for (size_t a = 0; a < open.node->actions.size(); ++a)
-      if (open.node->actions[a] == Action::Raise)
-        for (int c = 0; c < kClassCount; ++c) raise[c] += static_cast<float>(f.range[a][c]);
+    const Range raise = raisingRange(spotOf(n, S, ante, "F" + std::to_string(e)));
     const SolverSpot v = spotOf(n, S, ante, "F" + std::to_string(e) + "r|" + std::to_string(n - 1));
     const std::string name = seatName(n, e), t = "vs" + figSeat(n, e);
     const double width = b.fig(t + "_openWidth", rangeWidth(raise));

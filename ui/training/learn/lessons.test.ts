@@ -75,6 +75,7 @@ describe('the lesson bodies', () => {
       ['1-2 Q8o is a fold by a hair', f('1-2').q8oEv < 0 && f('1-2').q8oEv > -0.5],
       ['1-3 shorter stacks shove wider', f('1-3').width4 > f('1-3').width8 && f('1-3').width8 > f('1-3').width15],
       ['1-3 K4o is behind when called yet the shove earns', f('1-3').k4oCallEquity < 0.5 && f('1-3').k4oEv > 0],
+      ['1-4 the BB folds hands the price alone would let it call', f('1-4').priced > f('1-4').bb25_defend],
       ['1-4 deeper calls more and shoves less', f('1-4').bb40_call > f('1-4').bb15_call && f('1-4').bb40_allin < f('1-4').bb15_allin],
       ['2-1 short the SB limps more than it raises', f('2-1').sb15_limp > f('2-1').sb15_raise],
       ['2-1 at 50 BB the raise is the main action', f('2-1').sb50_raise > f('2-1').sb50_limp && f('2-1').sb50_raise > 0.5],

@@ -66,11 +66,11 @@ export const LESSON_BODIES: Readonly<Record<string, readonly Paragraph[]>> = {
   ],
   '1-4': [
     [
-      'À 25 BB, quand la SB relance à {bb:raiseTo} BB, tu paies {bb:toCall} BB pour un pot de {bb:pot} BB : il te faut {pct:needed} d’équité, ce que presque toutes les mains ont contre une range d’ouverture large. Le solveur défend donc {pct:bb25_defend} de ses mains, et se couche quand même avec {pct:bb25_fold} : hors de position, une main récupère moins que son équité brute.',
-      'At 25 BB, when the SB raises to {bb:raiseTo} BB, you pay {bb:toCall} BB into a pot of {bb:pot} BB: you need {pct:needed} equity, which almost every hand has against a wide opening range. The solver therefore defends {pct:bb25_defend} of its hands, and still folds {pct:bb25_fold}: out of position, a hand realises less than its raw equity.',
+      'À 25 BB, quand la SB relance à {bb:raiseTo} BB, tu paies {bb:toCall} BB pour un pot de {bb:pot} BB : il te faut {pct:needed} d’équité, et {pct:priced} des mains ont au moins cela contre la range de relance de la SB. Le solveur défend {pct:bb25_defend} de ses mains et se couche quand même avec {pct:bb25_fold} : hors de position, une main récupère moins que son équité brute.',
+      'At 25 BB, when the SB raises to {bb:raiseTo} BB, you pay {bb:toCall} BB into a pot of {bb:pot} BB: you need {pct:needed} equity, and {pct:priced} of hands have at least that much against the SB’s raising range. The solver defends {pct:bb25_defend} of its hands and still folds {pct:bb25_fold}: out of position, a hand realises less than its raw equity.',
     ],
     [
-      'La profondeur change la façon de défendre. À 15 BB, le solveur paie {pct:bb15_call} et part à tapis avec {pct:bb15_allin} ; à 40 BB, il paie {pct:bb40_call}, ne pousse plus que {pct:bb40_allin} et 3-bet {pct:bb40_raise}. Court, le tapis protège ta bonne main et prend les blindes tout de suite ; profond, il risque trop de jetons, et un call hors de position reste assez bon marché.',
+      'La profondeur change la façon de défendre. À 15 BB, le solveur paie {pct:bb15_call} et part à tapis avec {pct:bb15_allin} ; à 40 BB, il paie {pct:bb40_call}, ne pousse plus que {pct:bb40_allin} et fait 3-bet avec {pct:bb40_raise}. Court, le tapis protège ta bonne main et prend les blindes tout de suite ; profond, il risque trop de jetons, et un call hors de position reste assez bon marché.',
       'Depth changes the way you defend. At 15 BB the solver calls {pct:bb15_call} and shoves {pct:bb15_allin}; at 40 BB it calls {pct:bb40_call}, shoves only {pct:bb40_allin} and 3-bets {pct:bb40_raise}. Short, the shove protects a good hand and takes the pot at once; deep, it risks too many chips, and a call out of position stays cheap enough.',
     ],
     [
@@ -174,7 +174,7 @@ export const LESSON_BODIES: Readonly<Record<string, readonly Paragraph[]>> = {
   ],
   '4-2': [
     [
-      'Hors des blindes, l’arbre du solveur te laisse 3-bet ou te coucher face à un open, sans call (seule la BB peut payer une ouverture). À 40 BB avec ante 1 BB, face à UTG, il joue {pct:MPvsUTG_played} de ses mains de MP et {pct:BTNvsUTG_played} du bouton : contre un ouvreur serré, ta propre position change peu de choses.',
+      'Hors des blindes, l’arbre du solveur te laisse faire 3-bet ou te coucher face à un open, sans call (seule la BB peut payer une ouverture). À 40 BB avec ante 1 BB, face à UTG, il joue {pct:MPvsUTG_played} de ses mains de MP et {pct:BTNvsUTG_played} du bouton : contre un ouvreur serré, ta propre position change peu de choses.',
       'Outside the blinds, the solver’s tree lets you 3-bet or fold against an open, with no flat call (only the big blind may call an open). At 40 BB with a 1 BB ante, facing UTG it plays {pct:MPvsUTG_played} of its hands from MP and {pct:BTNvsUTG_played} from the button: against a tight opener, your own position changes little.',
     ],
     [
