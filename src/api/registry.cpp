@@ -51,9 +51,9 @@ const Registry& registry() {
     registerRangesCommands(reg);
     registerPreflopDrillCommands(reg);
     registerLearnDemoCommands(reg);
-    registerLearnQuestionCommands(reg);
     registerLearnCommands(reg);
     registerLeaksCommands(reg);
+    registerLearnQuestionCommands(reg);
     return reg;
   }();
   return r;

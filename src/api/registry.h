@@ -60,8 +60,8 @@ void registerRangePanelCommands(Registry& r);
 void registerRangesCommands(Registry& r);
 void registerPreflopDrillCommands(Registry& r);
 void registerLearnDemoCommands(Registry& r);
-void registerLearnQuestionCommands(Registry& r);
 void registerLearnCommands(Registry& r);
 void registerLeaksCommands(Registry& r);
+void registerLearnQuestionCommands(Registry& r);
 
 }  // namespace vaskel::api

@@ -27,6 +27,8 @@ import { HuCtrl } from '../../training/hu/ctrl';
 import { coreHuApi } from '../../training/hu/api';
 import { IcmCtrl } from '../../training/icm_drills/ctrl';
 import { coreIcmApi } from '../../training/icm_drills/api';
+import { LearnCtrl } from '../../training/learn/ctrl';
+import { coreLearnApi } from '../../training/learn/api';
 
 export const ARM_MS = 4000;
 
@@ -181,6 +183,7 @@ export class LobbyCtrl {
   private huCtrl: HuCtrl | null = null;
   private icmCtrl: IcmCtrl | null = null;
   private finalTableCtrl: FinalTableCtrl | null = null; // its view and calculator live while the tab is shown
+  private learnCtrl: LearnCtrl | null = null; // made afresh each time the tab opens, which flags the new leaks
 
   constructor(
     private readonly actions: LobbyActions,
@@ -250,6 +253,7 @@ export class LobbyCtrl {
       this.articlesCtrl = null;
       this.newsCtrl = null;
       this.finalTableCtrl = null;
+      this.learnCtrl = null;
     }
     this.tab = tab;
     this.redraw();
@@ -386,6 +390,17 @@ export class LobbyCtrl {
     if (!trainingAvailable()) return null;
     this.quizCtrl ??= new QuizCtrl(coreQuizApi, this.redraw);
     return this.quizCtrl;
+  }
+
+  // The learning path tab; null without the core.
+  learn(): LearnCtrl | null {
+    if (!trainingAvailable()) return null;
+    if (!this.learnCtrl) {
+      this.learnCtrl = new LearnCtrl(coreLearnApi, this.redraw);
+      // The browser tests read the question on screen (its best choice) through this.
+      (globalThis as { __vaskelLearn?: LearnCtrl }).__vaskelLearn = this.learnCtrl;
+    }
+    return this.learnCtrl;
   }
 
   // The Final table tab; null without the core.
