@@ -1,0 +1,91 @@
+// The Leaks tab: the report of the stored decision log over the chosen
+// period, read when the tab opens, the replay of a kept mistake and the
+// two-press clearing of the log.
+import { TwoPress } from '../../shared/two_press/two_press';
+import type { Cat, DecisionRecord, LeakReport, LeaksApi, MistakeRow, Period, ReplayVerdict } from './api';
+import { ReplayCtrl, realTicker, type Ticker } from './replay_ctrl';
+
+// The stored texts the report reads, and the clearing of the log and its hands.
+export interface LeakStore {
+  log(): string;
+  hands(): string;
+  icmLog(): string;
+  learn(): string;
+  clear(): void;
+}
+
+export const PERIODS: readonly Period[] = [7, 30, 0];
+
+export class LeaksCtrl {
+  period: Period = 30;
+  report: LeakReport | null = null;
+  error = false;
+  replay: ReplayCtrl | null = null;
+  readonly arm: TwoPress;
+
+  constructor(
+    private readonly api: LeaksApi,
+    private readonly store: LeakStore,
+    private readonly redraw: () => void,
+    private readonly now: () => number = () => Date.now(),
+    private readonly ticker: Ticker = realTicker,
+  ) {
+    this.arm = new TwoPress(redraw, now);
+    this.refresh();
+  }
+
+  refresh(): void {
+    try {
+      this.report = this.api.report({
+        log: this.store.log(),
+        hands: this.store.hands(),
+        icmLog: this.store.icmLog(),
+        learn: this.store.learn(),
+        period: this.period,
+        now: this.now(),
+        tzOffsetMin: -new Date(this.now()).getTimezoneOffset(),
+      });
+      this.error = false;
+    } catch (e) {
+      console.error('leaks report', e);
+      this.report = null;
+      this.error = true;
+    }
+  }
+
+  setPeriod = (p: Period): void => {
+    if (p === this.period) return;
+    this.period = p;
+    this.refresh();
+    this.redraw();
+  };
+
+  // The replay of a mistake whose hand is kept; nothing for one that is not.
+  openReplay = (m: MistakeRow): void => {
+    if (!m.replayable) return;
+    const hand = this.api.hand(this.store.hands(), m.key);
+    if (!hand) return;
+    this.replay?.close();
+    const api = { replay: (r: DecisionRecord, c: Cat): ReplayVerdict | null => this.api.replay(r, c) };
+    this.replay = new ReplayCtrl(m.record, hand, api, this.redraw, this.ticker);
+    this.redraw();
+  };
+
+  closeReplay = (): void => {
+    this.replay?.close();
+    this.replay = null;
+    this.redraw();
+  };
+
+  // The second press of "Clear the history" (the button arms itself).
+  clearHistory = (): void => {
+    this.store.clear();
+    this.refresh();
+    this.redraw();
+  };
+
+  dispose(): void {
+    this.replay?.close();
+    this.replay = null;
+  }
+}
