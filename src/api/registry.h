@@ -59,5 +59,6 @@ void registerSheetsCommands(Registry& r);
 void registerRangePanelCommands(Registry& r);
 void registerRangesCommands(Registry& r);
 void registerPreflopDrillCommands(Registry& r);
+void registerLeaksCommands(Registry& r);
 
 }  // namespace vaskel::api
