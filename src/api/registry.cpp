@@ -50,6 +50,7 @@ const Registry& registry() {
     registerSheetsCommands(reg);
     registerRangesCommands(reg);
     registerPreflopDrillCommands(reg);
+    registerLearnCommands(reg);
     registerLeaksCommands(reg);
     return reg;
   }();

@@ -59,6 +59,7 @@ void registerSheetsCommands(Registry& r);
 void registerRangePanelCommands(Registry& r);
 void registerRangesCommands(Registry& r);
 void registerPreflopDrillCommands(Registry& r);
+void registerLearnCommands(Registry& r);
 void registerLeaksCommands(Registry& r);
 
 }  // namespace vaskel::api
