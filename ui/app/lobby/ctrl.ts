@@ -27,6 +27,8 @@ import { HuCtrl } from '../../training/hu/ctrl';
 import { coreHuApi } from '../../training/hu/api';
 import { IcmCtrl } from '../../training/icm_drills/ctrl';
 import { coreIcmApi } from '../../training/icm_drills/api';
+import { LeaksCtrl, type LeakStore } from '../../training/leaks/ctrl';
+import { coreLeaksApi } from '../../training/leaks/api';
 
 export const ARM_MS = 4000;
 
@@ -156,6 +158,19 @@ export function rootLobbyActions(
   };
 }
 
+// The decision log, its kept hands, the ICM log and the learning path as
+// stored; clearing removes the log and its hands only.
+const storedLeaks: LeakStore = {
+  log: () => readText(KEY.decisions) ?? '',
+  hands: () => readText(KEY.leakHands) ?? '',
+  icmLog: () => readText(KEY.icmLog) ?? '',
+  learn: () => readText(KEY.learn) ?? '',
+  clear: () => {
+    removeKey(KEY.decisions);
+    removeKey(KEY.leakHands);
+  },
+};
+
 export class LobbyCtrl {
   tab: string;
   settingsOpen = false;
@@ -181,6 +196,7 @@ export class LobbyCtrl {
   private huCtrl: HuCtrl | null = null;
   private icmCtrl: IcmCtrl | null = null;
   private finalTableCtrl: FinalTableCtrl | null = null; // its view and calculator live while the tab is shown
+  private leaksCtrl: LeaksCtrl | null = null; // read again each time the tab opens
 
   constructor(
     private readonly actions: LobbyActions,
@@ -250,6 +266,8 @@ export class LobbyCtrl {
       this.articlesCtrl = null;
       this.newsCtrl = null;
       this.finalTableCtrl = null;
+      this.leaksCtrl?.dispose();
+      this.leaksCtrl = null;
     }
     this.tab = tab;
     this.redraw();
@@ -392,6 +410,12 @@ export class LobbyCtrl {
   finalTable(): FinalTableCtrl | null {
     if (!trainingAvailable()) return null;
     return (this.finalTableCtrl ??= new FinalTableCtrl(coreFinalTableApi, this.redraw));
+  }
+
+  // The Leaks tab; null without the core.
+  leaks(): LeaksCtrl | null {
+    if (!trainingAvailable()) return null;
+    return (this.leaksCtrl ??= new LeaksCtrl(coreLeaksApi, storedLeaks, this.redraw, this.now));
   }
 
   timed(): TimedCtrl | null {

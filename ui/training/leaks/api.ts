@@ -7,8 +7,6 @@ import type { HandRecord } from '../../tournament/record';
 
 export const CATS = ['fold', 'passive', 'raise', 'allin'] as const;
 export type Cat = (typeof CATS)[number];
-// Category colours of the frequency bars, in the order of CATS.
-export const CAT_COLOURS = ['#5A6670', '#4FA46B', '#D9634C', '#8E2C3A'] as const;
 
 export interface Text {
   fr: string;
@@ -43,25 +41,36 @@ export interface DecisionRecord {
   rz?: number;
 }
 
+export interface ReplayButton {
+  cat: Cat;
+  label: Text;
+}
+
 export interface ReplayRow {
   cat: Cat;
   label: Text;
   freq: number;
-  gap: Text | null; // "best", "−x BB", "—"; null when the gap column is not shown
-  reference: boolean;
-  chosen: boolean;
-  played: boolean;
+  freqText: Text;
+  evGap: Text | null; // "best", "−x BB", "—"; null when the gap is not shown
+  markers: Text[];
 }
 
-export interface ReplayVerdict {
-  right: boolean;
+// The replay of a decision: what the dialog shows before a choice, and with
+// a choice its grading.
+export interface ReplayView {
+  title: Text;
+  dateText: Text;
+  stakeText: Text;
+  prompt: Text;
+  buttons: ReplayButton[];
+  hand: HandRecord | null;
   best: Cat;
-  showGap: boolean;
-  rows: ReplayRow[];
-  result: Text; // "Good choice this time." / "Not yet: …"
-  summary: Text; // "In the game you played …"
-  source: Text;
-  referenceMark: Text; // "reference" or "best with ICM"
+  sourceText: Text;
+  right?: boolean;
+  evLoss?: number | null;
+  verdict?: Text;
+  rows?: ReplayRow[];
+  summary?: Text;
 }
 
 export type Period = 7 | 30 | 0;
@@ -69,100 +78,105 @@ export type Period = 7 | 30 | 0;
 export interface FreqBar {
   cat: Cat;
   label: Text;
+  colour: string;
   mine: number;
   solver: number;
+  text: Text;
+  tooltip: Text;
 }
 
 export interface SpotRow {
   key: string;
-  kindLabel: Text;
-  band: Text;
+  kind: string;
   pos: string;
+  players: number;
+  band: Text;
+  kindLabel: Text;
   n: number;
+  small: boolean;
   errors: number;
   evLost: number;
-  per100: number;
-  enough: boolean;
+  evLostText: Text;
+  per100Text: Text;
   bars: FreqBar[];
   tendency: Text | null;
-  notion: Text | null; // the learning-path notion's label, when the line lost ≥ 1 BB
+  notion: string; // learning-path notion id, or ""
 }
 
 export interface PositionRow {
   pos: string;
   n: number;
-  minePlays: number;
-  solverPlays: number;
-  evLost: number;
-  per100: number;
+  playsText: Text;
+  badge: Text | null;
+  badgeAmber: boolean;
+  evLostText: Text;
+  per100Text: Text;
 }
 
 export interface DepthRow {
-  band: Text;
+  band: string;
+  label: Text;
   n: number;
   errors: number;
-  evLost: number;
+  evLostText: Text;
 }
 
 export interface MistakeRow {
   rank: number;
   loss: number;
+  lossText: Text;
+  tone: 'grave' | 'moyenne' | 'petite';
   hand: string;
   label: string;
-  t: number;
+  dateText: Text;
   icm: boolean;
-  taken: string;
-  best: string;
-  bestFreqs: string;
-  key: string; // the leak hand's key
+  playedText: Text;
   replayable: boolean;
-  record: DecisionRecord;
+  key: string; // the leak hand's key
+  decision: DecisionRecord;
 }
 
 export interface WeekRow {
-  monday: number; // local midnight of the Monday, ms
+  start: number; // local midnight of the Monday, ms
+  dateText: Text;
   decisions: number;
-  correct: number;
-  errors: number;
-  evLost: number;
   per100: number;
-  tournaments: number;
-  worst: Text | null; // "{kind label} {pos}"
-}
-
-export interface IcmSummary {
-  total: number;
-  head: Text | null; // null without records
-  groups: Text[];
-  empty: Text;
+  correctText: Text;
+  evLostText: Text;
+  per100Text: Text;
+  leakText: Text;
 }
 
 export interface LeakReport {
-  logCount: number;
-  empty: boolean; // nothing in the whole log
+  count: number;
+  empty: boolean;
+  emptyText: Text;
+  footer: Text;
   periodEmpty: boolean;
+  periodEmptyText: Text;
   figures: {
-    decisions: number;
-    tournaments: number;
-    correct: number | null;
-    errors: number;
-    evLost: number;
-    per100: number;
-    biggest: { pos: string; kindLabel: Text; evLost: number } | null;
+    decisionsText: Text;
+    tournamentsText: Text;
+    correctText: Text;
+    errorsText: Text;
+    evLostText: Text;
+    evLostAmber: boolean;
+    per100Text: Text;
+    leakText: Text;
+    leakSub: Text;
   };
-  icm: IcmSummary;
+  icm: { total: number; headline: Text | null; emptyText: Text | null; lines: { text: Text }[] };
   weekly: {
-    weekOf: Text | null; // "semaine du …" / "week of …"
-    lines: Text[]; // this week's lines, ready to show
-    learn: Text | null; // the learning path this week
-    trendTitle: Text;
-    trend: { text: Text; before: number; after: number; better: boolean }[];
+    current: { start: number; title: Text; lines: Text[] };
+    learning: Text | null;
+    trend: { key: string; improved: boolean; label: Text; beforeText: Text; afterText: Text }[];
     weeks: WeekRow[]; // newest first, at most 8
   };
   spots: SpotRow[];
   positions: PositionRow[];
   depths: DepthRow[];
   mistakes: MistakeRow[];
+  mistakesEmptyText: Text;
 }
 
 export interface ReportArgs {
@@ -176,33 +190,35 @@ export interface ReportArgs {
 }
 
 export interface LeaksApi {
-  available(): boolean;
   report(args: ReportArgs): LeakReport;
-  replay(record: DecisionRecord, cat: Cat): ReplayVerdict | null;
-  // The kept hand record of a leak-hand key, from the stored text; null when absent.
-  hand(handsText: string, key: string): HandRecord | null;
+  // Without `cat`, what the dialog shows before a choice.
+  replay(record: DecisionRecord, cat: Cat | null, hands: string, tzOffsetMin: number): ReplayView | null;
+  // Learning-path notion labels by id; empty when the catalogue is absent.
+  notionLabels(): Map<string, Text>;
 }
 
-export function leakHandOf(handsText: string, key: string): HandRecord | null {
-  try {
-    const list = JSON.parse(handsText);
-    if (!Array.isArray(list)) return null;
-    const e = list.find((x) => x && typeof x === 'object' && x.key === key);
-    return e && e.rec && typeof e.rec === 'object' && Array.isArray(e.rec.events) ? (e.rec as HandRecord) : null;
-  } catch {
-    return null;
-  }
-}
+let labels: Map<string, Text> | null = null;
 
 export const coreLeaksApi: LeaksApi = {
-  available: trainingAvailable,
   report: (args) => trainingCall<LeakReport>('leaks.report', args),
-  replay: (record, cat) => {
+  replay: (record, cat, hands, tzOffsetMin) => {
     try {
-      return trainingCall<ReplayVerdict>('leaks.replay', { record, cat });
-    } catch {
+      return trainingCall<ReplayView>('leaks.replay', { record, cat, hands, tzOffsetMin });
+    } catch (e) {
+      console.error('leaks.replay', e);
       return null;
     }
   },
-  hand: leakHandOf,
+  notionLabels: () => {
+    if (labels) return labels;
+    try {
+      const c = trainingCall<{ notions: { id: string; label: Text }[] }>('learn.catalogue', {});
+      labels = new Map(c.notions.map((n) => [n.id, n.label]));
+    } catch {
+      labels = new Map();
+    }
+    return labels;
+  },
 };
+
+export const leaksAvailable = trainingAvailable;

@@ -2,7 +2,7 @@
 // period, read when the tab opens, the replay of a kept mistake and the
 // two-press clearing of the log.
 import { TwoPress } from '../../shared/two_press/two_press';
-import type { Cat, DecisionRecord, LeakReport, LeaksApi, MistakeRow, Period, ReplayVerdict } from './api';
+import type { Cat, LeakReport, Text, LeaksApi, MistakeRow, Period } from './api';
 import { ReplayCtrl, realTicker, type Ticker } from './replay_ctrl';
 
 // The stored texts the report reads, and the clearing of the log and its hands.
@@ -34,6 +34,15 @@ export class LeaksCtrl {
     this.refresh();
   }
 
+  private tzOffsetMin(): number {
+    return -new Date(this.now()).getTimezoneOffset();
+  }
+
+  // The label of a learning-path notion; null for none or an unknown id.
+  notionLabel(id: string): Text | null {
+    return id ? (this.api.notionLabels().get(id) ?? null) : null;
+  }
+
   refresh(): void {
     try {
       this.report = this.api.report({
@@ -43,7 +52,7 @@ export class LeaksCtrl {
         learn: this.store.learn(),
         period: this.period,
         now: this.now(),
-        tzOffsetMin: -new Date(this.now()).getTimezoneOffset(),
+        tzOffsetMin: this.tzOffsetMin(),
       });
       this.error = false;
     } catch (e) {
@@ -63,11 +72,13 @@ export class LeaksCtrl {
   // The replay of a mistake whose hand is kept; nothing for one that is not.
   openReplay = (m: MistakeRow): void => {
     if (!m.replayable) return;
-    const hand = this.api.hand(this.store.hands(), m.key);
-    if (!hand) return;
+    const hands = this.store.hands();
+    const tz = this.tzOffsetMin();
+    const view = this.api.replay(m.decision, null, hands, tz);
+    if (!view || !view.hand) return;
     this.replay?.close();
-    const api = { replay: (r: DecisionRecord, c: Cat): ReplayVerdict | null => this.api.replay(r, c) };
-    this.replay = new ReplayCtrl(m.record, hand, api, this.redraw, this.ticker);
+    const grade = (c: Cat | null) => this.api.replay(m.decision, c, '', tz);
+    this.replay = new ReplayCtrl(m.decision, view, view.hand, grade, this.redraw, this.ticker);
     this.redraw();
   };
 

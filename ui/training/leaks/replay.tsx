@@ -1,61 +1,40 @@
 // The "Replay the mistake" dialog: the hand on a small slate table up to the
 // decision, the player's new choice and the reference's answer.
 import { useEffect } from 'preact/hooks';
-import { oneDecimal } from '../../app/format';
 import { t } from '../../app/i18n';
 import { MiniTable } from '../../tournament/history/view';
-import { CATS, tt, type Cat, type DecisionRecord } from './api';
+import { tt } from './api';
 import type { ReplayCtrl } from './replay_ctrl';
-
-export const shortDate = (ms: number) => new Date(ms).toLocaleDateString(t('fr-FR', 'en-US'), { day: 'numeric', month: 'short' });
-
-// Category label: "Fold", "Call" / "Limp" / "Check", "Raise (to x BB)", "All-in".
-export function catLabel(c: Cat, r: Pick<DecisionRecord, 'pn' | 'rz'>): string {
-  switch (c) {
-    case 'fold':
-      return 'Fold';
-    case 'passive':
-      return r.pn === 'limp' ? 'Limp' : r.pn === 'check' ? 'Check' : 'Call';
-    case 'raise':
-      return r.rz ? t(`Relance à ${oneDecimal(r.rz)} BB`, `Raise to ${oneDecimal(r.rz)} BB`) : t('Relance', 'Raise');
-    default:
-      return t('Tapis', 'All-in');
-  }
-}
 
 function Verdict({ ctrl }: { ctrl: ReplayCtrl }) {
   const v = ctrl.verdict;
-  if (!v) return null;
-  const r = ctrl.record;
+  if (!v || !v.rows) return null;
+  const showGap = v.rows.some((r) => r.evGap !== null);
   return (
     <div class="lr-verdict">
-      <p class={v.right ? 'lr-result good' : 'lr-result bad'}>{tt(v.result)}</p>
+      <p class={v.right ? 'lr-result good' : 'lr-result bad'} role="status">{tt(v.verdict)}</p>
       <table class="lr-table">
         <thead>
           <tr>
             <th>Action</th>
-            <th>{t(`Fréquence de la référence avec ${r.hand}`, `Reference frequency with ${r.hand}`)}</th>
-            {v.showGap && <th>{t('Écart d’EV', 'EV gap')}</th>}
+            <th>{t(`Fréquence de la référence avec ${ctrl.record.hand}`, `Reference frequency with ${ctrl.record.hand}`)}</th>
+            {showGap && <th>{t('Écart d’EV', 'EV gap')}</th>}
             <th />
           </tr>
         </thead>
         <tbody>
           {v.rows.map((row) => (
-            <tr key={row.cat} class={row.chosen ? 'chosen' : ''}>
+            <tr key={row.cat} class={row.cat === ctrl.chosen ? 'chosen' : ''}>
               <td>{tt(row.label)}</td>
-              <td class="num">{oneDecimal(100 * row.freq)}{t(' %', '%')}</td>
-              {v.showGap && <td class="num">{tt(row.gap)}</td>}
-              <td class="lr-marks">
-                {row.reference && <span class="mark ref">{tt(v.referenceMark)}</span>}
-                {row.chosen && <span class="mark chosen">{t('ton choix', 'your choice')}</span>}
-                {row.played && <span class="mark played">{t('joué en partie', 'played in the game')}</span>}
-              </td>
+              <td class="num">{tt(row.freqText)}</td>
+              {showGap && <td class="num">{tt(row.evGap)}</td>}
+              <td class="lr-marks">{row.markers.map((m, i) => <span key={i} class="mark">{tt(m)}</span>)}</td>
             </tr>
           ))}
         </tbody>
       </table>
       <p class="lr-summary">{tt(v.summary)}</p>
-      <p class="muted">{t('Source :', 'Source:')} {tt(v.source)}</p>
+      <p class="muted">{tt(ctrl.view.sourceText)}</p>
     </div>
   );
 }
@@ -66,7 +45,7 @@ export function ReplayDialog({ ctrl, close }: { ctrl: ReplayCtrl; close: () => v
     addEventListener('keydown', key);
     return () => removeEventListener('keydown', key);
   }, []);
-  const r = ctrl.record;
+  const v = ctrl.view;
   const step = ctrl.step;
   const asking = ctrl.atDecision;
   return (
@@ -77,41 +56,31 @@ export function ReplayDialog({ ctrl, close }: { ctrl: ReplayCtrl; close: () => v
           <button onClick={close}>{t('Fermer', 'Close')}</button>
         </header>
         <div class="lr-head">
-          <strong>{t('Rejouer :', 'Replay:')} {r.hand} · {r.label}</strong>
-          <span class="muted">{shortDate(r.t)}</span>
-          <span class="pill grave">{t(`−${oneDecimal(r.loss)} BB en jeu`, `−${oneDecimal(r.loss)} BB at stake`)}</span>
+          <strong>{tt(v.title)}</strong>
+          <span class="muted">{tt(v.dateText)}</span>
+          <span class="stake">{tt(v.stakeText)}</span>
         </div>
         <div class="lr-body">
-          {step && (
-            <MiniTable r={ctrl.hand} step={step} botCards={ctrl.opponentsVisible} felt="ardoise" heroLabel={asking ? t('À toi', 'Your turn') : undefined} />
-          )}
+          {step && <MiniTable r={ctrl.hand} step={step} botCards={ctrl.opponentsVisible} felt="ardoise" heroLabel={asking ? t('À toi', 'Your turn') : undefined} />}
           <div class="lr-side">
-            {asking ? (
-              <p class="lr-ask">
-                {t(
-                  `À toi : tu es ${r.pos} avec ${r.hand}, ${oneDecimal(r.eff)} BB effectifs. Que joues-tu ?`,
-                  `Your turn: you are ${r.pos} with ${r.hand}, ${oneDecimal(r.eff)} BB effective. What do you play?`,
-                )}
-              </p>
-            ) : (
+            {asking && <p class="lr-ask">{tt(v.prompt)}</p>}
+            {asking && (
+              <div class="lr-choices" role="group">
+                {v.buttons.map((b) => (
+                  <button key={b.cat} data-cat={b.cat} class={ctrl.chosen === b.cat ? 'pressed' : ''} onClick={() => ctrl.choose(b.cat)}>{tt(b.label)}</button>
+                ))}
+              </div>
+            )}
+            {!asking && (
               <p class="lr-desc">
                 {ctrl.pastDecision ? step?.desc : <span class="muted">{t('La main se rejoue jusqu’à ta décision.', 'The hand plays again up to your decision.')}</span>}
               </p>
-            )}
-            {asking && (
-              <div class="lr-choices" role="group">
-                {CATS.filter((c) => ctrl.choices.includes(c)).map((c) => (
-                  <button key={c} data-cat={c} class={ctrl.verdict && ctrl.verdict.rows.some((x) => x.cat === c && x.chosen) ? 'pressed' : ''} onClick={() => ctrl.choose(c)}>
-                    {catLabel(c, r)}
-                  </button>
-                ))}
-              </div>
             )}
             <Verdict ctrl={ctrl} />
           </div>
         </div>
         <footer class="lr-controls">
-          <button onClick={ctrl.prev} disabled={ctrl.at === 0} title={t('État précédent', 'Previous state')}>◀</button>
+          <button onClick={ctrl.prev} disabled={ctrl.at === 0} title={t('État précédent', 'Previous state')} aria-label={t('État précédent', 'Previous state')}>◀</button>
           {ctrl.at < ctrl.decision && <button onClick={ctrl.goToDecision}>{t('Aller à ma décision', 'Go to my decision')}</button>}
           <button onClick={ctrl.next} disabled={ctrl.at >= ctrl.steps.length - 1}>{t('Suite réelle de la main ▶', 'Actual rest of the hand ▶')}</button>
         </footer>

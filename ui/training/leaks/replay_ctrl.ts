@@ -3,13 +3,13 @@
 // chooses again and the core grades the choice against the decision record.
 import { replaySteps, type ReplayStep } from '../../tournament/history/replay';
 import type { HandRecord } from '../../tournament/record';
-import { CATS, type Cat, type DecisionRecord, type ReplayVerdict } from './api';
+import type { Cat, DecisionRecord, ReplayView } from './api';
 
 export const STEP_MS = 650;
 
-export interface ReplayApi {
-  replay(record: DecisionRecord, cat: Cat): ReplayVerdict | null;
-}
+// The core's replay of the decision: without a category what is shown before
+// a choice, with one its grading.
+export type ReplayGrade = (cat: Cat | null) => ReplayView | null;
 
 export interface Ticker {
   every(ms: number, fn: () => void): () => void; // gives the stop
@@ -30,38 +30,25 @@ export function decisionStep(steps: ReplayStep[], at: number): number {
   return k;
 }
 
-// The categories offered, in the order fold, passive, raise, allin: those the
-// solver plays more than 0.1 % of the time, the one played and the best one;
-// fold always, except where the passive action is a check (folding is never
-// a choice there).
-export function replayChoices(r: DecisionRecord, best: Cat | null): Cat[] {
-  return CATS.filter((c, i) => {
-    if (c === 'fold') return r.pn !== 'check';
-    return (r.f[i] ?? 0) > 0.001 || r.cat === c || best === c;
-  });
-}
-
 export class ReplayCtrl {
   readonly steps: ReplayStep[];
   readonly decision: number;
-  readonly choices: Cat[];
   at = 0;
-  verdict: ReplayVerdict | null = null;
+  chosen: Cat | null = null;
+  verdict: ReplayView | null = null;
   private stop: (() => void) | null = null;
 
+  // `view` is the core's replay without a choice; its hand is the kept record.
   constructor(
     readonly record: DecisionRecord,
+    readonly view: ReplayView,
     readonly hand: HandRecord,
-    private readonly api: ReplayApi,
+    private readonly grade: ReplayGrade,
     private readonly redraw: () => void,
     ticker: Ticker = realTicker,
-    describe: (seat: number) => string = () => '',
   ) {
-    this.steps = replaySteps(hand, describe);
+    this.steps = replaySteps(hand);
     this.decision = decisionStep(this.steps, record.at);
-    // The played category's grading names the reference before any choice.
-    const first = api.replay(record, record.cat);
-    this.choices = replayChoices(record, first?.best ?? null);
     if (this.decision > 0) this.stop = ticker.every(STEP_MS, this.advance);
   }
 
@@ -100,7 +87,8 @@ export class ReplayCtrl {
   choose = (cat: Cat): void => {
     this.halt();
     this.at = this.decision;
-    this.verdict = this.api.replay(this.record, cat);
+    this.chosen = cat;
+    this.verdict = this.grade(cat);
     this.redraw();
   };
 
