@@ -304,7 +304,7 @@ function Header({ ctrl }: { ctrl: LeaksCtrl }) {
 export function LeaksPage({ ctrl, nav }: { ctrl: LeaksCtrl; nav: LeaksNav }) {
   const r = ctrl.report;
   return (
-    <div class="tab-page leaks-page" data-tab="fuites">
+    <div class="tab-page leaks-page">
       <Header ctrl={ctrl} />
       {!r && <p class="error">{t('Le rapport des fuites n’a pas pu être calculé.', 'The leak report could not be computed.')}</p>}
       {r && r.empty && (
