@@ -3,6 +3,7 @@
 // are; what cannot be read is treated as empty here. Texts are {fr, en}.
 //
 // leaks.append {log, hands: stored texts, tkey, record: hand record, t: ms}
+//   or {..., records: [hand record]} for every recorded hand of a game at once
 //   → {log, hands: texts to store, added: records added}
 //
 // leaks.report {log, hands, icmLog, learn: stored texts, period: 7|30|0,
@@ -62,12 +63,20 @@ std::string textArg(const Json& args, const char* field) {
 void registerLeaksCommands(Registry& r) {
   r.add("leaks.append", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(tkey, argString(args, "tkey"));
-    VASKEL_TRY(record, argField(args, "record"));
-    if (!record->is_object()) return argError("record", "main enregistrée attendue", "expected a hand record");
     VASKEL_TRY(t, argNumber(args, "t"));
+    std::vector<const Json*> records;
+    if (args.contains("records")) {
+      if (!args["records"].is_array()) return argError("records", "liste attendue", "expected a list");
+      for (const Json& rec : args["records"]) records.push_back(&rec);
+    } else {
+      VASKEL_TRY(record, argField(args, "record"));
+      if (!record->is_object()) return argError("record", "main enregistrée attendue", "expected a hand record");
+      records.push_back(record);
+    }
     std::vector<DecisionRecord> log = parseDecisionLog(textArg(args, "log"));
     std::vector<LeakHand> hands = parseLeakHands(textArg(args, "hands"));
-    const int added = appendHandDecisions(log, hands, tkey, *record, t);
+    int added = 0;
+    for (const Json* rec : records) added += appendHandDecisions(log, hands, tkey, *rec, t);
     return Json{{"log", decisionLogJson(log).dump()}, {"hands", leakHandsJson(hands).dump()}, {"added", added}};
   });
 

@@ -12,6 +12,7 @@ import type { InflateReply } from './inflate_worker';
 import { installClickRule } from './links';
 import { initLanguage, t } from './i18n';
 import { coreLibraries } from './libraries';
+import { decisionLog } from './decision_log';
 import { addIcmSpots } from './icm_spots';
 import { readPrefs } from './prefs';
 import { activeProfile, finishProfileSwitch, nameRecoveredProfiles } from './profiles';
@@ -68,6 +69,7 @@ async function start(el: HTMLElement): Promise<void> {
     },
     icmSpots: { add: addIcmSpots },
     icmLog: { append: appendIcmDecisions },
+    ...(core.call<string[]>('commands').includes('leaks.append') ? { decisionLog: decisionLog(core) } : {}),
   });
   const menu = new ProfileMenuCtrl(
     draw,

@@ -28,7 +28,10 @@ export interface Collaborators {
     pay(key: string, cfg: TournamentConfig): boolean; // false: balance too low or already paid
     settle(key: string, t: Tournament): void;
   };
-  decisionLog?: { addHand(tkey: string, record: unknown): void };
+  decisionLog?: {
+    addHand(tkey: string, record: unknown, t: number): void;
+    addHands(tkey: string, records: readonly unknown[], t: number): void;
+  };
   icmSpots?: { add(spots: unknown[], name: string, tkey: string, date: number): void };
   icmLog?: { append(records: readonly unknown[]): void };
   kindsSummary?: (verdicts: Verdict[]) => KindLine[];
@@ -324,13 +327,13 @@ export class RootCtrl {
   private wire(t: Tournament, save: () => boolean): void {
     const key = tournamentKey(t);
     const log = this.collab.decisionLog;
+    // Hands recorded before this start or resume go in again under the
+    // tournament's start time; the log keeps each decision once.
     if (log) {
-      for (const r of t.s.records) {
-        try {
-          log.addHand(key, r);
-        } catch {
-          // the log is best effort
-        }
+      try {
+        log.addHands(key, t.s.records, t.s.startedAt || this.now());
+      } catch {
+        // the log is best effort
       }
     }
     // A hand ended since the last save. The tournament calls `onSave` right
@@ -350,7 +353,7 @@ export class RootCtrl {
     t.onHandDone = (record) => {
       handEnded = true;
       try {
-        log?.addHand(key, record);
+        log?.addHand(key, record, this.now());
       } catch {
         // the log is best effort
       }
