@@ -28,6 +28,7 @@ import { coreHuApi } from '../../training/hu/api';
 import { IcmCtrl } from '../../training/icm_drills/ctrl';
 import { coreIcmApi } from '../../training/icm_drills/api';
 import { LeaksCtrl, type LeakStore } from '../../training/leaks/ctrl';
+import { clearDecisionLog, decisionLogTexts } from '../decision_log';
 import { coreLeaksApi } from '../../training/leaks/api';
 
 export const ARM_MS = 4000;
@@ -161,13 +162,12 @@ export function rootLobbyActions(
 // The decision log, its kept hands, the ICM log and the learning path as
 // stored; clearing removes the log and its hands only.
 const storedLeaks: LeakStore = {
-  log: () => readText(KEY.decisions) ?? '',
-  hands: () => readText(KEY.leakHands) ?? '',
+  log: () => decisionLogTexts().log,
+  hands: () => decisionLogTexts().hands,
   icmLog: () => readText(KEY.icmLog) ?? '',
   learn: () => readText(KEY.learn) ?? '',
   clear: () => {
-    removeKey(KEY.decisions);
-    removeKey(KEY.leakHands);
+    clearDecisionLog();
   },
 };
 
