@@ -25,7 +25,8 @@ async function openLeaks(page: Page): Promise<void> {
 
 async function checkFit(page: Page, what: string): Promise<void> {
   expect([what, await fitsViewport(page, FIGURES)]).toEqual([what, []]);
-  expect([what, await layoutProblems(page, '.lobby')]).toEqual([what, []]);
+  // The page scrolls downwards; an open dialog must fit whole.
+  expect([what, await layoutProblems(page, '[role=dialog]', '.lr-table, .lr-head')]).toEqual([what, []]);
 }
 
 // The stored log and hands after the game, kept for the layout checks.
