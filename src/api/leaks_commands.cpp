@@ -25,7 +25,8 @@
 //      spots: [{key, kind, pos, players: 2|6|9, band, kindLabel, spotText, n, small,
 //               errors, evLost, per100, evLostText, per100Text,
 //               bars: [{cat, label, colour, mine, solver, text, tooltip}],
-//               tendency: Text|null, notion: notion id or "", worst: decision|null}],
+//               tendency: Text|null, notion: notion id or "" (a line that lost 1 BB or more),
+//               workOnText: Text|null (the notion's label), worst: decision|null}],
 //      positions: [{pos, n, minePlays, solverPlays, playsText, badge: Text|null,
 //                   badgeAmber, evLost, evLostText, per100Text}],
 //      depths: [{band: "lt10"|"lt20"|"lt40"|"deep", label, n, errors, evLost, evLostText}],
@@ -77,7 +78,7 @@ void registerLeaksCommands(Registry& r) {
     std::vector<LeakHand> hands = parseLeakHands(textArg(args, "hands"));
     int added = 0;
     for (const Json* rec : records) added += appendHandDecisions(log, hands, tkey, *rec, t);
-    return Json{{"log", decisionLogJson(log).dump()}, {"hands", leakHandsJson(hands).dump()}, {"added", added}};
+    return Json{{"log", decisionLogText(log)}, {"hands", leakHandsJson(hands).dump()}, {"added", added}};
   });
 
   r.add("leaks.report", [](const Json& args) -> Result<Json> {

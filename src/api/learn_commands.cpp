@@ -26,9 +26,12 @@
 // learn.read {progress, lesson, now} → {progress, changed}
 // learn.examDone {progress, chapter, right, total, now, missed?: [notion ids]}
 //   → {progress, passed, needed, heading, score, outcome, workOn?}
+// learn.flagLeaks {progress, decisions (stored text of "vaskel.decisions.v1"), now}
+//   → {progress, flagged: [notion ids]}
 // learn.due {progress, now} → {notions: [ids in review order]}
 #include "api/args.h"
 #include "training/learn_catalogue.h"
+#include "training/learn_flags.h"
 #include "training/learn_home.h"
 #include "training/learn_progress.h"
 
@@ -193,6 +196,20 @@ void registerLearnCommands(Registry& r) {
     out["score"] = textJson(res.score);
     out["outcome"] = textJson(res.outcome);
     if (res.workOn) out["workOn"] = textJson(*res.workOn);
+    return out;
+  });
+
+  r.add("learn.flagLeaks", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(p, progressArg(args));
+    auto d = args.find("decisions");
+    if (d != args.end() && !d->is_string() && !d->is_null())
+      return argError("decisions", "texte attendu", "expected a text");
+    VASKEL_TRY(now, nowArg(args));
+    const std::vector<DecisionRecord> log =
+        parseDecisionLog(d != args.end() && d->is_string() ? d->get<std::string>() : std::string());
+    const std::vector<std::string> flagged = flagLeakNotions(p, log, now);
+    Json out = progressReply(p);
+    out["flagged"] = flagged;
     return out;
   });
 

@@ -50,7 +50,6 @@ std::optional<std::array<double, 4>> fourNumbers(const Json& j) {
   return out;
 }
 
-std::string passiveOf(const std::string& pn) { return pn == "limp" || pn == "check" ? pn : "call"; }
 
 }  // namespace
 
@@ -73,68 +72,6 @@ Json decisionJson(const DecisionRecord& r) {
   }
   if (r.rz) j["rz"] = *r.rz;
   return j;
-}
-
-std::optional<DecisionRecord> decisionFrom(const Json& j) {
-  if (!j.is_object()) return std::nullopt;
-  DecisionRecord r;
-  const auto f = j.find("f");
-  const auto loss = j.find("loss");
-  const auto t = j.find("t");
-  const auto hid = j.find("hid");
-  const auto at = j.find("at");
-  if (f == j.end() || loss == j.end() || t == j.end() || hid == j.end() || at == j.end()) return std::nullopt;
-  auto freqs = fourNumbers(*f);
-  if (!freqs || !finiteNumber(*loss) || loss->get<double>() < 0 || !finiteNumber(*t) || !wholeNumber(*hid) ||
-      !wholeNumber(*at) || at->get<double>() < 0)
-    return std::nullopt;
-  r.cat = str(j, "cat");
-  r.kind = str(j, "kind");
-  if (leakCatIndex(r.cat) < 0 || r.kind.empty()) return std::nullopt;
-  r.f = *freqs;
-  r.loss = loss->get<double>();
-  r.t = t->get<double>();
-  r.hid = hid->get<int64_t>();
-  r.at = at->get<int>();
-  r.tid = str(j, "tid");
-  r.label = str(j, "label");
-  r.pos = str(j, "pos");
-  r.n = static_cast<int>(std::clamp(num(j, "n"), 0.0, 10.0));
-  r.eff = std::max(0.0, num(j, "eff"));
-  r.hand = str(j, "hand");
-  r.cls = static_cast<int>(std::clamp(num(j, "cls", -1), -1.0, 168.0));
-  r.taken = str(j, "taken");
-  r.best = str(j, "best");
-  r.bestFreqs = str(j, "bestFreqs");
-  r.close = flag(j, "close");
-  r.exact = flag(j, "exact");
-  r.src = str(j, "src");
-  r.icm = flag(j, "icm");
-  r.pn = passiveOf(str(j, "pn"));
-  if (auto ev = j.find("ev"); ev != j.end() && ev->is_array() && ev->size() == 4) {
-    std::array<std::optional<double>, 4> e{};
-    for (int i = 0; i < 4; ++i)
-      if (finiteNumber((*ev)[i])) e[i] = (*ev)[i].get<double>();
-    r.ev = e;
-  }
-  if (auto rz = j.find("rz"); rz != j.end() && finiteNumber(*rz) && rz->get<double>() > 0) r.rz = rz->get<double>();
-  return r;
-}
-
-std::vector<DecisionRecord> parseDecisionLog(std::string_view text) {
-  std::vector<DecisionRecord> out;
-  auto j = parseJson(text);
-  if (!j || !j->is_array()) return out;
-  out.reserve(j->size());
-  for (const Json& e : *j)
-    if (auto r = decisionFrom(e)) out.push_back(std::move(*r));
-  return out;
-}
-
-Json decisionLogJson(const std::vector<DecisionRecord>& log) {
-  Json a = Json::array();
-  for (const DecisionRecord& r : log) a.push_back(decisionJson(r));
-  return a;
 }
 
 std::vector<LeakHand> parseLeakHands(std::string_view text) {
@@ -195,7 +132,7 @@ std::vector<DecisionRecord> decisionsFromHand(const Json& rec, const std::string
     r.exact = flag(v, "exact");
     r.src = str(v, "source");
     r.icm = v.contains("icmMeta") && v["icmMeta"].is_object();
-    r.pn = passiveOf(str(v, "passiveName"));
+    r.pn = passiveName(str(v, "passiveName"));
     if (auto ev = v.find("evByCat"); ev != v.end() && ev->is_object() && !ev->empty()) {
       std::array<std::optional<double>, 4> e{};
       bool any = false;

@@ -61,10 +61,17 @@ struct DecisionRecord {
 };
 
 nlohmann::json decisionJson(const DecisionRecord& r);
-// None when the entry is not a decision record.
+// None when the entry is not a decision record: an object with a kind, a
+// category, four frequencies, a loss >= 0, a time, a hand id and an event
+// index. Other fields of the wrong type read as their defaults.
 std::optional<DecisionRecord> decisionFrom(const nlohmann::json& j);
+// The stored log is read and written without building a JSON tree (a full
+// log is 6000 records, about 2 MB): unreadable text reads as empty, an entry
+// of the wrong shape is dropped. The text written reads back the same.
 std::vector<DecisionRecord> parseDecisionLog(std::string_view text);
-nlohmann::json decisionLogJson(const std::vector<DecisionRecord>& log);
+std::string decisionLogText(const std::vector<DecisionRecord>& log);
+// "call" unless "limp" or "check".
+std::string passiveName(const std::string& pn);
 
 // One kept hand: "{tid}|{hand record id}", the largest mistake loss in it and
 // the hand record with its text emptied.

@@ -8,6 +8,7 @@
 
 #include "coach/verdict.h"
 #include "core/format.h"
+#include "training/learn_catalogue.h"
 
 namespace vaskel {
 
@@ -347,6 +348,7 @@ Json barsJson(const FreqPair& f, const std::string& pn) {
 Json spotsJson(const std::vector<SpotLine>& lines) {
   Json out = Json::array();
   for (const SpotLine& l : lines) {
+    const std::string notion = l.evLost >= 1 ? leakNotion(l.kind, l.band) : std::string();
     out.push_back(Json{
         {"key", l.key},
         {"kind", l.kind},
@@ -364,7 +366,12 @@ Json spotsJson(const std::vector<SpotLine>& lines) {
         {"per100Text", text(both([&](Lang g) { return oneDecimal(l.per100, g) + " / 100"; }))},
         {"bars", barsJson(l.freqs, l.pn)},
         {"tendency", text(l.tendency)},
-        {"notion", l.evLost >= 1 ? leakNotion(l.kind, l.band) : std::string()},
+        {"notion", notion},
+        {"workOnText", notion.empty() ? Json(nullptr) : text(both([&](Lang g) {
+                                           const Text label = learnNotionLabel(notion);
+                                           return g == Lang::Fr ? "À travailler dans le parcours : " + label.fr
+                                                                : "To work on in the learning path: " + label.en;
+                                         }))},
         {"worst", l.worst ? decisionJson(*l.worst) : Json(nullptr)}});
   }
   return out;

@@ -88,11 +88,14 @@ TEST(LeakReport, PeriodFiguresTablesAndMistakes) {
   EXPECT_FALSE(btn["small"].get<bool>());
   EXPECT_EQ(btn["tendency"]["en"], "You fold too often: 80 points more than the solver with the same hands.");
   EXPECT_EQ(btn["notion"], "open-6max");
+  EXPECT_EQ(btn["workOnText"]["en"].get<std::string>().rfind("To work on in the learning path: ", 0), 0u);
+  EXPECT_NE(btn["workOnText"]["en"], "To work on in the learning path: open-6max");  // the label, not the id
   ASSERT_EQ(btn["bars"].size(), 2u);  // fold and raise; nobody called or shoved
   EXPECT_EQ(btn["bars"][0]["text"]["en"], "100% / 20%");
   EXPECT_EQ(btn["bars"][1]["tooltip"]["fr"], "Solveur 80 %");
   EXPECT_TRUE(rep["spots"][1]["small"].get<bool>());
   EXPECT_TRUE(rep["spots"][1]["tendency"].is_null());
+  EXPECT_EQ(rep["spots"][1]["notion"], "bb-defense-6max");  // lost 2 BB
 
   // By position in table order; the badge from 3 points, amber from 8 over 20 decisions.
   ASSERT_EQ(rep["positions"].size(), 2u);

@@ -143,16 +143,36 @@ TEST(DecisionRecord, JsonRoundTripAndWrongShapedEntriesDropped) {
   r.hand = "A5s";
   r.cls = 40;
   r.pn = "limp";
-  r.ev = std::array<std::optional<double>, 4>{0.0, std::nullopt, 1.25, -0.5};
+  r.ev = std::array<std::optional<double>, 4>{0.0, std::nullopt, 1.25, -0.35};
   r.rz = 2.5;
+  r.label = "BTN \"open\" \\ à 2,5 BB\n";
+  r.loss = 0.1 + 0.2;  // needs 17 digits
+  r.eff = 22.46;
+  r.t = 1797811200000.5;
+  r.f = {1e-7, 0.333, 123456.789012, 0};
   Json good = decisionJson(r);
-  Json log = Json::array({good, 3, Json{{"kind", "open"}}, good});
+  // Wrong-shaped entries among good ones: not an object, fields missing, an
+  // unknown category, a nested value where a number belongs, an array.
+  Json log = Json::array({good, 3, Json{{"kind", "open"}}, good, good, Json::array({good}), good, good});
   log[3]["cat"] = "jump";
+  log[4]["loss"] = Json{{"x", Json::array({1, {{"y", 2}}})}};
+  log[6]["f"] = Json::array({0.1, 0.2, "x", 0.3});
+  log[7]["ev"] = Json::array({1, Json::object(), 2, 3});  // unreadable EVs: the record stays, without them
+  log[7]["extra"] = Json{{"deep", Json::array({Json::array({Json::array({1})})})}};
   auto back = parseDecisionLog(log.dump());
-  ASSERT_EQ(back.size(), 1u);
+  ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(decisionJson(back[0]), good);
-  EXPECT_TRUE(parseDecisionLog("{not json").empty());
-  EXPECT_TRUE(parseDecisionLog("{\"a\":1}").empty());
+  EXPECT_FALSE(back[1].ev);
+  // The written text reads back the same, and reads as JSON.
+  const std::string text = decisionLogText({r, back[1]});
+  EXPECT_EQ(Json::parse(text)[0], good);
+  auto again = parseDecisionLog(text);
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_EQ(decisionJson(again[0]), good);
+  EXPECT_EQ(decisionLogText(again), text);
+  for (const char* bad : {"{not json", "{\"a\":1}", "[{\"t\":1", "3", "", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["})
+    EXPECT_TRUE(parseDecisionLog(bad).empty()) << bad;
+  EXPECT_EQ(parseDecisionLog(std::string(100000, '[') + std::string(100000, ']')).size(), 0u);
 }
 
 
@@ -214,7 +234,7 @@ TEST(DecisionLog, ResumingTwiceAddsAHandOnceAndKeepsItsLeakHand) {
   EXPECT_EQ(hands[1].rec["text"], "");
   EXPECT_EQ(hands[1].rec["verdicts"], a["verdicts"]);
   // Stored and read back, nothing changes.
-  auto log2 = parseDecisionLog(decisionLogJson(log).dump());
+  auto log2 = parseDecisionLog(decisionLogText(log));
   auto hands2 = parseLeakHands(leakHandsJson(hands).dump());
   EXPECT_EQ(appendHandDecisions(log2, hands2, "t:1", b, 200), 0);
   EXPECT_EQ(log2.size(), 5u);

@@ -197,8 +197,11 @@ void recordAnswer(LearnProgress& p, const std::string& kind, const std::string& 
   } else {
     if (c.box > 0) ++c.lapses;
     c.box = 0;
-    c.reason = "erreur";
-    c.leakNote = {};
+    // A leak flag stands until the notion is answered right.
+    if (c.reason != "fuite") {
+      c.reason = "erreur";
+      c.leakNote = {};
+    }
   }
   c.due = localDayStart(now, tzOffsetMin) + std::max(1, kLearnIntervalDays[c.box]) * kLearnDayMs;
   LearnActivity a;

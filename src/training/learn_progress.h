@@ -78,7 +78,9 @@ LearnCard newLearnCard(int64_t now);
 
 // One answered question of a notion: the card moves up a box when right,
 // back to box 0 when wrong, and is due again at local midnight plus the new
-// box's interval (at least one day). Appends a question activity entry.
+// box's interval (at least one day). A right answer clears the reason; a
+// wrong one sets "erreur", except on a leak-flagged card, which keeps its
+// flag and note until answered right. Appends a question activity entry.
 void recordAnswer(LearnProgress& p, const std::string& kind, const std::string& notion, bool ok, int64_t now,
                   int tzOffsetMin);
 

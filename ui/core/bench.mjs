@@ -79,3 +79,31 @@ for (const field of ['postflopVerdictMs', 'mathsSectionsMs']) {
   }
   console.log(line.join('   '));
 }
+
+// The leak report and the decision log's append over a full log (6,000
+// decisions, about 2 MB of stored text), as the Leaks tab and the end of a
+// hand call them: the stored text crosses the command surface both ways.
+{
+  const kinds = ['open', 'sbOpen', 'bbDefend', 'vsOpen', 'callShove', 'pushfold', 'vs3bet', 'limped'];
+  const seats = ['UTG', 'MP', 'HJ', 'CO', 'BTN', 'SB', 'BB'];
+  const cats = ['fold', 'passive', 'raise', 'allin'];
+  const now = 1797811200000;
+  const log = Array.from({ length: 6000 }, (_, i) => ({
+    t: now - (6000 - i) * 1e6, tid: `t${Math.floor(i / 150)}:7`, hid: i, at: 4, kind: kinds[i % 8], label: 'BTN open',
+    pos: seats[i % 7], n: 2 + (i % 8), eff: 4 + (i % 60), hand: 'K9o', cls: 120, cat: cats[i % 4], taken: 'Fold',
+    best: 'Relance à 2,2 BB', bestFreqs: 'relance 80 %, fold 20 %', f: [0.2, 0.1, 0.6, 0.1],
+    loss: i % 4 ? 0 : 0.05 * (1 + (i % 40)), close: false, exact: true, src: 'solveur', icm: false, pn: 'call', ev: [0, -0.3, 0.4, null],
+  }));
+  const text = JSON.stringify(log);
+  const v = { evaluated: true, evLossBB: 0.8, kind: 'open', hand: 'T8s', pos: 'CO', nPlayers: 6, cls: 60, cat: 'fold', effBB: 30, solverFreqs: [0, 0, 1, 0] };
+  const timed = (f) => {
+    const t0 = performance.now();
+    f();
+    return performance.now() - t0;
+  };
+  const report = Math.min(...Array.from({ length: 5 }, () => timed(() => dispatch('leaks.report', { log: text, hands: '[]', icmLog: '[]', learn: '{}', period: 30, now, tzOffsetMin: 60 }))));
+  const append = Math.min(...Array.from({ length: 5 }, () => timed(() => dispatch('leaks.append', { log: text, hands: '[]', tkey: 'x:1', t: now, record: { id: 1, verdicts: [{ at: 3, v }], text: '' } }))));
+  console.log(`leak report, best of 5, one thread (6,000 decisions, ${(text.length / 1e6).toFixed(1)} MB stored)`);
+  console.log(`  leaks.report     wasm ${report.toFixed(1).padStart(8)} ms`);
+  console.log(`  leaks.append     wasm ${append.toFixed(1).padStart(8)} ms`);
+}
