@@ -2,7 +2,7 @@
 // learning-path record go to the core as their stored texts; the core reads
 // them (unreadable text counts as empty) and gives the report ready to show.
 import { t } from '../../app/i18n';
-import { trainingAvailable, trainingCall } from '../core';
+import { trainingCall } from '../core';
 import type { HandRecord } from '../../tournament/record';
 
 export const CATS = ['fold', 'passive', 'raise', 'allin'] as const;
@@ -101,6 +101,7 @@ export interface SpotRow {
   bars: FreqBar[];
   tendency: Text | null;
   notion: string; // learning-path notion id, or ""
+  workOnText: Text | null; // the pointer to that notion
 }
 
 export interface PositionRow {
@@ -193,11 +194,7 @@ export interface LeaksApi {
   report(args: ReportArgs): LeakReport;
   // Without `cat`, what the dialog shows before a choice.
   replay(record: DecisionRecord, cat: Cat | null, hands: string, tzOffsetMin: number): ReplayView | null;
-  // Learning-path notion labels by id; empty when the catalogue is absent.
-  notionLabels(): Map<string, Text>;
 }
-
-let labels: Map<string, Text> | null = null;
 
 export const coreLeaksApi: LeaksApi = {
   report: (args) => trainingCall<LeakReport>('leaks.report', args),
@@ -209,16 +206,4 @@ export const coreLeaksApi: LeaksApi = {
       return null;
     }
   },
-  notionLabels: () => {
-    if (labels) return labels;
-    try {
-      const c = trainingCall<{ notions: { id: string; label: Text }[] }>('learn.catalogue', {});
-      labels = new Map(c.notions.map((n) => [n.id, n.label]));
-    } catch {
-      labels = new Map();
-    }
-    return labels;
-  },
 };
-
-export const leaksAvailable = trainingAvailable;

@@ -133,7 +133,6 @@ describe('the Leaks tab', () => {
         return report();
       },
       replay: () => view(),
-      notionLabels: () => new Map([['bbDefense', text('Defending the big blind')]]),
       ...api,
     };
     const m = manualTicker();
@@ -174,11 +173,9 @@ describe('the Leaks tab', () => {
     expect([ctrl.replay, ticker.running()]).toEqual([null, false]);
   });
 
-  it('clearing empties the store and reads the report again; notion labels by id', () => {
+  it('clearing empties the store and reads the report again', () => {
     const { ctrl, calls, cleared } = setup();
     ctrl.clearHistory();
     expect([cleared(), calls.length]).toEqual([1, 2]);
-    expect(ctrl.notionLabel('bbDefense')).toEqual(text('Defending the big blind'));
-    expect([ctrl.notionLabel(''), ctrl.notionLabel('nope')]).toEqual([null, null]);
   });
 });

@@ -2,7 +2,7 @@
 // period, read when the tab opens, the replay of a kept mistake and the
 // two-press clearing of the log.
 import { TwoPress } from '../../shared/two_press/two_press';
-import type { Cat, LeakReport, Text, LeaksApi, MistakeRow, Period } from './api';
+import type { Cat, LeakReport, LeaksApi, MistakeRow, Period } from './api';
 import { ReplayCtrl, realTicker, type Ticker } from './replay_ctrl';
 
 // The stored texts the report reads, and the clearing of the log and its hands.
@@ -36,11 +36,6 @@ export class LeaksCtrl {
 
   private tzOffsetMin(): number {
     return -new Date(this.now()).getTimezoneOffset();
-  }
-
-  // The label of a learning-path notion; null for none or an unknown id.
-  notionLabel(id: string): Text | null {
-    return id ? (this.api.notionLabels().get(id) ?? null) : null;
   }
 
   refresh(): void {

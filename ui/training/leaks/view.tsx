@@ -148,7 +148,7 @@ function Weekly({ r }: { r: LeakReport }) {
   );
 }
 
-function Spots({ ctrl, r }: { ctrl: LeaksCtrl; r: LeakReport }) {
+function Spots({ r }: { r: LeakReport }) {
   return (
     <section class="block leak-spots">
       <h2>{t('Par spot', 'By spot')}</h2>
@@ -166,32 +166,29 @@ function Spots({ ctrl, r }: { ctrl: LeaksCtrl; r: LeakReport }) {
           </tr>
         </thead>
         <tbody>
-          {r.spots.map((s) => {
-            const notion = ctrl.notionLabel(s.notion);
-            return (
-              <tr key={s.key} data-spot={s.key}>
-                <td>
-                  <div>{tt(s.kindLabel)}</div>
-                  <div class="muted small">{tt(s.band)}</div>
-                </td>
-                <td>{s.pos}</td>
-                <td class="num">
-                  {whole(s.n)}
-                  {s.small && <div class="small-sample" title={t('Échantillon trop petit pour parler de tendance', 'Sample too small to call it a tendency')}>{t('petit échantillon', 'small sample')}</div>}
-                </td>
-                <td class="num">{whole(s.errors)}</td>
-                <td class="num">
-                  <div>{tt(s.evLostText)}</div>
-                  <div class="muted small">{tt(s.per100Text)}</div>
-                </td>
-                <td class="spot-freqs">
-                  <FreqBars bars={s.bars} />
-                  {s.tendency && <div class="tendency">{tt(s.tendency)}</div>}
-                  {notion && <div class="notion">{t('À travailler dans le parcours :', 'To work on in the learning path:')} <strong>{tt(notion)}</strong></div>}
-                </td>
-              </tr>
-            );
-          })}
+          {r.spots.map((s) => (
+            <tr key={s.key} data-spot={s.key}>
+              <td>
+                <div>{tt(s.kindLabel)}</div>
+                <div class="muted small">{tt(s.band)}</div>
+              </td>
+              <td>{s.pos}</td>
+              <td class="num">
+                {whole(s.n)}
+                {s.small && <div class="small-sample" title={t('Échantillon trop petit pour parler de tendance', 'Sample too small to call it a tendency')}>{t('petit échantillon', 'small sample')}</div>}
+              </td>
+              <td class="num">{whole(s.errors)}</td>
+              <td class="num">
+                <div>{tt(s.evLostText)}</div>
+                <div class="muted small">{tt(s.per100Text)}</div>
+              </td>
+              <td class="spot-freqs">
+                <FreqBars bars={s.bars} />
+                {s.tendency && <div class="tendency">{tt(s.tendency)}</div>}
+                {s.workOnText && <div class="notion">{tt(s.workOnText)}</div>}
+              </td>
+            </tr>
+          ))}
         </tbody>
       </table>
     </section>
@@ -321,7 +318,7 @@ export function LeaksPage({ ctrl, nav }: { ctrl: LeaksCtrl; nav: LeaksNav }) {
           <Figures r={r} />
           <IcmBlock r={r} nav={nav} />
           <Weekly r={r} />
-          {!r.periodEmpty && <Spots ctrl={ctrl} r={r} />}
+          {!r.periodEmpty && <Spots r={r} />}
           {!r.periodEmpty && <PositionsAndDepths r={r} />}
           <Mistakes r={r} open={ctrl.openReplay} />
           <footer class="leak-footer">
