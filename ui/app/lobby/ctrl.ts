@@ -162,10 +162,8 @@ export function rootLobbyActions(
 // The decision log, its kept hands, the ICM log and the learning path as
 // stored; clearing removes the log and its hands only.
 const storedLeaks: LeakStore = {
-  log: () => decisionLogTexts().log,
-  hands: () => decisionLogTexts().hands,
-  icmLog: () => readText(KEY.icmLog) ?? '',
-  learn: () => readText(KEY.learn) ?? '',
+  texts: () => ({ ...decisionLogTexts(), icmLog: readText(KEY.icmLog) ?? '', learn: readText(KEY.learn) ?? '' }),
+  hands: () => readText(KEY.leakHands) ?? '',
   clear: () => {
     clearDecisionLog();
   },

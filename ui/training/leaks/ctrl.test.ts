@@ -126,7 +126,7 @@ describe('the Leaks tab', () => {
   function setup(api: Partial<LeaksApi> = {}) {
     const calls: ReportArgs[] = [];
     let cleared = 0;
-    const store: LeakStore = { log: () => 'LOG', hands: () => 'HANDS', icmLog: () => 'ICM', learn: () => 'LEARN', clear: () => cleared++ };
+    const store: LeakStore = { texts: () => ({ log: 'LOG', hands: 'HANDS', icmLog: 'ICM', learn: 'LEARN' }), hands: () => 'HANDS', clear: () => cleared++ };
     const full: LeaksApi = {
       report: (a) => {
         calls.push(a);

@@ -7,10 +7,8 @@ import { ReplayCtrl, realTicker, type Ticker } from './replay_ctrl';
 
 // The stored texts the report reads, and the clearing of the log and its hands.
 export interface LeakStore {
-  log(): string;
+  texts(): { log: string; hands: string; icmLog: string; learn: string };
   hands(): string;
-  icmLog(): string;
-  learn(): string;
   clear(): void;
 }
 
@@ -41,10 +39,7 @@ export class LeaksCtrl {
   refresh(): void {
     try {
       this.report = this.api.report({
-        log: this.store.log(),
-        hands: this.store.hands(),
-        icmLog: this.store.icmLog(),
-        learn: this.store.learn(),
+        ...this.store.texts(),
         period: this.period,
         now: this.now(),
         tzOffsetMin: this.tzOffsetMin(),
