@@ -3,14 +3,7 @@
 // the click on the tab to the frame after its weekly chart is drawn, and a
 // period switch.
 //   node ui/e2e/leaks_bench.mjs
-import { chromium } from 'playwright-core';
-import { startServer } from '../../tools/serve.mjs';
-
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const n = s.length;
-  return n === 0 ? NaN : n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-};
+import { median, timeTabOpen, withLobby } from './bench_lobby.mjs';
 
 const N = 6000;
 const DAY = 86_400_000;
@@ -40,36 +33,11 @@ const rec = {
 const hands = log.filter((d) => d.loss > 0).slice(-150).map((d) => ({ key: `${d.tid}|${d.hid}`, loss: d.loss, rec: { ...rec, id: d.hid } }));
 hands.sort((a, b) => b.loss - a.loss);
 
-const srv = await startServer({});
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-try {
-  const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1440, height: 900 } });
-  await context.addInitScript(({ log, hands }) => {
-    localStorage.setItem('vaskel.decisions.v1', log);
-    localStorage.setItem('vaskel.leakhands.v1', hands);
-  }, { log: JSON.stringify(log), hands: JSON.stringify(hands) });
-  const page = await context.newPage();
-  await page.goto(srv.url);
-  await page.waitForSelector('#root[data-ready="1"]');
-  const open = await page.evaluate(async () => {
-    const frame = [];
-    const work = [];
-    for (let r = 0; r < 15; r++) {
-      document.querySelector('[data-tab="home"]').click();
-      await new Promise((res) => requestAnimationFrame(() => requestAnimationFrame(res)));
-      const t0 = performance.now();
-      document.querySelector('[data-tab="fuites"]').click();
-      work.push(performance.now() - t0);
-      for (let k = 0; !document.querySelector('.leak-weekly .uplot canvas'); k++) {
-        if (k > 100) throw new Error('no chart');
-        await new Promise((res) => requestAnimationFrame(res));
-      }
-      await new Promise((res) => requestAnimationFrame(res));
-      frame.push(performance.now() - t0);
-    }
-    return { frame, work, mistakes: document.querySelectorAll('.leak-mistake').length, spots: document.querySelectorAll('.spot-table tbody tr').length };
-  });
-  console.log(`Leaks tab rendered over ${N} decisions (${open.spots} spot lines, ${open.mistakes} mistakes listed), the click's own work (${open.work.length}): median ${median(open.work).toFixed(2)} ms, max ${Math.max(...open.work).toFixed(2)} ms`);
+const store = { 'vaskel.decisions.v1': JSON.stringify(log), 'vaskel.leakhands.v1': JSON.stringify(hands) };
+await withLobby(store, async (page) => {
+  const open = await timeTabOpen(page, 'fuites', '.leak-weekly .uplot canvas', 15);
+  const shown = await page.evaluate(() => ({ mistakes: document.querySelectorAll('.leak-mistake').length, spots: document.querySelectorAll('.spot-table tbody tr').length }));
+  console.log(`Leaks tab rendered over ${N} decisions (${shown.spots} spot lines, ${shown.mistakes} mistakes listed), the click's own work (${open.work.length}): median ${median(open.work).toFixed(2)} ms, max ${Math.max(...open.work).toFixed(2)} ms`);
   console.log(`Leaks tab opened over ${N} decisions, click to the frame after the weekly chart is drawn (${open.frame.length}): median ${median(open.frame).toFixed(2)} ms, max ${Math.max(...open.frame).toFixed(2)} ms (target 150 ms)`);
   const period = await page.evaluate(async () => {
     const frame = [];
@@ -83,8 +51,4 @@ try {
     return frame;
   });
   console.log(`period switched between 30 days and all (${period.length}): median ${median(period).toFixed(2)} ms, max ${Math.max(...period).toFixed(2)} ms`);
-  await context.close();
-} finally {
-  await browser.close();
-  await srv.close();
-}
+});

@@ -3,14 +3,7 @@
 // ledger): from the click on the tab to the next frame, and the redraw of
 // the table when it shows every row and back.
 //   node ui/e2e/stats_bench.mjs
-import { chromium } from 'playwright-core';
-import { startServer } from '../../tools/serve.mjs';
-
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const n = s.length;
-  return n === 0 ? NaN : n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-};
+import { median, timeTabOpen, withLobby } from './bench_lobby.mjs';
 
 const N = 1000;
 const DAY = 86_400_000;
@@ -33,36 +26,9 @@ for (let i = 0; i < N; i++) {
   entries.push({ date, kind: 'payout', amount: prize, balance, key, name: 'T', buyin: 10, field, place });
 }
 
-const srv = await startServer({});
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-try {
-  const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1440, height: 900 } });
-  await context.addInitScript(({ results, bankroll }) => {
-    localStorage.setItem('vaskel.results.v1', results);
-    localStorage.setItem('vaskel.bankroll.v1', bankroll);
-  }, { results: JSON.stringify(results), bankroll: JSON.stringify({ start: 500, balance, entries }) });
-  const page = await context.newPage();
-  await page.goto(srv.url);
-  await page.waitForSelector('#root[data-ready="1"]');
-  const open = await page.evaluate(async () => {
-    const frame = [];
-    const work = [];
-    for (let r = 0; r < 20; r++) {
-      document.querySelector('[data-tab="home"]').click();
-      await new Promise((res) => requestAnimationFrame(() => requestAnimationFrame(res)));
-      const t0 = performance.now();
-      document.querySelector('[data-tab="stats"]').click();
-      work.push(performance.now() - t0);
-      // Until the frame in which the chart is drawn (uPlot builds it in an effect after the render).
-      for (let k = 0; !document.querySelector('[data-card="cumulative"] .uplot canvas'); k++) {
-        if (k > 100) throw new Error('no chart');
-        await new Promise((res) => requestAnimationFrame(res));
-      }
-      await new Promise((res) => requestAnimationFrame(res));
-      frame.push(performance.now() - t0);
-    }
-    return { frame, work };
-  });
+const store = { 'vaskel.results.v1': JSON.stringify(results), 'vaskel.bankroll.v1': JSON.stringify({ start: 500, balance, entries }) };
+await withLobby(store, async (page) => {
+  const open = await timeTabOpen(page, 'stats', '[data-card="cumulative"] .uplot canvas', 20);
   console.log(`Stats tab rendered over ${N} results, the click's own work (${open.work.length}): median ${median(open.work).toFixed(2)} ms, max ${Math.max(...open.work).toFixed(2)} ms`);
   console.log(`Stats tab opened over ${N} results, click to the frame after the chart is drawn (${open.frame.length}): median ${median(open.frame).toFixed(2)} ms, max ${Math.max(...open.frame).toFixed(2)} ms`);
   const toggle = await page.evaluate(async () => {
@@ -76,8 +42,4 @@ try {
     return frame;
   });
   console.log(`results table toggled between 50 and ${N} rows (${toggle.length}): median ${median(toggle).toFixed(2)} ms, max ${Math.max(...toggle).toFixed(2)} ms`);
-  await context.close();
-} finally {
-  await browser.close();
-  await srv.close();
-}
+});

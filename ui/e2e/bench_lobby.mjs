@@ -1,0 +1,55 @@
+// What the lobby tab benchmarks share: the built page served and opened in
+// headless Debian chromium with a stored history, and the time from a click
+// on a lobby tab to the frame after the tab's own content is drawn.
+import { chromium } from 'playwright-core';
+import { startServer } from '../../tools/serve.mjs';
+
+export const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  const n = s.length;
+  return n === 0 ? NaN : n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
+};
+
+// Runs `fn(page)` on the lobby whose local store holds `store` (key → text).
+export async function withLobby(store, fn, { locale = 'fr-FR', viewport = { width: 1440, height: 900 } } = {}) {
+  const srv = await startServer({});
+  const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+  try {
+    const context = await browser.newContext({ locale, viewport });
+    await context.addInitScript((items) => {
+      for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
+    }, store);
+    const page = await context.newPage();
+    await page.goto(srv.url);
+    await page.waitForSelector('#root[data-ready="1"]');
+    await fn(page);
+    await context.close();
+  } finally {
+    await browser.close();
+    await srv.close();
+  }
+}
+
+// `runs` times: home, two frames, then a click on the tab; `work` is the
+// click's own synchronous work, `frame` the time to the frame after
+// `ready` (a selector) is in the page.
+export function timeTabOpen(page, tab, ready, runs) {
+  return page.evaluate(async ({ tab, ready, runs }) => {
+    const frame = [];
+    const work = [];
+    for (let r = 0; r < runs; r++) {
+      document.querySelector('[data-tab="home"]').click();
+      await new Promise((res) => requestAnimationFrame(() => requestAnimationFrame(res)));
+      const t0 = performance.now();
+      document.querySelector(`[data-tab="${tab}"]`).click();
+      work.push(performance.now() - t0);
+      for (let k = 0; !document.querySelector(ready); k++) {
+        if (k > 100) throw new Error(`no ${ready}`);
+        await new Promise((res) => requestAnimationFrame(res));
+      }
+      await new Promise((res) => requestAnimationFrame(res));
+      frame.push(performance.now() - t0);
+    }
+    return { frame, work };
+  }, { tab, ready, runs });
+}
