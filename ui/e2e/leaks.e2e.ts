@@ -136,6 +136,9 @@ describe('the tab fits', () => {
         expect(await page.locator('.lw-table tbody tr').count()).toBe(3);
         expect(await page.locator('.leak-weekly .line-chart canvas').count()).toBe(1);
         expect(await page.locator('.spot-table tbody tr').count()).toBeGreaterThan(0);
+        // The copies of earlier weeks have no kept hand: at most 12 listed, some not replayable.
+        expect(await page.locator('.leak-mistake').count()).toBeLessThanOrEqual(12);
+        expect(await page.locator('.lm-kept').first().innerText()).toBe(l === 'fr' ? 'main non gardée' : 'hand not kept');
         await checkFit(page, `tab ${l} ${size.width}`);
         await page.screenshot({ path: SHOTS + `leaks-${l}-${size.width}.png`, fullPage: true });
         await page.locator('.lm-replay').first().click();
