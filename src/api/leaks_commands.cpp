@@ -18,7 +18,8 @@
 //            lines: [{family, dir, errors, n, lossBB, text}] (at most 3)},
 //      weekly: {current: {start, title, lines: [Text]},
 //               learning: Text|null,
-//               trend: [{key, before, after, improved, text}] (at most 6),
+//               trend: [{key, before, after, improved, label, beforeText, afterText, text}]
+//                      (at most 6),
 //               weeks: [{start, dateText, decisions, correct, errors, evLost, per100,
 //                        tournaments, correctText, evLostText, per100Text, leakText}]
 //                      (newest first, at most 8; the table shows with more than one)},

@@ -231,23 +231,20 @@ std::optional<Text> tendencyText(int n, const FreqPair& f, const std::string& pn
   const long p = static_cast<long>(roundHalfUp(100 * std::fabs(gap)));
   const std::string verbFr = pn == "limp" ? "limpes" : pn == "check" ? "checkes" : "payes";
   const std::string verbEn = pn == "limp" ? "limp" : pn == "check" ? "check" : "call";
-  Text head;
-  if (gap > 0) {
-    const Text tooOften[4] = {{"Tu te couches trop", "You fold too often"},
-                              {"Tu " + verbFr + " trop", "You " + verbEn + " too often"},
-                              {"Tu relances trop", "You raise too often"},
-                              {"Tu pars trop à tapis", "You shove too often"}};
-    head = tooOften[best];
-    return Text{head.fr + " : " + std::to_string(p) + " points de plus que le solveur avec les mêmes mains.",
-                head.en + ": " + std::to_string(p) + " points more than the solver with the same hands."};
-  }
+  const Text tooOften[4] = {{"Tu te couches trop", "You fold too often"},
+                            {"Tu " + verbFr + " trop", "You " + verbEn + " too often"},
+                            {"Tu relances trop", "You raise too often"},
+                            {"Tu pars trop à tapis", "You shove too often"}};
   const Text notEnough[4] = {{"Tu ne te couches pas assez", "You don't fold enough"},
                              {"Tu ne " + verbFr + " pas assez", "You don't " + verbEn + " enough"},
                              {"Tu ne relances pas assez", "You don't raise enough"},
                              {"Tu ne pars pas assez à tapis", "You don't shove enough"}};
-  head = notEnough[best];
-  return Text{head.fr + " : " + std::to_string(p) + " points de moins que le solveur avec les mêmes mains.",
-              head.en + ": " + std::to_string(p) + " points less than the solver with the same hands."};
+  const bool more = gap > 0;
+  const Text& head = more ? tooOften[best] : notEnough[best];
+  return Text{head.fr + " : " + std::to_string(p) + (more ? " points de plus" : " points de moins") +
+                  " que le solveur avec les mêmes mains.",
+              head.en + ": " + std::to_string(p) + (more ? " points more" : " points less") +
+                  " than the solver with the same hands."};
 }
 
 std::vector<SpotLine> spotLines(const std::vector<DecisionRecord>& records) {

@@ -3,7 +3,8 @@
 // ledger): from the click on the tab to the next frame, and the redraw of
 // the table when it shows every row and back.
 //   node ui/e2e/stats_bench.mjs
-import { fmt, openPage, withBrowser } from './bench_common.mjs';
+import { fmt } from './bench_common.mjs';
+import { timeTabOpen, withLobby } from './bench_lobby.mjs';
 
 const N = 1000;
 const DAY = 86_400_000;
@@ -26,33 +27,9 @@ for (let i = 0; i < N; i++) {
   entries.push({ date, kind: 'payout', amount: prize, balance, key, name: 'T', buyin: 10, field, place });
 }
 
-await withBrowser(async ({ browser, srv }) => {
-  const { context, page } = await openPage(browser, srv, {
-    init: ({ results, bankroll }) => {
-      localStorage.setItem('vaskel.results.v1', results);
-      localStorage.setItem('vaskel.bankroll.v1', bankroll);
-    },
-    initArg: { results: JSON.stringify(results), bankroll: JSON.stringify({ start: 500, balance, entries }) },
-  });
-  const open = await page.evaluate(async () => {
-    const frame = [];
-    const work = [];
-    for (let r = 0; r < 20; r++) {
-      document.querySelector('[data-tab="home"]').click();
-      await new Promise((res) => requestAnimationFrame(() => requestAnimationFrame(res)));
-      const t0 = performance.now();
-      document.querySelector('[data-tab="stats"]').click();
-      work.push(performance.now() - t0);
-      // Until the frame in which the chart is drawn (uPlot builds it in an effect after the render).
-      for (let k = 0; !document.querySelector('[data-card="cumulative"] .uplot canvas'); k++) {
-        if (k > 100) throw new Error('no chart');
-        await new Promise((res) => requestAnimationFrame(res));
-      }
-      await new Promise((res) => requestAnimationFrame(res));
-      frame.push(performance.now() - t0);
-    }
-    return { frame, work };
-  });
+const store = { 'vaskel.results.v1': JSON.stringify(results), 'vaskel.bankroll.v1': JSON.stringify({ start: 500, balance, entries }) };
+await withLobby(store, async (page) => {
+  const open = await timeTabOpen(page, 'stats', '[data-card="cumulative"] .uplot canvas', 20);
   console.log(`Stats tab rendered over ${N} results, the click's own work (${open.work.length}): ${fmt(open.work)}`);
   console.log(`Stats tab opened over ${N} results, click to the frame after the chart is drawn (${open.frame.length}): ${fmt(open.frame)}`);
   const toggle = await page.evaluate(async () => {
@@ -66,5 +43,4 @@ await withBrowser(async ({ browser, srv }) => {
     return frame;
   });
   console.log(`results table toggled between 50 and ${N} rows (${toggle.length}): ${fmt(toggle)}`);
-  await context.close();
 });

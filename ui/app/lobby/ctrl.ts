@@ -29,6 +29,9 @@ import { IcmCtrl } from '../../training/icm_drills/ctrl';
 import { coreIcmApi } from '../../training/icm_drills/api';
 import { LearnCtrl } from '../../training/learn/ctrl';
 import { coreLearnApi } from '../../training/learn/api';
+import { LeaksCtrl, type LeakStore } from '../../training/leaks/ctrl';
+import { clearDecisionLog, decisionLogTexts } from '../decision_log';
+import { coreLeaksApi } from '../../training/leaks/api';
 
 export const ARM_MS = 4000;
 
@@ -158,6 +161,16 @@ export function rootLobbyActions(
   };
 }
 
+// The decision log, its kept hands, the ICM log and the learning path as
+// stored; clearing removes the log and its hands only.
+const storedLeaks: LeakStore = {
+  texts: () => ({ ...decisionLogTexts(), icmLog: readText(KEY.icmLog) ?? '', learn: readText(KEY.learn) ?? '' }),
+  hands: () => readText(KEY.leakHands) ?? '',
+  clear: () => {
+    clearDecisionLog();
+  },
+};
+
 export class LobbyCtrl {
   tab: string;
   settingsOpen = false;
@@ -184,6 +197,7 @@ export class LobbyCtrl {
   private icmCtrl: IcmCtrl | null = null;
   private finalTableCtrl: FinalTableCtrl | null = null; // its view and calculator live while the tab is shown
   private learnCtrl: LearnCtrl | null = null; // made afresh each time the tab opens, which flags the new leaks
+  private leaksCtrl: LeaksCtrl | null = null; // read again each time the tab opens
 
   constructor(
     private readonly actions: LobbyActions,
@@ -254,6 +268,8 @@ export class LobbyCtrl {
       this.newsCtrl = null;
       this.finalTableCtrl = null;
       this.learnCtrl = null;
+      this.leaksCtrl?.dispose();
+      this.leaksCtrl = null;
     }
     this.tab = tab;
     this.redraw();
@@ -407,6 +423,12 @@ export class LobbyCtrl {
   finalTable(): FinalTableCtrl | null {
     if (!trainingAvailable()) return null;
     return (this.finalTableCtrl ??= new FinalTableCtrl(coreFinalTableApi, this.redraw));
+  }
+
+  // The Leaks tab; null without the core.
+  leaks(): LeaksCtrl | null {
+    if (!trainingAvailable()) return null;
+    return (this.leaksCtrl ??= new LeaksCtrl(coreLeaksApi, storedLeaks, this.redraw, this.now));
   }
 
   timed(): TimedCtrl | null {

@@ -20,6 +20,7 @@ import { QuizPage } from '../../training/quiz/view';
 import { TimedPage } from '../../training/timed/view';
 import { HuPage } from '../../training/hu/view';
 import { IcmPage } from '../../training/icm_drills/view';
+import { LeaksPage } from '../../training/leaks/view';
 import { FinalTablePage } from '../../training/final_table/view';
 import { PostflopTab } from '../../training/postflop/view';
 import { LearnPage } from '../../training/learn/view';
@@ -456,7 +457,7 @@ function SettingsDialog({ ctrl }: { ctrl: LobbyCtrl }) {
 }
 
 export function LobbyView({ ctrl, menu }: { ctrl: LobbyCtrl; menu: ProfileMenuCtrl }) {
-  const body = ctrl.tab === 'home' ? <Home ctrl={ctrl} /> : ctrl.tab === 'ranges' ? <RangesTab openSix={ctrl.openSix} /> : ctrl.tab === 'entrainement' ? <Training ctrl={ctrl} /> : ctrl.tab === 'soon' ? <Soon /> : ctrl.tab === 'stats' ? <Stats ctrl={ctrl} /> : ctrl.tab === 'icm' ? <FinalTablePage ctrl={ctrl.finalTable()} /> : ctrl.tab === 'parcours' && ctrl.learn() ? <LearnPage ctrl={ctrl.learn()!} /> : ctrl.tab === 'postflop' && ctrl.postflop() ? <PostflopTab ctrl={ctrl.postflop()!} /> : <Later ctrl={ctrl} />;
+  const body = ctrl.tab === 'home' ? <Home ctrl={ctrl} /> : ctrl.tab === 'ranges' ? <RangesTab openSix={ctrl.openSix} /> : ctrl.tab === 'entrainement' ? <Training ctrl={ctrl} /> : ctrl.tab === 'soon' ? <Soon /> : ctrl.tab === 'stats' ? <Stats ctrl={ctrl} /> : ctrl.tab === 'icm' ? <FinalTablePage ctrl={ctrl.finalTable()} /> : ctrl.tab === 'parcours' && ctrl.learn() ? <LearnPage ctrl={ctrl.learn()!} /> : ctrl.tab === 'postflop' && ctrl.postflop() ? <PostflopTab ctrl={ctrl.postflop()!} /> : ctrl.tab === 'fuites' && ctrl.leaks() ? <LeaksPage ctrl={ctrl.leaks()!} nav={{ openTournaments: () => ctrl.select('tournois'), openIcm: () => ctrl.select('icm') }} /> : <Later ctrl={ctrl} />;
   return (
     <div class="lobby" data-screen="lobby" style={{ background: roomGradient(roomOf(ctrl.prefs.room)) }}>
       <NavBar ctrl={ctrl} menu={menu} />

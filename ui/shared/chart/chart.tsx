@@ -2,7 +2,7 @@
 // with axis labels in the current language and number format. Screens pass
 // plain series and formatters; every chart of the page (bankroll, results,
 // progress, leaks) is this component.
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import uPlot from 'uplot';
 import 'uplot/dist/uPlot.min.css';
 import './chart.css';
@@ -59,7 +59,8 @@ export function LineChart(p: LineChartProps) {
   const props = useRef(p);
   props.current = p;
 
-  useEffect(() => {
+  // Built before the frame is painted, so the chart shows with the screen that holds it.
+  useLayoutEffect(() => {
     const el = host.current!;
     const width = () => Math.max(240, Math.min(p.width, el.clientWidth || p.width));
     const { left, right, top, bottom } = p.margins;

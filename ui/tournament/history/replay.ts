@@ -17,6 +17,7 @@ export interface ReplayStep {
   actor: number; // -1 when nobody acts in this step
   winners: number[];
   desc: string;
+  event: number; // index in the record's events of the event that made this step
 }
 
 export function actionLabel(action: string, allIn: boolean): string {
@@ -50,18 +51,20 @@ export function replaySteps(r: HandRecord, describe: (seat: number) => string = 
     actor: -1,
     winners: [],
     desc: '',
+    event: -1,
   };
   const steps: ReplayStep[] = [];
   const push = (actor: number, desc: string) => {
     steps.push({ ...st, stacks: [...st.stacks], bets: [...st.bets], board: [...st.board], folded: [...st.folded],
-      shown: [...st.shown], labels: [...st.labels], winners: [...st.winners], actor, desc });
+      shown: [...st.shown], labels: [...st.labels], winners: [...st.winners], actor, desc, event: st.event });
   };
   const sweep = () => {
     st.pot += st.bets.reduce((a, b) => a + b, 0);
     st.bets.fill(0);
   };
   const name = (seat: number) => r.seats[seat]?.name ?? '?';
-  for (const e of r.events) {
+  for (const [index, e] of r.events.entries()) {
+    st.event = index;
     const seat = e.seat ?? -1;
     const amount = e.amount ?? 0;
     switch (e.kind) {

@@ -152,9 +152,11 @@ function useFrameSize(): [{ width: number; height: number }, (el: HTMLDivElement
   return [size, setEl];
 }
 
-function MiniTable({ r, step, botCards }: { r: HandRecord; step: ReplayStep; botCards: boolean }) {
+// The replayed table; `heroLabel` stands in the hero's seat in place of its
+// last action (a replay that asks the player to decide).
+export function MiniTable({ r, step, botCards, felt: feltId = null, heroLabel }: { r: HandRecord; step: ReplayStep; botCards: boolean; felt?: string | null; heroLabel?: string }) {
   const hero = heroSeatOf(r);
-  const felt = feltOf(null);
+  const felt = feltOf(feltId);
   const n = r.n;
   const bb = r.bb || 1;
   const potAll = step.pot + step.bets.reduce((a, b) => a + b, 0);
@@ -188,7 +190,7 @@ function MiniTable({ r, step, botCards }: { r: HandRecord; step: ReplayStep; bot
                   <div class="seat-name">{s.name}</div>
                   <div class="seat-stack">{oneDecimal(step.stacks[seat] / bb)} bb</div>
                 </div>
-                {step.labels[seat] && <div class="seat-action">{step.labels[seat]}</div>}
+                {s.hero && heroLabel ? <div class="seat-action your-turn">{heroLabel}</div> : step.labels[seat] && <div class="seat-action">{step.labels[seat]}</div>}
               </div>
             </div>
           );
