@@ -513,6 +513,7 @@ Json leakReport(const LeakReportInput& in) {
   const int count = static_cast<int>(in.log.size());
   return Json{
       {"count", count},
+      {"handsKept", in.hands.size()},
       {"empty", in.log.empty()},
       {"emptyText",
        text(Text{"Aucune décision enregistrée pour l’instant. Désormais, chaque décision préflop que le coach juge en "
