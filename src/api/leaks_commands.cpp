@@ -8,7 +8,7 @@
 //
 // leaks.report {log, hands, icmLog, learn: stored texts, period: 7|30|0,
 //               now: ms, tzOffsetMin}
-//   → {count: records kept, empty: the log holds nothing,
+//   → {count: records kept, handsKept: leak hands kept, empty: the log holds nothing,
 //      emptyText, footer: Text,
 //      period, periodEmpty: no decision in the period, periodEmptyText,
 //      figures: {decisions, tournaments, correct: share|null, errors, evLost, per100,

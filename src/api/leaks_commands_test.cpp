@@ -29,7 +29,7 @@ DecisionRecord replayCase(std::array<double, 4> f) {
 
 TEST(LeakReplay, CommandBuildsPromptTableAndFindsTheKeptHand) {
   DecisionRecord r = replayCase({0.5, 0.15, 0.35, 0});
-  r.ev = std::array<std::optional<double>, 4>{0.0, 0.5, std::nullopt, std::nullopt};
+  r.ev = std::array<std::optional<double>, 4>{0.48, 0.5, std::nullopt, std::nullopt};
   r.eff = 22.46;
   r.taken = "Fold";
   r.bestFreqs = "call 15%";
@@ -43,7 +43,7 @@ TEST(LeakReplay, CommandBuildsPromptTableAndFindsTheKeptHand) {
   EXPECT_TRUE(out["right"].get<bool>());  // the solver raises 35%
   EXPECT_EQ(out["verdict"]["en"], "Good choice this time.");
   ASSERT_EQ(out["rows"].size(), 3u);
-  EXPECT_EQ(out["rows"][0]["evGap"]["en"], "−0.5 BB");
+  EXPECT_EQ(out["rows"][0]["evGap"]["en"], "−0.02 BB");
   EXPECT_EQ(out["rows"][1]["evGap"]["en"], "best");
   EXPECT_EQ(out["rows"][1]["markers"][0]["en"], "reference");
   EXPECT_EQ(out["rows"][2]["evGap"]["en"], "—");

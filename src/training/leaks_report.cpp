@@ -513,6 +513,7 @@ Json leakReport(const LeakReportInput& in) {
   const int count = static_cast<int>(in.log.size());
   return Json{
       {"count", count},
+      {"handsKept", in.hands.size()},
       {"empty", in.log.empty()},
       {"emptyText",
        text(Text{"Aucune décision enregistrée pour l’instant. Désormais, chaque décision préflop que le coach juge en "
@@ -592,7 +593,11 @@ Json leakReplay(const DecisionRecord& r, int cat, const Json& hand, int tz) {
       const auto& e = (*r.ev)[c];
       if (!e) gap = text(Text{"—", "—"});
       else if (*top - *e <= 0.005) gap = text(Text{"meilleure", "best"});
-      else gap = text(both([&](Lang l) { return minusBB(*top - *e, l); }));
+      else gap = text(both([&](Lang l) {
+        // A gap too small for one decimal keeps two, so that it never reads as nothing.
+        const double d = *top - *e;
+        return d < 0.05 ? "−" + twoDecimals(d, l) + " BB" : minusBB(d, l);
+      }));
     }
     rows.push_back(Json{{"cat", kLeakCatIds[c]},
                         {"label", text(leakCatLabel(c, r.pn, r.rz))},

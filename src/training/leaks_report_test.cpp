@@ -70,6 +70,7 @@ TEST(LeakReport, PeriodFiguresTablesAndMistakes) {
   in.hands.push_back({leakHandKey("b:2", 101), 2.0, Json{{"id", 101}}});
   const Json rep = leakReport(in);
   EXPECT_EQ(rep["count"], 23);
+  EXPECT_EQ(rep["handsKept"], 1);
   EXPECT_FALSE(rep["empty"].get<bool>());
   const Json& f = rep["figures"];
   EXPECT_EQ(f["decisions"], 22);

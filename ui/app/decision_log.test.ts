@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { loadCore, type Core } from '../core/core';
-import { clearDecisionLog, decisionLog } from './decision_log';
+import { clearDecisionLog, decisionLog, type DecisionRecord } from './decision_log';
 import { RootCtrl } from './root_ctrl';
 import { KEY, useStores } from './storage';
 import { MemoryStore } from './test_store';
@@ -40,7 +40,7 @@ function handRecord(id: number, loss: number) {
 }
 
 const saved = () => JSON.stringify({ ...fakeState(cfg), startedAt: 5_000, records: [handRecord(1, 0.8), handRecord(2, 0)] });
-const stored = (key: string) => JSON.parse(local.getItem(key) ?? '[]') as Record<string, unknown>[];
+const stored = <T = Record<string, unknown>>(key: string) => JSON.parse(local.getItem(key) ?? '[]') as T[];
 
 function rootWithLog() {
   return new RootCtrl({ name: 'Hero', units: 'bb', pace: 'reel' }, () => {}, { decisionLog: decisionLog(core) }, () => clock, () => fakeFactory);
@@ -53,7 +53,7 @@ describe('the decision log', () => {
       expect(r.resume(saved())).toBe(true);
       r.quitSingle();
     }
-    const log = stored(KEY.decisions);
+    const log = stored<DecisionRecord>(KEY.decisions);
     expect(log.map((d) => [d.hid, d.at, d.t, d.tid])).toEqual([
       [1, 5, 5_000, 't-Sunday:77'],
       [2, 5, 5_000, 't-Sunday:77'],

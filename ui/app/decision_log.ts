@@ -5,6 +5,35 @@
 import type { Core } from '../core/core';
 import { KEY, readText, removeKey, storeAvailable, writeText } from './storage';
 
+// One stored decision (src/training/leaks.h): losses and stacks in BB, times
+// in ms, the four-value arrays in the order fold, passive, raise, all-in.
+export interface DecisionRecord {
+  t: number;
+  tid: string; // "{tournament id}:{seed}"
+  hid: number;
+  at: number; // index of the decision in the hand's events
+  kind: string;
+  label: string;
+  pos: string;
+  n: number;
+  eff: number;
+  hand: string;
+  cls: number;
+  cat: 'fold' | 'passive' | 'raise' | 'allin';
+  taken: string;
+  best: string;
+  bestFreqs: string;
+  f: [number, number, number, number];
+  loss: number;
+  close: boolean;
+  exact: boolean;
+  src: string;
+  icm: boolean;
+  pn: 'call' | 'limp' | 'check';
+  ev?: [number | null, number | null, number | null, number | null];
+  rz?: number;
+}
+
 export interface DecisionLog {
   // One finished hand record of the tournament `tkey`, recorded at `t` (ms).
   addHand(tkey: string, record: unknown, t: number): void;
