@@ -225,5 +225,22 @@ TEST(IcmCoach, MoneyValuesOverrideTheChipVerdict) {
   }
 }
 
+// The shove is valued against the fold only, so a chip best that is a smaller
+// raise stays the best: ICM says nothing about it.
+TEST(IcmCoach, AShoveIsNotComparedWithARaiseItDidNotValue) {
+  const ActionType F = ActionType::Fold, R = ActionType::Raise;
+  HandState h = finalTable({20, 20, 20, 20, 20, 20}, {{F, 0}, {F, 0}, {F, 0}}, "Ah Ad");
+  PreflopCoachOptions o;
+  o.payouts = {50, 20, 12, 8, 6, 4};
+  auto v = preflopVerdict(h, h.toAct, Action{R, std::optional<double>(2000)}, o);
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->evaluated);
+  ASSERT_TRUE(v->icm);
+  EXPECT_EQ(v->cat, "allin");
+  EXPECT_EQ(v->best.en.rfind("Raise", 0), 0u) << v->best.en;
+  EXPECT_EQ(v->bestFreqs.en.find("(ICM)"), std::string::npos) << v->bestFreqs.en;
+  for (const Text& d : v->details) EXPECT_NE(d.en, "Here ICM changes the chip decision: the risk premium matters.");
+}
+
 }  // namespace
 }  // namespace vaskel

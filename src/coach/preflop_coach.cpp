@@ -143,8 +143,11 @@ double icmMoneyOverride(const LiveHand& live, const TableView& view, int hero, c
   section.title = {"ICM du tapis", "ICM of the shove"};
   for (const std::string& line : si->lines) section.lines.push_back({line, line});
   v.math.push_back(std::move(section));
+  // The shove is priced against the fold only: ICM can overturn a chip best
+  // that is one of those two, never a limp or a smaller raise it did not value.
+  const bool icmJudgesBest = best == "allin" || best == "fold";
   const std::string icmBest = icmPush ? "allin" : "fold";
-  if (icmBest != best) {
+  if (icmJudgesBest && icmBest != best) {
     v.details.push_back({"Ici l’ICM change la décision en jetons : la prime de risque compte.",
                          "Here ICM changes the chip decision: the risk premium matters."});
     v.best = icmPush ? Text{"Tapis", "All-in"} : Text{"Fold", "Fold"};
@@ -154,10 +157,10 @@ double icmMoneyOverride(const LiveHand& live, const TableView& view, int hero, c
   v.close = diff < 0.002 * first;
   double loss;
   if (pushed == icmPush)
-    loss = best == "allin" || best == "fold" ? 0 : chipLoss;
+    loss = icmJudgesBest ? 0 : chipLoss;
   else
     loss = std::max(chipLoss, diff / std::max(0.01, si->fold / G));
-  best = icmBest;
+  if (icmJudgesBest) best = icmBest;
   return loss;
 }
 
