@@ -131,7 +131,9 @@ std::vector<DecisionRecord> decisionsFromHand(const Json& rec, const std::string
     r.close = flag(v, "close");
     r.exact = flag(v, "exact");
     r.src = str(v, "source");
-    r.icm = v.contains("icmMeta") && v["icmMeta"].is_object();
+    // Judged under ICM: by the ICM library (its meta) or priced in money at a
+    // final table (the ICM values of the taken and best actions).
+    r.icm = (v.contains("icmMeta") && v["icmMeta"].is_object()) || (v.contains("icm") && v["icm"].is_object());
     r.pn = passiveName(str(v, "passiveName"));
     if (auto ev = v.find("evByCat"); ev != v.end() && ev->is_object() && !ev->empty()) {
       std::array<std::optional<double>, 4> e{};

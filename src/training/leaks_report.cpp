@@ -16,6 +16,12 @@ using Json = nlohmann::json;
 
 namespace {
 
+// The reference action and its frequencies; an ICM verdict's frequencies
+// already name the action ("Fold (ICM)").
+std::string referenceText(const DecisionRecord& r) {
+  return r.bestFreqs.rfind(r.best, 0) == 0 ? r.bestFreqs : r.best + " (" + r.bestFreqs + ")";
+}
+
 constexpr const char* kCatColours[4] = {"#5A6670", "#4FA46B", "#D9634C", "#8E2C3A"};
 constexpr const char* kPositionOrder[] = {"UTG", "UTG+1", "MP", "LJ", "HJ", "CO", "BTN", "SB", "BB"};
 // A position's plays differ from the solver's: shown from 3 points, flagged
@@ -467,8 +473,8 @@ Json mistakesJson(const std::vector<const DecisionRecord*>& rs, const std::vecto
         {"metaText", text(both([&](Lang g) {
            return r->hand + " · " + r->label + " · " + (g == Lang::Fr ? date.fr : date.en) + (r->icm ? " · ICM" : "");
          }))},
-        {"playedText", text(Text{"Joué : " + r->taken + " · Référence : " + r->best + " (" + r->bestFreqs + ")",
-                                 "Played: " + r->taken + " · Reference: " + r->best + " (" + r->bestFreqs + ")"})},
+        {"playedText", text(Text{"Joué : " + r->taken + " · Référence : " + referenceText(*r),
+                                 "Played: " + r->taken + " · Reference: " + referenceText(*r)})},
         {"replayable", kept.count(key) > 0},
         {"key", key},
         {"decision", decisionJson(*r)}});
@@ -614,8 +620,8 @@ Json leakReplay(const DecisionRecord& r, int cat, const Json& hand, int tz) {
                    "In the game you played " + r.taken + "; the ICM reference: " + r.best +
                        ". At the final table, the coach compares the dollar value (ICM) of each action; the frequencies "
                        "shown come from the chip equilibrium, which ICM can overturn."}
-            : Text{"En partie, tu as joué " + r.taken + " ; la référence : " + r.best + " (" + r.bestFreqs + ").",
-                   "In the game you played " + r.taken + "; the reference: " + r.best + " (" + r.bestFreqs + ")."});
+            : Text{"En partie, tu as joué " + r.taken + " ; la référence : " + referenceText(r) + ".",
+                   "In the game you played " + r.taken + "; the reference: " + referenceText(r) + "."});
   return out;
 }
 

@@ -123,6 +123,12 @@ TEST(LeakReport, PeriodFiguresTablesAndMistakes) {
   EXPECT_EQ(ms[1]["tone"], "moyenne");
   EXPECT_FALSE(ms[1]["replayable"].get<bool>());
   EXPECT_EQ(ms[11]["rank"], 12);
+  EXPECT_EQ(ms[1]["playedText"]["en"], "Played: Fold · Reference: Raise to 2.2 BB (raise 80%)");
+
+  // An ICM verdict's frequencies already name its action.
+  in.log[0].best = "Fold";
+  in.log[0].bestFreqs = "Fold (ICM)";
+  EXPECT_EQ(leakReport(in)["mistakes"][1]["playedText"]["en"], "Played: Fold · Reference: Fold (ICM)");
 
   in.periodDays = 0;
   EXPECT_EQ(leakReport(in)["figures"]["decisions"], 23);

@@ -214,6 +214,14 @@ TEST(DecisionLog, ReadsOnlyVerdictsWithCategoryFrequenciesPositionAndClass) {
   EXPECT_EQ(d.rz, 2.2);
   EXPECT_FALSE(d.icm);
   EXPECT_TRUE(d.mistake());
+  // Judged under ICM either by the ICM library or priced in money.
+  for (const char* field : {"icmMeta", "icm"}) {
+    Json judged = handRecord(8, {0.4});
+    judged["verdicts"][0]["v"][field] = Json::object();
+    auto icm = decisionsFromHand(judged, "t:1", 5000);
+    ASSERT_EQ(icm.size(), 1u);
+    EXPECT_TRUE(icm[0].icm) << field;
+  }
 }
 
 TEST(DecisionLog, ResumingTwiceAddsAHandOnceAndKeepsItsLeakHand) {
