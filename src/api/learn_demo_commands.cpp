@@ -8,20 +8,11 @@
 // amounts and EVs, the payouts' unit for ICM values. An unknown lesson id is
 // an argument error.
 #include "api/args.h"
+#include "api/learn_json.h"
 #include "coach/verdict_json.h"
 #include "training/learn_demos.h"
 
 namespace vaskel::api {
-
-namespace {
-
-Json blockJson(const ExplainBlock& b) {
-  Json lines = Json::array();
-  for (const Text& l : b.lines) lines.push_back(textToJson(l));
-  return Json{{"title", textToJson(b.title)}, {"lines", lines}};
-}
-
-}  // namespace
 
 void registerLearnDemoCommands(Registry& r) {
   r.add("learn.demo", [](const Json& args) -> Result<Json> {

@@ -10,6 +10,7 @@
 //   hand?: "AKo", table?: [{label: Text, freq: 0..1, ev: BB}]}
 // Text is {"fr": "...", "en": "..."}. The page keeps `state` between calls.
 #include "api/args.h"
+#include "api/learn_json.h"
 #include "coach/verdict_json.h"
 #include "training/learn_catalogue.h"
 #include "training/learn_questions.h"
@@ -17,12 +18,6 @@
 namespace vaskel::api {
 
 namespace {
-
-Json blockJson(const ExplainBlock& b) {
-  Json lines = Json::array();
-  for (const Text& t : b.lines) lines.push_back(textToJson(t));
-  return Json{{"title", textToJson(b.title)}, {"lines", lines}};
-}
 
 Json learnQuestionJson(const LearnQuestion& q) {
   Json choices = Json::array(), demo = Json::array();

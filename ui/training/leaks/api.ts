@@ -4,6 +4,7 @@
 import { t } from '../../app/i18n';
 import { trainingCall } from '../core';
 import type { HandRecord } from '../../tournament/record';
+import type { DecisionRecord } from '../../app/decision_log';
 
 export const CATS = ['fold', 'passive', 'raise', 'allin'] as const;
 export type Cat = (typeof CATS)[number];
@@ -14,32 +15,8 @@ export interface Text {
 }
 export const tt = (x: Text | null | undefined): string => (x ? t(x.fr, x.en) : '');
 
-export interface DecisionRecord {
-  t: number;
-  tid: string;
-  hid: number;
-  at: number;
-  kind: string;
-  label: string;
-  pos: string;
-  n: number;
-  eff: number;
-  hand: string;
-  cls: number;
-  cat: Cat;
-  taken: string;
-  best: string;
-  bestFreqs: string;
-  f: number[];
-  loss: number;
-  close: boolean;
-  exact: boolean;
-  src: string;
-  icm: boolean;
-  pn: string;
-  ev?: (number | null)[];
-  rz?: number;
-}
+// A stored decision, as the decision log keeps it.
+export type { DecisionRecord };
 
 export interface ReplayButton {
   cat: Cat;
