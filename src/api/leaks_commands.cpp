@@ -91,7 +91,7 @@ void registerLeaksCommands(Registry& r) {
     in.log = parseDecisionLog(textArg(args, "log"));
     in.hands = parseLeakHands(textArg(args, "hands"));
     in.icmLog = parseIcmLog(textArg(args, "icmLog"));
-    if (auto learn = parseJson(textArg(args, "learn")); learn && learn->is_object()) in.learn = std::move(*learn);
+    in.activity = parseLearnProgress(textArg(args, "learn")).activity;
     in.periodDays = period;
     in.now = now;
     in.tzOffsetMin = tz;

@@ -187,23 +187,18 @@ std::map<double, std::vector<const DecisionRecord*>> byWeek(const std::vector<De
   return weeks;
 }
 
-std::optional<Text> learningLine(const Json& learn, double from, double to) {
-  if (!learn.is_object() || !learn.contains("activity") || !learn["activity"].is_array()) return std::nullopt;
+std::optional<Text> learningLine(const std::vector<LearnActivity>& activity, double from, double to) {
   int lessons = 0, answered = 0, right = 0;
   std::vector<std::pair<int, std::pair<int, int>>> exams;  // chapter, (score, total)
-  for (const Json& e : learn["activity"]) {
-    if (!e.is_object() || !e.contains("t") || !e["t"].is_number()) continue;
-    const double t = e["t"].get<double>();
-    if (t < from || t >= to) continue;
-    const std::string kind = e.value("kind", Json()).is_string() ? e["kind"].get<std::string>() : "";
-    if (e.contains("notion") && e.contains("ok") && e["ok"].is_boolean()) {
+  for (const LearnActivity& e : activity) {
+    if (e.t < from || e.t >= to) continue;
+    if (!e.notion.empty()) {
       ++answered;
-      if (e["ok"].get<bool>()) ++right;
-    } else if (kind == "lesson") {
+      if (e.ok) ++right;
+    } else if (e.kind == "lesson") {
       ++lessons;
-    } else if (kind == "exam" && e.value("chapter", Json()).is_number() && e.value("score", Json()).is_number() &&
-               e.value("total", Json()).is_number()) {
-      exams.push_back({e["chapter"].get<int>(), {e["score"].get<int>(), e["total"].get<int>()}});
+    } else if (e.kind == "exam") {
+      exams.push_back({e.chapter, {e.score, e.total}});
     }
   }
   if (lessons == 0 && answered == 0 && exams.empty()) return std::nullopt;
@@ -329,7 +324,7 @@ Json weeklyJson(const LeakReportInput& in) {
                {{"start", current},
                 {"title", text(Text{"semaine du " + day.fr, "week of " + day.en})},
                 {"lines", lines}}},
-              {"learning", text(learningLine(in.learn, current, current + 7 * kDayMs))},
+              {"learning", text(learningLine(in.activity, current, current + 7 * kDayMs))},
               {"trend", trendJson},
               {"weeks", weeksJson}};
 }

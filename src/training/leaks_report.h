@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "training/icm_tab.h"
+#include "training/learn_progress.h"
 #include "training/leaks.h"
 
 namespace vaskel {
@@ -33,7 +34,7 @@ struct LeakReportInput {
   std::vector<DecisionRecord> log;
   std::vector<LeakHand> hands;
   std::vector<IcmLogRecord> icmLog;
-  nlohmann::json learn;  // the learning-path record, or null
+  std::vector<LearnActivity> activity;  // the learning path's, oldest first
   int periodDays = 30;   // 0: everything
   double now = 0;
   int tzOffsetMin = 0;

@@ -160,12 +160,14 @@ TEST(LeakReport, WeeklyReviewComparesWithThePreviousWeekAndReadsTheLearningPath)
   for (int i = 0; i < 10; ++i) in.log.push_back(dec(monday - 1 - i * kMinute, "a:1", i, "vsOpen", "CO", "fold", 0.5));
   for (int i = 0; i < 8; ++i)
     in.log.push_back(dec(monday + i * kMinute, "b:1", i, "vsOpen", "CO", "fold", i < 2 ? 0.5 : 0));
-  in.learn = Json{{"activity",
-                   {{{"t", monday + 1}, {"kind", "lesson"}, {"chapter", 1}},
-                    {{"t", monday + 2}, {"kind", "practice"}, {"notion", "pot-odds"}, {"ok", true}},
-                    {{"t", monday + 3}, {"kind", "exam"}, {"notion", "pot-odds"}, {"ok", false}},
-                    {{"t", monday + 4}, {"kind", "exam"}, {"chapter", 1}, {"score", 9}, {"total", 10}},
-                    {{"t", monday - 5}, {"kind", "lesson"}, {"chapter", 1}}}}};
+  in.activity = parseLearnProgress(Json{{"activity",
+                                          {{{"t", monday + 1}, {"kind", "lesson"}, {"chapter", 1}},
+                                           {{"t", monday + 2}, {"kind", "practice"}, {"notion", "pot-odds"}, {"ok", true}},
+                                           {{"t", monday + 3}, {"kind", "exam"}, {"notion", "pot-odds"}, {"ok", false}},
+                                           {{"t", monday + 4}, {"kind", "exam"}, {"chapter", 1}, {"score", 9}, {"total", 10}},
+                                           {{"t", monday - 5}, {"kind", "lesson"}, {"chapter", 1}}}}}
+                                        .dump())
+                    .activity;
   const Json w = leakReport(in)["weekly"];
   EXPECT_EQ(w["current"]["title"]["en"], "week of December 21");
   EXPECT_EQ(w["current"]["lines"][0]["en"],
