@@ -188,8 +188,10 @@ class PostflopSolver {
     int decisions = 0;
     std::vector<std::array<int, 3>> child;  // per decision: the items its actions lead to
   };
+  // oppMax: the largest of oppReach (training scales the strategy sums by it).
   template <Mode M>
-  void street(int plan, int b, int p, const float* oppReach, const float* ownReach, float* cfv, int worker, int level);
+  void street(int plan, int b, int p, const float* oppReach, float oppMax, const float* ownReach, float* cfv,
+              int worker, int level);
   void allinValues(const Board& B, int p, const TerminalLanes& lanes, float* work) const;
   // The average strategy of the row at `off` (A actions, H hands) into sigma.
   void average(size_t off, int A, int H, float* const* sigma, float* norm) const;
