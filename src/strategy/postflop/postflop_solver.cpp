@@ -130,9 +130,10 @@ template <int A, class Sum>
         pos[a] = std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
         sum += pos[a];
       }
-      const float norm = sum > 0 ? 1.0f / sum : 0.0f;
+      const float inv = static_cast<float>(sum > 0) / std::max(sum, 1.0f);
+      const float flat = static_cast<float>(sum <= 0) * uniform;
       for (int a = 0; a < A; ++a) {
-        const float r = reach[h] * (norm > 0 ? pos[a] * norm : uniform);
+        const float r = reach[h] * (pos[a] * inv + flat);
         S[static_cast<size_t>(a) * H + h] = S[static_cast<size_t>(a) * H + h] * keep + r;
         out[a][h] = r;
         most[a] = std::max(most[a], bitsOf(r));
