@@ -108,9 +108,11 @@ template <int A, class Sum>
         pos[a] = std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
         sum += pos[a];
       }
-      // A positive sum is at least one level; none: uniform.
-      const float inv = static_cast<float>(sum > 0) / std::max(sum, 1.0f);
-      const float flat = static_cast<float>(sum <= 0) * uniform;
+      // Levels are whole numbers: a positive sum is at least 1, and where it
+      // is 0 every pos is 0 and the strategy is uniform (flat). No compare,
+      // so no masks between the halves of the 16-bit and 32-bit vectors.
+      const float inv = 1.0f / std::max(sum, 1.0f);
+      const float flat = uniform - uniform * std::min(sum, 1.0f);
       for (int a = 0; a < A; ++a) {
         const float r = reach[h] * (pos[a] * inv + flat);
         out[a][h] = r;
@@ -130,8 +132,8 @@ template <int A, class Sum>
         pos[a] = std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
         sum += pos[a];
       }
-      const float inv = static_cast<float>(sum > 0) / std::max(sum, 1.0f);
-      const float flat = static_cast<float>(sum <= 0) * uniform;
+      const float inv = 1.0f / std::max(sum, 1.0f);
+      const float flat = uniform - uniform * std::min(sum, 1.0f);
       for (int a = 0; a < A; ++a) {
         const float r = reach[h] * (pos[a] * inv + flat);
         S[static_cast<size_t>(a) * H + h] = S[static_cast<size_t>(a) * H + h] * keep + r;
