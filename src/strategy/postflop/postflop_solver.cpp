@@ -109,8 +109,8 @@ template <int A, class Sum>
         sum += pos[a];
       }
       // Levels are whole numbers: a positive sum is at least 1, and where it
-      // is 0 every pos is 0 and the strategy is uniform (flat). No compare,
-      // so no masks between the halves of the 16-bit and 32-bit vectors.
+      // is 0 every pos is 0 and the strategy is uniform (flat). Without a
+      // compare the vector loop needs fewer mask operations.
       const float inv = 1.0f / std::max(sum, 1.0f);
       const float flat = uniform - uniform * std::min(sum, 1.0f);
       for (int a = 0; a < A; ++a) {
@@ -307,6 +307,7 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, f
   for (int i = 0; i < items; ++i) {
     cfv[i] = s.at(level, s.lay.cfv(i));
     opp[i] = own[i] = nullptr;
+    oppMax[i] = 0;
     live[i] = false;
   }
   opp[0] = oppRoot;
