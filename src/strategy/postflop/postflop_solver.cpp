@@ -541,7 +541,7 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, f
       double mass = 0, line = 0;
       const float* weight = cfg_.weights[p].data();
       for (int h = 0; h < Hp; ++h) {
-        const double w = weight[mine.combo[h]];
+        const double w = weight[mine.combo(h)];
         mass += w * own[d][h] * norm[h];
         line += w * norm[h];
       }

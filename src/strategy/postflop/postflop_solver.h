@@ -127,12 +127,14 @@ class PostflopSolver {
 
  private:
   struct Hands {
-    std::vector<uint16_t> combo;
     std::vector<uint8_t> c1, c2;
     std::vector<int16_t> same;        // index of the same combo in the other player's list, -1
     std::vector<uint16_t> fromParent;  // index in the previous street's list
     std::vector<float> weight;         // range weight; the first street's board only (others: by combo)
-    int size() const { return static_cast<int>(combo.size()); }
+    int size() const { return static_cast<int>(c1.size()); }
+    // The combo index of hand i (kept as its cards only: thousands of boards
+    // hold these lists for the whole solve).
+    int combo(int i) const { return comboIndex(c1[i], c2[i]); }
   };
   struct NextCard {
     Card card;
