@@ -53,33 +53,45 @@ void averageStrategy(const Sum* S, int A, int H, float* const* sigma, float* nor
 // so the new scale is known up front and the row is written in the same
 // pass; the largest level written gives the next pass's bound.
 
-// Largest element of v (0 for none), in 16 interleaved partial maxima.
+// Largest elements of arrays that are never negative, kept as float bit
+// patterns: those of non-negative floats order as the floats do, and an
+// integer maximum vectorises inside the loops that write the values.
+inline uint32_t bitsOf(float x) {
+  uint32_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+inline float floatOf(uint32_t b) {
+  float x;
+  std::memcpy(&x, &b, sizeof x);
+  return x;
+}
+
+// Largest element of v (0 for none), v >= 0.
 float maxOf(const float* __restrict v, int n) {
-  float acc[16] = {};
-  int j = 0;
-  for (; j + 16 <= n; j += 16)
-    for (int k = 0; k < 16; ++k) acc[k] = std::max(acc[k], v[j + k]);
-  float m = 0;
-  for (int k = 0; k < 16; ++k) m = std::max(m, acc[k]);
-  for (; j < n; ++j) m = std::max(m, v[j]);
-  return m;
+  uint32_t top = 0;
+  for (int j = 0; j < n; ++j) top = std::max(top, bitsOf(v[j]));
+  return floatOf(top);
 }
 
 // The opponent's node, going down: strategy sums S = keep * S + reach *
-// sigma, and each action's reach for the children. Coded sums (16 bits) are
-// rescaled in the same pass: the row's new largest sum is at most its old
-// largest, discounted, plus the largest reach, which gives the new scale
-// before the row is written.
+// sigma, and each action's reach for the children with its largest element
+// (outMax: the children's sums are scaled by it, and a child no hand reaches
+// is skipped). Coded sums (16 bits) are rescaled in the same pass: the row's
+// new largest sum is at most its old largest, discounted, plus the largest
+// reach (reachMax), which gives the new scale before the row is written.
 template <int A, class Sum>
 [[gnu::noinline]] void trainOpponent(const int16_t* __restrict R, Sum* __restrict S, RowScale& scale,
-                                     const float* __restrict reach, int H, float keep, uint32_t salt,
-                                     float* __restrict o0, float* __restrict o1, float* __restrict o2) {
+                                     const float* __restrict reach, float reachMax, int H, float keep,
+                                     uint32_t salt, float* __restrict o0, float* __restrict o1,
+                                     float* __restrict o2, float* outMax) {
   constexpr bool kCoded = std::is_same_v<Sum, uint16_t>;
   const float uniform = 1.0f / static_cast<float>(A);
   float* out[3] = {o0, o1, o2};
+  uint32_t most[A] = {};
   float next = 0, fromCode = 0, toCode = 0;
   if constexpr (kCoded) {
-    next = sumScaleFor(scale.sumMax * keep + maxOf(reach, H));
+    next = sumScaleFor(scale.sumMax * keep + reachMax);
     fromCode = scale.sum * keep;
     toCode = next > 0 ? 1.0f / next : 0.0f;
   }
@@ -96,12 +108,15 @@ template <int A, class Sum>
         pos[a] = std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
         sum += pos[a];
       }
-      // A positive sum is at least one level; none: uniform.
-      const float inv = static_cast<float>(sum > 0) / std::max(sum, 1.0f);
-      const float flat = static_cast<float>(sum <= 0) * uniform;
+      // Levels are whole numbers: a positive sum is at least 1, and where it
+      // is 0 every pos is 0 and the strategy is uniform (flat). Without a
+      // compare the vector loop needs fewer mask operations.
+      const float inv = 1.0f / std::max(sum, 1.0f);
+      const float flat = uniform - uniform * std::min(sum, 1.0f);
       for (int a = 0; a < A; ++a) {
         const float r = reach[h] * (pos[a] * inv + flat);
         out[a][h] = r;
+        most[a] = std::max(most[a], bitsOf(r));
         uint16_t& x = S[static_cast<size_t>(a) * H + h];
         x = encodeSumDithered((decodeSum(x) * fromCode + r) * toCode, dither[a][h]);
         top = std::max<uint32_t>(top, x);
@@ -109,7 +124,6 @@ template <int A, class Sum>
     }
     scale.sum = next;
     scale.sumMax = decodeSum(static_cast<uint16_t>(top)) * next;
-    return;
   } else {
     for (int h = 0; h < H; ++h) {
       float pos[A];
@@ -118,14 +132,17 @@ template <int A, class Sum>
         pos[a] = std::max(static_cast<float>(R[static_cast<size_t>(a) * H + h]), 0.0f);
         sum += pos[a];
       }
-      const float norm = sum > 0 ? 1.0f / sum : 0.0f;
+      const float inv = 1.0f / std::max(sum, 1.0f);
+      const float flat = uniform - uniform * std::min(sum, 1.0f);
       for (int a = 0; a < A; ++a) {
-        const float r = reach[h] * (norm > 0 ? pos[a] * norm : uniform);
+        const float r = reach[h] * (pos[a] * inv + flat);
         S[static_cast<size_t>(a) * H + h] = S[static_cast<size_t>(a) * H + h] * keep + r;
         out[a][h] = r;
+        most[a] = std::max(most[a], bitsOf(r));
       }
     }
   }
+  for (int a = 0; a < A; ++a) outMax[a] = floatOf(most[a]);
 }
 
 // The traverser's node, coming up: its value under the current strategy, and
@@ -136,18 +153,19 @@ template <int A, class Sum>
 template <int A>
 [[gnu::noinline]] void trainOwn(int16_t* __restrict R, RowScale& scale, const float* __restrict c0,
                                 const float* __restrict c1, const float* __restrict c2, int H, float posScale,
-                                float negScale, float* __restrict v, float* __restrict spread) {
+                                float negScale, float* __restrict v) {
   const float uniform = 1.0f / static_cast<float>(A);
   const float* child[3] = {c0, c1, c2};
+  uint32_t widest = 0;  // the largest spread (never negative)
   for (int h = 0; h < H; ++h) {
     float hi = child[0][h], lo = child[0][h];
     for (int a = 1; a < A; ++a) {
       hi = std::max(hi, child[a][h]);
       lo = std::min(lo, child[a][h]);
     }
-    spread[h] = hi - lo;
+    widest = std::max(widest, bitsOf(hi - lo));
   }
-  const float bound = scale.regretMax * std::max(posScale, negScale) + maxOf(spread, H);
+  const float bound = scale.regretMax * std::max(posScale, negScale) + floatOf(widest);
   const float toLevel = bound > 0 ? kRegretLevels / bound : 0.0f;
   const float fromLevel = scale.regret;
   int top = 0;
@@ -165,10 +183,11 @@ template <int A>
     v[h] = value;
     for (int a = 0; a < A; ++a) {
       const float next = (r[a] * (r[a] > 0 ? posScale : negScale) + (child[a][h] - value)) * toLevel;
-      R[static_cast<size_t>(a) * H + h] = static_cast<int16_t>(static_cast<int>(next + (next >= 0 ? 0.5f : -0.5f)));
+      const int level = static_cast<int>(next + (next >= 0 ? 0.5f : -0.5f));
+      R[static_cast<size_t>(a) * H + h] = static_cast<int16_t>(level);
+      top = std::max(top, std::abs(level));
     }
   }
-  for (size_t i = 0; i < static_cast<size_t>(A) * H; ++i) top = std::max(top, std::abs(static_cast<int>(R[i])));
   scale.regret = bound > 0 ? bound / kRegretLevels : 0.0f;
   scale.regretMax = static_cast<float>(top) * scale.regret;
 }
@@ -270,8 +289,8 @@ void PostflopSolver::average(size_t off, int A, int H, float* const* sigma, floa
 // values back up with the regret updates. Levels index the per-thread
 // buffers: a street started by a deal works one level below its parent.
 template <PostflopSolver::Mode M>
-void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, const float* ownRoot, float* out,
-                            int worker, int level) {
+void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, float oppRootMax,
+                            const float* ownRoot, float* out, int worker, int level) {
   const StreetPlan& plan = plans_[planIndex];
   const Board& B = boards_[b];
   const int o = 1 - p;
@@ -282,14 +301,17 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
   const int items = static_cast<int>(plan.items.size());
   const float* opp[kMaxItems];
   const float* own[kMaxItems];
+  float oppMax[kMaxItems];  // training: the largest of opp[i]
   float* cfv[kMaxItems];
   bool live[kMaxItems];
   for (int i = 0; i < items; ++i) {
     cfv[i] = s.at(level, s.lay.cfv(i));
     opp[i] = own[i] = nullptr;
+    oppMax[i] = 0;
     live[i] = false;
   }
   opp[0] = oppRoot;
+  oppMax[0] = oppRootMax;
   own[0] = ownRoot;
   live[0] = true;
   float* norm = s.at(level, s.lay.norm());
@@ -312,29 +334,38 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
         // The dither of the coded sums: a function of the iteration and the row.
         const uint32_t salt = static_cast<uint32_t>(iter_) * 0xB5297A4Du +
                               static_cast<uint32_t>(B.firstRow + streetIndex_[plan.items[d]]) * 0x1B56C4E9u;
+        float most[3] = {};
         auto train = [&](auto* S) {
-          if (A == 1) trainOpponent<1>(R, S, sc, opp[d], Ho, avgScale_, salt, c[0], nullptr, nullptr);
-          else if (A == 2) trainOpponent<2>(R, S, sc, opp[d], Ho, avgScale_, salt, c[0], c[1], nullptr);
-          else trainOpponent<3>(R, S, sc, opp[d], Ho, avgScale_, salt, c[0], c[1], c[2]);
+          const float m = oppMax[d];
+          if (A == 1) trainOpponent<1>(R, S, sc, opp[d], m, Ho, avgScale_, salt, c[0], nullptr, nullptr, most);
+          else if (A == 2) trainOpponent<2>(R, S, sc, opp[d], m, Ho, avgScale_, salt, c[0], c[1], nullptr, most);
+          else trainOpponent<3>(R, S, sc, opp[d], m, Ho, avgScale_, salt, c[0], c[1], c[2], most);
         };
         if (!cfg_.compactSums) train(floatSums_.data() + off);
         else train(sums_.data() + off);
+        for (int a = 0; a < A; ++a) {
+          const int c = plan.child[d][a];
+          oppMax[c] = most[a];
+          live[c] = most[a] > 0;
+        }
       } else {
         average(off, A, Ho, sigma, norm);
-        for (int a = 0; a < A; ++a)
+        for (int a = 0; a < A; ++a) {
           for (int h = 0; h < Ho; ++h) childReach[a][h] = opp[d][h] * sigma[a][h];
+          live[plan.child[d][a]] = anyPositive(childReach[a], Ho);
+        }
       }
       for (int a = 0; a < A; ++a) {
         const int c = plan.child[d][a];
         opp[c] = childReach[a];
         own[c] = own[d];
-        live[c] = anyPositive(childReach[a], Ho);
       }
     } else {
       if constexpr (M == Mode::Eval || M == Mode::Extract) average(off, A, Hp, sigma, norm);
       for (int a = 0; a < A; ++a) {
         const int c = plan.child[d][a];
         opp[c] = opp[d];
+        oppMax[c] = oppMax[d];
         live[c] = true;
         if constexpr (M == Mode::Extract) {
           float* r = s.at(level, s.lay.own(c));
@@ -435,14 +466,18 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       float* inOwn = nullptr;
       const Hands& co = C.hands[o];
       const Hands& cp = C.hands[p];
-      for (int j = 0; j < co.size(); ++j) inOpp[j] = opp[leaf][co.fromParent[j]];
+      uint32_t most = 0;
+      for (int j = 0; j < co.size(); ++j) {
+        inOpp[j] = opp[leaf][co.fromParent[j]];
+        if constexpr (M == Mode::Train) most = std::max(most, bitsOf(inOpp[j]));
+      }
       if constexpr (M == Mode::Extract) {
         inOwn = ws.at(level + 1, ws.lay.inOwn());
         for (int j = 0; j < cp.size(); ++j) inOwn[j] = own[leaf][cp.fromParent[j]];
       }
       const int next = tree_.nodes[plan.items[leaf]].children[0];
-      street<M>(planAt_[next], rep.board, p, inOpp, inOwn, buffers + static_cast<size_t>(t) * s.lay.stride, w,
-                level + 1);
+      street<M>(planAt_[next], rep.board, p, inOpp, floatOf(most), inOwn,
+                buffers + static_cast<size_t>(t) * s.lay.stride, w, level + 1);
     });
     for (int k = 0; k < dealCount; ++k) {
       float* v = cfv[deals[k]];
@@ -485,9 +520,9 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       RowScale& sc = scale_[B.firstRow + streetIndex_[n]];
       const float* c1 = A > 1 ? child[1] : child[0];
       const float* c2 = A > 2 ? child[2] : child[0];
-      if (A == 1) trainOwn<1>(R, sc, child[0], c1, c2, Hp, posScale_, negScale_, v, norm);
-      else if (A == 2) trainOwn<2>(R, sc, child[0], c1, c2, Hp, posScale_, negScale_, v, norm);
-      else trainOwn<3>(R, sc, child[0], c1, c2, Hp, posScale_, negScale_, v, norm);
+      if (A == 1) trainOwn<1>(R, sc, child[0], c1, c2, Hp, posScale_, negScale_, v);
+      else if (A == 2) trainOwn<2>(R, sc, child[0], c1, c2, Hp, posScale_, negScale_, v);
+      else trainOwn<3>(R, sc, child[0], c1, c2, Hp, posScale_, negScale_, v);
       continue;
     }
     float* sigma[3] = {sigmaOf(d, 0), sigmaOf(d, 1), sigmaOf(d, 2)};
@@ -506,7 +541,7 @@ void PostflopSolver::street(int planIndex, int b, int p, const float* oppRoot, c
       double mass = 0, line = 0;
       const float* weight = cfg_.weights[p].data();
       for (int h = 0; h < Hp; ++h) {
-        const double w = weight[mine.combo[h]];
+        const double w = weight[mine.combo(h)];
         mass += w * own[d][h] * norm[h];
         line += w * norm[h];
       }
@@ -527,7 +562,9 @@ double PostflopSolver::traverse(int p) {
   const Board& root = boards_[0];
   const int o = 1 - p;
   std::vector<float> cfv(root.hands[p].size()), own(root.hands[p].size(), 1.0f);
-  street<M>(planAt_[0], 0, p, root.hands[o].weight.data(), own.data(), cfv.data(), 0, 0);
+  const std::vector<float>& weight = root.hands[o].weight;
+  street<M>(planAt_[0], 0, p, weight.data(), maxOf(weight.data(), root.hands[o].size()), own.data(), cfv.data(), 0,
+            0);
   double v = 0;
   for (int h = 0; h < root.hands[p].size(); ++h) v += static_cast<double>(root.hands[p].weight[h]) * cfv[h];
   return root.pairs > 0 ? v / root.pairs : 0;

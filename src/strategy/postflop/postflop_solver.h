@@ -127,12 +127,14 @@ class PostflopSolver {
 
  private:
   struct Hands {
-    std::vector<uint16_t> combo;
     std::vector<uint8_t> c1, c2;
     std::vector<int16_t> same;        // index of the same combo in the other player's list, -1
     std::vector<uint16_t> fromParent;  // index in the previous street's list
     std::vector<float> weight;         // range weight; the first street's board only (others: by combo)
-    int size() const { return static_cast<int>(combo.size()); }
+    int size() const { return static_cast<int>(c1.size()); }
+    // The combo index of hand i (kept as its cards only: thousands of boards
+    // hold these lists for the whole solve).
+    int combo(int i) const { return comboIndex(c1[i], c2[i]); }
   };
   struct NextCard {
     Card card;
@@ -188,8 +190,10 @@ class PostflopSolver {
     int decisions = 0;
     std::vector<std::array<int, 3>> child;  // per decision: the items its actions lead to
   };
+  // oppMax: the largest of oppReach (training scales the strategy sums by it).
   template <Mode M>
-  void street(int plan, int b, int p, const float* oppReach, const float* ownReach, float* cfv, int worker, int level);
+  void street(int plan, int b, int p, const float* oppReach, float oppMax, const float* ownReach, float* cfv,
+              int worker, int level);
   void allinValues(const Board& B, int p, const TerminalLanes& lanes, float* work) const;
   // The average strategy of the row at `off` (A actions, H hands) into sigma.
   void average(size_t off, int A, int H, float* const* sigma, float* norm) const;

@@ -96,9 +96,9 @@ void linkHands(Lists& hands) {
   for (int p = 0; p < 2; ++p) {
     const int o = 1 - p;
     where.fill(-1);
-    for (int i = 0; i < hands[o].size(); ++i) where[hands[o].combo[i]] = static_cast<int16_t>(i);
-    hands[p].same.resize(hands[p].combo.size());
-    for (int i = 0; i < hands[p].size(); ++i) hands[p].same[i] = where[hands[p].combo[i]];
+    for (int i = 0; i < hands[o].size(); ++i) where[hands[o].combo(i)] = static_cast<int16_t>(i);
+    hands[p].same.resize(hands[p].size());
+    for (int i = 0; i < hands[p].size(); ++i) hands[p].same[i] = where[hands[p].combo(i)];
   }
 }
 
@@ -135,13 +135,11 @@ int PostflopSolver::addBoard(int parent, Card card) {
         if (ph.c1[i] != card && ph.c2[i] != card) from.push_back(static_cast<uint16_t>(i));
     }
     const size_t n = from.size();
-    h.combo.resize(n);
     h.c1.resize(n);
     h.c2.resize(n);
     h.fromParent.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
-      const int combo = parent < 0 ? from[i] : boards_[parent].hands[p].combo[from[i]];
-      h.combo[i] = static_cast<uint16_t>(combo);
+      const int combo = parent < 0 ? from[i] : boards_[parent].hands[p].combo(from[i]);
       h.c1[i] = cc.a[combo];
       h.c2[i] = cc.b[combo];
       if (parent >= 0) h.fromParent[i] = from[i];
@@ -150,16 +148,16 @@ int PostflopSolver::addBoard(int parent, Card card) {
     // a traversal starts from); the others look them up by combo.
     if (parent < 0) {
       h.weight.resize(n);
-      for (size_t i = 0; i < n; ++i) h.weight[i] = cfg_.weights[p][h.combo[i]];
+      for (size_t i = 0; i < n; ++i) h.weight[i] = cfg_.weights[p][h.combo(static_cast<int>(i))];
     }
   }
   linkHands(nb.hands);
   std::vector<float> met(nb.hands[0].size()), weight1(nb.hands[1].size());
-  for (int i = 0; i < nb.hands[1].size(); ++i) weight1[i] = cfg_.weights[1][nb.hands[1].combo[i]];
+  for (int i = 0; i < nb.hands[1].size(); ++i) weight1[i] = cfg_.weights[1][nb.hands[1].combo(i)];
   foldValues(nb.hands[0].c1.data(), nb.hands[0].c2.data(), nb.hands[0].same.data(), nb.hands[0].size(),
              nb.hands[1].c1.data(), nb.hands[1].c2.data(), weight1.data(), nb.hands[1].size(), 1.0f, met.data());
   for (int i = 0; i < nb.hands[0].size(); ++i)
-    nb.pairs += static_cast<double>(cfg_.weights[0][nb.hands[0].combo[i]]) * met[i];
+    nb.pairs += static_cast<double>(cfg_.weights[0][nb.hands[0].combo(i)]) * met[i];
   nb.chanceScale = nb.count < 5 ? 1.0f / static_cast<float>(kDeckSize - nb.count - 4) : 0.0f;
   boards_.push_back(std::move(nb));
   return static_cast<int>(boards_.size()) - 1;
@@ -208,14 +206,13 @@ void PostflopSolver::sortShowdown(Board& b) const {
     std::vector<std::pair<uint32_t, int>> order(n);
     for (int i = 0; i < n; ++i) order[i] = {evaluateKey(key.plus(h.c1[i]).plus(h.c2[i])), i};
     std::sort(order.begin(), order.end(), [&](const auto& x, const auto& y) {
-      return x.first != y.first ? x.first < y.first : h.combo[x.second] < h.combo[y.second];
+      return x.first != y.first ? x.first < y.first : h.combo(x.second) < h.combo(y.second);
     });
     // Reordered in place: the lists keep their blocks.
     auto reorder = [&](auto& list) {
       auto old = list;
       for (int i = 0; i < n; ++i) list[i] = old[order[i].second];
     };
-    reorder(h.combo);
     reorder(h.c1);
     reorder(h.c2);
     reorder(h.fromParent);
@@ -367,7 +364,7 @@ void PostflopSolver::setup() {
         for (int j = 0; j < C.hands[p].size(); ++j) toChild[C.hands[p].fromParent[j]] = static_cast<int16_t>(j);
         std::array<int16_t, kComboCount> where;
         where.fill(-1);
-        for (int i = 0; i < B.hands[p].size(); ++i) where[B.hands[p].combo[i]] = static_cast<int16_t>(i);
+        for (int i = 0; i < B.hands[p].size(); ++i) where[B.hands[p].combo(i)] = static_cast<int16_t>(i);
         for (NextCard& nc : rep.cards) {
           if (nc.perm == 0) {
             nc.child[p] = toChild;
@@ -376,7 +373,7 @@ void PostflopSolver::setup() {
             const SuitPerm inv = inversePerm(suitPermutations()[nc.perm]);
             nc.child[p].resize(B.hands[p].size());
             for (int h = 0; h < B.hands[p].size(); ++h)
-              nc.child[p][h] = toChild[where[mappedCombo(B.hands[p].combo[h], inv)]];
+              nc.child[p][h] = toChild[where[mappedCombo(B.hands[p].combo(h), inv)]];
           }
         }
       }
@@ -416,7 +413,7 @@ size_t PostflopSolver::memoryBytes() const {
     bytes += sizeof(Board) + B.offset.capacity() * sizeof(size_t) + B.equity16.capacity() * 2 + B.equity8.capacity();
     for (int p = 0; p < 2; ++p) {
       const Hands& h = B.hands[p];
-      bytes += h.combo.capacity() * 2 + h.c1.capacity() + h.c2.capacity() + h.same.capacity() * 2 +
+      bytes += h.c1.capacity() + h.c2.capacity() + h.same.capacity() * 2 +
                h.fromParent.capacity() * 2 + h.weight.capacity() * 4;
       bytes += B.plan[p].capacity() * sizeof(ShowdownPlanEntry);
     }
