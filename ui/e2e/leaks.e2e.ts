@@ -158,9 +158,13 @@ describe('the tab fits', () => {
 describe('the tendencies chart', () => {
   it('shows the gap of every line from 20 decisions, fitting its card at both sizes in both languages', async () => {
     expect(played, 'the game test runs first').not.toBeNull();
-    const base = JSON.parse(played!['vaskel.decisions.v1']) as { hid: number }[];
-    // Each decision 25 times (other hand ids): every spot line of the game reaches 20.
-    const many = Array.from({ length: 25 }, (_v, k) => base.map((d) => ({ ...d, hid: d.hid + k * 1_000_000 }))).flat();
+    const base = JSON.parse(played!['vaskel.decisions.v1']) as { hid: number; pos: string; cat: string }[];
+    // Each decision 25 times (other hand ids): every spot line of the game
+    // reaches 20. The big blind folds in 15 of the copies, so its line's
+    // largest gap is another category than the button's.
+    const many = Array.from({ length: 25 }, (_v, k) =>
+      base.map((d) => ({ ...d, hid: d.hid + k * 1_000_000, cat: d.pos === 'BB' && k < 15 ? 'fold' : d.cat })),
+    ).flat();
     for (const [locale, l] of [['fr-FR', 'fr'], ['en-GB', 'en']] as const) {
       // One decision only: no line has enough, the chart says so.
       const one = await openSeeded(env.browser, env.srv.url, locale, SIZES[0], { ...played!, 'vaskel.decisions.v1': JSON.stringify(base.slice(0, 1)) }, HEADS_UP_START + 3600_000);
@@ -179,7 +183,8 @@ describe('the tendencies chart', () => {
         const lines = await page.locator('.spot-table tbody tr').count();
         expect(lines).toBeGreaterThan(0);
         expect(await page.locator('.spot-table .small-sample').count()).toBe(0);
-        expect(await chart.locator('.tc-legend span').count()).toBeGreaterThanOrEqual(2);
+        // Two categories (the lines' largest gaps) and the threshold.
+        expect(await chart.locator('.tc-legend span').count()).toBe(3);
         expect(await chart.locator('.tc-legend').innerText()).toContain(l === 'fr' ? 'seuil de tendance ±8 points' : 'tendency threshold ±8 points');
         const box = await page.evaluate(() => {
           const c = document.querySelector('.tendency-chart canvas')!.getBoundingClientRect();
