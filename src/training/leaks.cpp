@@ -221,14 +221,18 @@ FreqPair freqPair(const std::vector<const DecisionRecord*>& records) {
   return p;
 }
 
-std::optional<Text> tendencyText(int n, const FreqPair& f, const std::string& pn) {
-  if (n < kTendencyMinDecisions) return std::nullopt;
-  int best = 0;
-  double gap = f.mine[0] - f.solver[0];
+CatGap largestGap(const FreqPair& f) {
+  CatGap g{0, f.mine[0] - f.solver[0]};
   for (int i = 1; i < 4; ++i) {
     const double d = f.mine[i] - f.solver[i];
-    if (std::fabs(d) > std::fabs(gap) + kShareSlack) best = i, gap = d;
+    if (std::fabs(d) > std::fabs(g.d) + kShareSlack) g = {i, d};
   }
+  return g;
+}
+
+std::optional<Text> tendencyText(int n, const FreqPair& f, const std::string& pn) {
+  if (n < kTendencyMinDecisions) return std::nullopt;
+  const auto [best, gap] = largestGap(f);
   if (std::fabs(gap) < kTendencyMinGap - kShareSlack) return std::nullopt;
   const long p = static_cast<long>(roundHalfUp(100 * std::fabs(gap)));
   const std::string verbFr = pn == "limp" ? "limpes" : pn == "check" ? "checkes" : "payes";

@@ -130,6 +130,15 @@ struct SpotLine {
 std::vector<SpotLine> spotLines(const std::vector<DecisionRecord>& records);
 std::vector<SpotLine> spotLines(const std::vector<const DecisionRecord*>& records);
 
+// The category whose share differs most from the solver's (fold first; a
+// later category wins only when strictly larger) and that difference,
+// mine − solver, as a share.
+struct CatGap {
+  int cat = 0;
+  double d = 0;
+};
+CatGap largestGap(const FreqPair& f);
+
 // The tendency of a set of decisions, or none below 20 decisions or an
 // 8-point gap.
 std::optional<Text> tendencyText(int n, const FreqPair& f, const std::string& pn);

@@ -346,6 +346,23 @@ Json barsJson(const FreqPair& f, const std::string& pn) {
   return bars;
 }
 
+// The largest category gap of a line with enough decisions, for the
+// tendencies chart: `d` is mine − solver as a share, `points` its rounding
+// in points; null below 20 decisions.
+Json gapJson(const SpotLine& l) {
+  if (!l.enough) return nullptr;
+  const CatGap g = largestGap(l.freqs);
+  const long p = static_cast<long>(roundHalfUp(100 * std::fabs(g.d)));
+  return Json{{"cat", kLeakCatIds[g.cat]},
+              {"label", text(leakCatLabel(g.cat, l.pn))},
+              {"colour", kCatColours[g.cat]},
+              {"d", g.d},
+              {"points", g.d < 0 ? -p : p},
+              {"text", text(both([&](Lang lg) {
+                 return std::string(p == 0 ? "" : g.d > 0 ? "+" : "−") + whole(static_cast<double>(p), lg) + " pts";
+               }))}};
+}
+
 Json spotsJson(const std::vector<SpotLine>& lines) {
   Json out = Json::array();
   for (const SpotLine& l : lines) {
@@ -367,6 +384,7 @@ Json spotsJson(const std::vector<SpotLine>& lines) {
         {"per100Text", text(both([&](Lang g) { return oneDecimal(l.per100, g) + " / 100"; }))},
         {"bars", barsJson(l.freqs, l.pn)},
         {"tendency", text(l.tendency)},
+        {"gap", gapJson(l)},
         {"notion", notion},
         {"workOnText", notion.empty() ? Json(nullptr) : text(both([&](Lang g) {
                                            const Text label = learnNotionLabel(notion);

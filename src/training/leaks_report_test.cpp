@@ -94,8 +94,15 @@ TEST(LeakReport, PeriodFiguresTablesAndMistakes) {
   ASSERT_EQ(btn["bars"].size(), 2u);  // fold and raise; nobody called or shoved
   EXPECT_EQ(btn["bars"][0]["text"]["en"], "100% / 20%");
   EXPECT_EQ(btn["bars"][1]["tooltip"]["fr"], "Solveur 80 %");
+  // The chart's gap: fold +80 points; raise is −80, no larger, so fold (first) stands.
+  EXPECT_EQ(btn["gap"]["cat"], "fold");
+  EXPECT_NEAR(btn["gap"]["d"].get<double>(), 0.8, 1e-9);
+  EXPECT_EQ(btn["gap"]["points"], 80);
+  EXPECT_EQ(btn["gap"]["text"]["en"], "+80 pts");
+  EXPECT_EQ(btn["gap"]["colour"], btn["bars"][0]["colour"]);
   EXPECT_TRUE(rep["spots"][1]["small"].get<bool>());
   EXPECT_TRUE(rep["spots"][1]["tendency"].is_null());
+  EXPECT_TRUE(rep["spots"][1]["gap"].is_null());  // 2 decisions
   EXPECT_EQ(rep["spots"][1]["notion"], "bb-defense-6max");  // lost 2 BB
 
   // By position in table order; the badge from 3 points, amber from 8 over 20 decisions.

@@ -11,7 +11,7 @@ const SIZES = [
   { width: 1024, height: 640 },
   { width: 1440, height: 900 },
 ];
-const FIGURES = '.lf-value, .lf-sub, .leak-table td, .leak-table th, .fb-figs, .fb-label, .loss-pill, .lr-table td, .lr-ask';
+const FIGURES = '.lf-value, .lf-sub, .leak-table td, .leak-table th, .fb-figs, .fb-label, .loss-pill, .lr-table td, .lr-ask, .tc-legend span';
 const DAY = 86_400_000;
 const ASK = {
   fr: /^À toi : tu es \S+ avec \S+, [\d,]+ BB effectifs\. Que joues-tu \?$/,
@@ -149,6 +149,54 @@ describe('the tab fits', () => {
         await dialog.locator('.lr-choices button').last().click();
         await checkFit(page, `replay ${l} ${size.width}`);
         await page.screenshot({ path: SHOTS + `leaks-replay-${l}-${size.width}.png` });
+        await page.close();
+      }
+    }
+  }, 90000);
+});
+
+describe('the tendencies chart', () => {
+  it('shows the gap of every line from 20 decisions, fitting its card at both sizes in both languages', async () => {
+    expect(played, 'the game test runs first').not.toBeNull();
+    const base = JSON.parse(played!['vaskel.decisions.v1']) as { hid: number; pos: string; cat: string }[];
+    // Each decision 25 times (other hand ids): every spot line of the game
+    // reaches 20. The big blind folds in 15 of the copies, so its line's
+    // largest gap is another category than the button's.
+    const many = Array.from({ length: 25 }, (_v, k) =>
+      base.map((d) => ({ ...d, hid: d.hid + k * 1_000_000, cat: d.pos === 'BB' && k < 15 ? 'fold' : d.cat })),
+    ).flat();
+    for (const [locale, l] of [['fr-FR', 'fr'], ['en-GB', 'en']] as const) {
+      // One decision only: no line has enough, the chart says so.
+      const one = await openSeeded(env.browser, env.srv.url, locale, SIZES[0], { ...played!, 'vaskel.decisions.v1': JSON.stringify(base.slice(0, 1)) }, HEADS_UP_START + 3600_000);
+      await openLeaks(one);
+      expect(await one.locator('.leak-spots .tendency-none').innerText()).toContain(l === 'fr' ? 'Aucune ligne de spot n’a encore 20 décisions' : 'No spot line has 20 decisions yet');
+      expect(await one.locator('.tendency-chart').count()).toBe(0);
+      await one.close();
+      for (const size of SIZES) {
+        const page = await openSeeded(env.browser, env.srv.url, locale, size, { ...played!, 'vaskel.decisions.v1': JSON.stringify(many) }, HEADS_UP_START + 3600_000);
+        await openLeaks(page);
+        const chart = page.locator('.leak-spots .tendency-chart');
+        await chart.waitFor();
+        // Above the table, one canvas, a legend entry per category shown and the threshold.
+        expect(await page.locator('.leak-spots > .tendency-chart + .spot-table').count()).toBe(1);
+        expect(await chart.locator('canvas').count()).toBe(1);
+        const lines = await page.locator('.spot-table tbody tr').count();
+        expect(lines).toBeGreaterThan(0);
+        expect(await page.locator('.spot-table .small-sample').count()).toBe(0);
+        // Two categories (the lines' largest gaps) and the threshold.
+        expect(await chart.locator('.tc-legend span').count()).toBe(3);
+        expect(await chart.locator('.tc-legend').innerText()).toContain(l === 'fr' ? 'seuil de tendance ±8 points' : 'tendency threshold ±8 points');
+        const box = await page.evaluate(() => {
+          const c = document.querySelector('.tendency-chart canvas')!.getBoundingClientRect();
+          const card = document.querySelector('.leak-spots')!.getBoundingClientRect();
+          return { c: [c.left, c.right, c.width, c.height], card: [card.left, card.right], W: innerWidth };
+        });
+        const [left, right, width, height] = box.c;
+        expect([l, size.width, width > 240 && height > 150]).toEqual([l, size.width, true]);
+        expect([l, size.width, left >= box.card[0] - 0.5 && right <= box.card[1] + 0.5 && right <= box.W]).toEqual([l, size.width, true]);
+        await checkFit(page, `tendencies ${l} ${size.width}`);
+        await chart.scrollIntoViewIfNeeded();
+        await chart.screenshot({ path: SHOTS + `leaks-tendencies-${l}-${size.width}.png` });
         await page.close();
       }
     }

@@ -25,6 +25,7 @@ export interface ChartMark {
 export interface ChartBars {
   values: (number | null)[];
   colour: string;
+  colours?: (string | null)[]; // one colour per bar, in place of `colour`
   range: [number, number];
   ticks: number[];
   label: (v: number) => string;
@@ -98,7 +99,10 @@ export function LineChart(p: LineChartProps) {
         {},
         ...(p.bars
           ? [{ scale: 'bars', stroke: p.bars.colour, fill: p.bars.colour, width: 0, points: { show: false },
-              paths: uPlot.paths.bars!({ size: [0.55, 28] }) }]
+              paths: uPlot.paths.bars!({
+                size: [0.55, 28],
+                ...(p.bars.colours ? { disp: { fill: { unit: 3, values: () => props.current.bars!.colours! } } } : {}),
+              }) }]
           : []),
         ...p.lines.map((l) => ({ stroke: l.colour, width: l.width ?? 2, dash: l.dash, points: { show: l.points ?? false } })),
       ],
@@ -128,7 +132,8 @@ export function LineChart(p: LineChartProps) {
             const left = u.over.offsetLeft + u.valToPos(u.data[0][i], 'x');
             const line = props.current.bars ? 2 : 1; // the first line's series
             const top = u.over.offsetTop + u.valToPos(u.data[line][i] as number, 'y');
-            setTip({ text: hover(i), left, top });
+            const text = hover(i);
+            setTip(text ? { text, left, top } : null); // an empty text: no tip at this point
           },
         ],
       },

@@ -62,6 +62,16 @@ export interface FreqBar {
   tooltip: Text;
 }
 
+// The category whose share differs most from the solver's, `d` = mine − solver.
+export interface SpotGap {
+  cat: string;
+  label: Text;
+  colour: string;
+  d: number;
+  points: number;
+  text: Text;
+}
+
 export interface SpotRow {
   key: string;
   kind: string;
@@ -77,6 +87,7 @@ export interface SpotRow {
   per100Text: Text;
   bars: FreqBar[];
   tendency: Text | null;
+  gap: SpotGap | null; // from 20 decisions
   notion: string; // learning-path notion id, or ""
   workOnText: Text | null; // the pointer to that notion
 }

@@ -10,6 +10,7 @@ import { tt, type LeakReport, type MistakeRow, type Period, type Text, type Week
 import { PERIODS, type LeaksCtrl } from './ctrl';
 import { FreqBars } from './freq_bars';
 import { ReplayDialog } from './replay';
+import { TendencyChart } from './tendency_chart';
 import './leaks.css';
 
 const periodLabel = (p: Period) => (p === 7 ? t('7 jours', '7 days') : p === 30 ? t('30 jours', '30 days') : t('Tout', 'All'));
@@ -158,6 +159,7 @@ function Spots({ r }: { r: LeakReport }) {
           'Frequencies: what you played versus what the solver would have played with exactly the same hands (average of its equilibrium frequencies over your cards). A tendency is shown from 20 decisions and an 8-point gap.',
         )}
       </p>
+      <TendencyChart spots={r.spots} />
       <table class="leak-table spot-table">
         <thead>
           <tr>
