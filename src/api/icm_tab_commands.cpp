@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "api/args.h"
+#include "api/raw_texts.h"
 #include "icm/icm_format.h"
 #include "icm/icm_pushfold.h"
 #include "icm/icm.h"
@@ -14,11 +15,6 @@
 namespace vaskel::api {
 
 namespace {
-
-std::string textArg(const Json& args, const char* field) {
-  auto it = args.find(field);
-  return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 Json logJson(const std::vector<IcmLogRecord>& log) {
   Json out = Json::array();
@@ -159,13 +155,16 @@ void registerIcmTabCommands(Registry& r) {
         appendIcmDecision(log, schedule, *rec);
         ++added;
       }
-    return Json{{"log", logJson(log).dump()}, {"srs", icmScheduleJson(schedule).dump()}, {"added", added}};
+    Json out{{"added", added}};
+    putText(out, "log", logJson(log).dump());
+    putText(out, "srs", icmScheduleJson(schedule).dump());
+    return out;
   });
 
   // {log, srs, source?: "partie"|"entrainement"} → the leak summary and the
   // review counts.
   r.add("icmtab.leaks", [](const Json& args) -> Result<Json> {
-    const std::string source = textArg(args, "source");
+    const std::string source(textArg(args, "source"));
     if (!source.empty() && source != "partie" && source != "entrainement")
       return argError("source", "« partie » ou « entrainement »", "\"partie\" or \"entrainement\"");
     const IcmLeakSummary s = icmLeakSummary(parseIcmLog(textArg(args, "log")), source);
@@ -202,7 +201,7 @@ void registerIcmTabCommands(Registry& r) {
       return out;
     }
     out["message"] = nullptr;
-    const std::string ante = textArg(args, "ante");
+    const std::string ante(textArg(args, "ante"));
     IcmPushFoldSpec spec{in.stacks, in.payouts, 0, ""};
     if (ante == "bb" || ante.empty()) spec = {in.stacks, in.payouts, 1, "bb"};
     else if (ante == "classic") spec = {in.stacks, in.payouts, 0.125, "classic"};
@@ -311,16 +310,17 @@ void registerIcmTabCommands(Registry& r) {
     std::vector<IcmLogRecord> log = parseIcmLog(textArg(args, "log"));
     IcmSchedule schedule = parseIcmSchedule(textArg(args, "srs"));
     appendIcmDecision(log, schedule, a.record);
-    return Json{{"answer", Json{{"chosen", a.chosen},
+    Json out{{"answer", Json{{"chosen", a.chosen},
                                 {"ok", a.ok},
                                 {"lossPermil", a.lossPermil},
                                 {"lossBB", a.lossBB},
                                 {"lossText", poolPercent(a.lossPermil)},
                                 {"trap", a.trap},
                                 {"chipBest", a.chipBest},
-                                {"record", icmLogRecordJson(a.record)}}},
-                {"log", logJson(log).dump()},
-                {"srs", icmScheduleJson(schedule).dump()}};
+                                {"record", icmLogRecordJson(a.record)}}}};
+    putText(out, "log", logJson(log).dump());
+    putText(out, "srs", icmScheduleJson(schedule).dump());
+    return out;
   });
 
   // {players 3..6 = 6, D 10|15|20|30 = 20, profile "eq"|"g{seat}"|"c{seat}",
@@ -333,7 +333,7 @@ void registerIcmTabCommands(Registry& r) {
     VASKEL_TRY(players, argInt(args, "players", 3, 6, 6));
     VASKEL_TRY(D, argInt(args, "D", 10, 30, 20));
     if (D != 10 && D != 15 && D != 20 && D != 30) return argError("D", "10, 15, 20 ou 30", "10, 15, 20 or 30");
-    const std::string profileArg = args.contains("profile") ? textArg(args, "profile") : "eq";
+    const std::string profileArg(args.contains("profile") ? textArg(args, "profile") : "eq");
     auto wanted = parseIcmProfile(profileArg);
     if (!wanted) return argError("profile", "« eq », « g » ou « c » suivi d’un siège", "\"eq\", \"g\" or \"c\" followed by a seat");
     int cls = classByName("AA");

@@ -1,6 +1,7 @@
 // Adapters for the decision log and the leak report (src/training/leaks.h,
 // src/training/leaks_report.h). The page hands over the stored texts as they
-// are; what cannot be read is treated as empty here. Texts are {fr, en}.
+// are, as raw texts or as JSON strings (api/raw_texts.h); what cannot be read
+// is treated as empty here. Texts are {fr, en}.
 //
 // leaks.append {log, hands: stored texts, tkey, record: hand record, t: ms}
 //   or {..., records: [hand record]} for every recorded hand of a game at once
@@ -48,20 +49,12 @@
 //                       rows: [{cat, label, freq, freqText, evGap: Text|null,
 //                               markers: [Text]}], summary: Text}}
 #include "api/args.h"
+#include "api/raw_texts.h"
 #include "training/leaks.h"
 #include "training/leaks_report.h"
 #include "core/json_text.h"
 
 namespace vaskel::api {
-
-namespace {
-
-std::string textArg(const Json& args, const char* field) {
-  auto it = args.find(field);
-  return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-}  // namespace
 
 void registerLeaksCommands(Registry& r) {
   r.add("leaks.append", [](const Json& args) -> Result<Json> {
@@ -80,7 +73,10 @@ void registerLeaksCommands(Registry& r) {
     std::vector<LeakHand> hands = parseLeakHands(textArg(args, "hands"));
     int added = 0;
     for (const Json* rec : records) added += appendHandDecisions(log, hands, tkey, *rec, t);
-    return Json{{"log", decisionLogText(log)}, {"hands", leakHandsJson(hands).dump()}, {"added", added}};
+    Json out{{"added", added}};
+    putText(out, "log", decisionLogText(log));
+    putText(out, "hands", leakHandsJson(hands).dump());
+    return out;
   });
 
   r.add("leaks.report", [](const Json& args) -> Result<Json> {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "api/command_testing.h"
+#include "api/raw_texts.h"
 #include "training/leaks.h"
 
 namespace vaskel::api {
@@ -75,6 +76,68 @@ TEST(LeakCommands, AppendAndReportThroughTheStoredTexts) {
   EXPECT_EQ(rep["spots"][0]["band"]["en"], "Heads-up");
   EXPECT_FALSE(testing::call("leaks.report", {{"period", 14}, {"now", 0}})["ok"].get<bool>());
   EXPECT_FALSE(testing::call("leaks.append", {{"tkey", "t"}, {"record", "x"}, {"t", 0}})["ok"].get<bool>());
+}
+
+// The stored texts give the same answers whether they come raw or as JSON
+// strings, and a caller taking raw texts gets the reply's texts back raw.
+TEST(LeakCommands, RawTextsAnswerAsTheJsonStrings) {
+  Json v{{"evaluated", true}, {"evLossBB", 1.5}, {"kind", "pushfold"}, {"hand", "T8s"}, {"pos", "SB"},
+         {"nPlayers", 2}, {"cls", 60}, {"cat", "fold"}, {"effBB", 9}, {"solverFreqs", {0, 0, 0, 1}},
+         {"best", "Tapis"}, {"taken", "Fold"}};
+  // A tournament key with quotes, backslashes and non-ASCII text ends up,
+  // escaped, in both stored texts.
+  const std::string tkey = "t:\"é\\\\n\"ü€🂡";
+  Json rec{{"id", 4}, {"verdicts", {{{"at", 6}, {"v", v}}}}, {"text", "« x » \"q\" \\"}};
+  const Json appendArgs{{"tkey", tkey}, {"record", rec}, {"t", kMonday}};
+  Json first = ok("leaks.append", appendArgs);
+  const std::string log = first["log"], hands = first["hands"];
+  ASSERT_NE(log.find("\\\\"), std::string::npos);
+
+  auto withJson = [](Json args, const std::vector<std::pair<const char*, std::string>>& texts) {
+    for (const auto& [k, t] : texts) args[k] = t;
+    return args;
+  };
+  auto rawCall = [](const char* cmd, const Json& args, const std::vector<std::pair<const char*, std::string>>& texts,
+                    RawTexts& raw) {
+    raw.in.clear();
+    for (const auto& [k, t] : texts) raw.in[k] = t;
+    return Json::parse(dispatchWithTexts(cmd, args.dump(), raw));
+  };
+
+  Json rec2 = rec;
+  rec2["id"] = 5;
+  const Json more{{"tkey", tkey}, {"record", rec2}, {"t", kMonday + 60000}};
+  const std::vector<std::pair<const char*, std::string>> stored{{"log", log}, {"hands", hands}};
+  RawTexts raw;
+  Json viaJson = testing::call("leaks.append", withJson(more, stored));
+  Json viaRaw = rawCall("leaks.append", more, stored, raw);
+  ASSERT_TRUE(viaRaw["ok"].get<bool>());
+  EXPECT_FALSE(viaRaw["result"].contains("log"));  // given back beside the reply
+  EXPECT_EQ(viaRaw["result"]["added"], 1);
+  EXPECT_EQ(raw.out.at("log"), viaJson["result"]["log"].get<std::string>());
+  EXPECT_EQ(raw.out.at("hands"), viaJson["result"]["hands"].get<std::string>());
+
+  const Json reportArgs{{"period", 0}, {"now", kMonday + 120000}, {"tzOffsetMin", 60}};
+  const std::vector<std::pair<const char*, std::string>> grown{{"log", raw.out.at("log")},
+                                                               {"hands", raw.out.at("hands")},
+                                                               {"icmLog", "[\"\\u00e9\""},
+                                                               {"learn", "{\"a\":\"\\\\\"}"}};
+  Json reportJson = testing::call("leaks.report", withJson(reportArgs, grown));
+  Json reportRaw = rawCall("leaks.report", reportArgs, grown, raw);
+  EXPECT_EQ(reportRaw, reportJson);
+  EXPECT_TRUE(raw.out.empty());
+  EXPECT_EQ(reportRaw["result"]["figures"]["decisions"], 2);
+
+  // A raw text wins over a JSON string of the same name.
+  Json shadowed = rawCall("leaks.report", withJson(reportArgs, {{"log", "[]"}}), grown, raw);
+  EXPECT_EQ(shadowed, reportJson);
+
+  const Json flagArgs{{"now", kMonday + 120000}};
+  Json flagJson = testing::call("learn.flagLeaks", withJson(flagArgs, {{"decisions", grown[0].second}}));
+  Json flagRaw = rawCall("learn.flagLeaks", flagArgs, {{"decisions", grown[0].second}}, raw);
+  EXPECT_EQ(flagRaw, flagJson);
+  ASSERT_TRUE(flagRaw["ok"].get<bool>());
+  EXPECT_TRUE(raw.out.empty());
 }
 
 }  // namespace

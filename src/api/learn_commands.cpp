@@ -30,6 +30,7 @@
 //   → {progress, flagged: [notion ids]}
 // learn.due {progress, now} → {notions: [ids in review order]}
 #include "api/args.h"
+#include "api/raw_texts.h"
 #include "training/learn_catalogue.h"
 #include "training/learn_flags.h"
 #include "training/learn_home.h"
@@ -201,12 +202,9 @@ void registerLearnCommands(Registry& r) {
 
   r.add("learn.flagLeaks", [](const Json& args) -> Result<Json> {
     VASKEL_TRY(p, progressArg(args));
-    auto d = args.find("decisions");
-    if (d != args.end() && !d->is_string() && !d->is_null())
-      return argError("decisions", "texte attendu", "expected a text");
+    if (!isTextOrAbsent(args, "decisions")) return argError("decisions", "texte attendu", "expected a text");
     VASKEL_TRY(now, nowArg(args));
-    const std::vector<DecisionRecord> log =
-        parseDecisionLog(d != args.end() && d->is_string() ? d->get<std::string>() : std::string());
+    const std::vector<DecisionRecord> log = parseDecisionLog(textArg(args, "decisions"));
     const std::vector<std::string> flagged = flagLeakNotions(p, log, now);
     Json out = progressReply(p);
     out["flagged"] = flagged;

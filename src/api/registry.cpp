@@ -1,6 +1,7 @@
 #include "api/registry.h"
 
 #include "api/args.h"
+#include "api/raw_texts.h"
 #include "core/json_text.h"
 
 #include <stdexcept>
@@ -63,7 +64,18 @@ namespace {
 Json failure(const Error& e) { return Json{{"ok", false}, {"error", errorJson(e)}}; }
 }  // namespace
 
-Json dispatchJson(std::string_view command, const Json& args) {
+namespace {
+
+// The raw texts of the command running on this thread, if its caller gave any.
+thread_local RawTexts* currentTexts = nullptr;
+
+struct TextsScope {
+  explicit TextsScope(RawTexts* t) : saved(currentTexts) { currentTexts = t; }
+  ~TextsScope() { currentTexts = saved; }
+  RawTexts* saved;
+};
+
+Json run(std::string_view command, const Json& args) {
   const Command* cmd = registry().find(command);
   if (!cmd) {
     std::string name(command.substr(0, 60));
@@ -82,7 +94,7 @@ Json dispatchJson(std::string_view command, const Json& args) {
   }
 }
 
-std::string dispatch(std::string_view command, std::string_view argsJson) {
+std::string runText(std::string_view command, std::string_view argsJson, RawTexts* texts) {
   Json args;
   if (argsJson.empty()) {
     args = Json::object();
@@ -96,8 +108,55 @@ std::string dispatch(std::string_view command, std::string_view argsJson) {
     }
     args = std::move(*parsed);
   }
+  TextsScope scope(texts);
   // Invalid UTF-8 in a string cannot be dumped strictly; replace it.
-  return dispatchJson(command, args).dump(-1, ' ', false, Json::error_handler_t::replace);
+  return run(command, args).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+Json dispatchJson(std::string_view command, const Json& args) {
+  TextsScope scope(nullptr);
+  return run(command, args);
+}
+
+Json dispatchJsonWithTexts(std::string_view command, const Json& args, RawTexts& texts) {
+  texts.out.clear();
+  TextsScope scope(&texts);
+  return run(command, args);
+}
+
+std::string dispatch(std::string_view command, std::string_view argsJson) {
+  return runText(command, argsJson, nullptr);
+}
+
+std::string dispatchWithTexts(std::string_view command, std::string_view argsJson, RawTexts& texts) {
+  texts.out.clear();
+  return runText(command, argsJson, &texts);
+}
+
+std::optional<std::string_view> textField(const Json& args, const char* field) {
+  if (currentTexts) {
+    if (auto it = currentTexts->in.find(std::string_view(field)); it != currentTexts->in.end()) return it->second;
+  }
+  auto it = args.find(field);
+  if (it == args.end() || !it->is_string()) return std::nullopt;
+  return std::string_view(it->get_ref<const std::string&>());
+}
+
+std::string_view textArg(const Json& args, const char* field) { return textField(args, field).value_or(""); }
+
+bool isTextOrAbsent(const Json& args, const char* field) {
+  if (textField(args, field)) return true;
+  auto it = args.find(field);
+  return it == args.end() || it->is_null();
+}
+
+void putText(Json& out, const char* field, std::string text) {
+  if (currentTexts)
+    currentTexts->out[field] = std::move(text);
+  else
+    out[field] = std::move(text);
 }
 
 }  // namespace vaskel::api

@@ -66,7 +66,7 @@ export function decisionLog(core: Core): DecisionLog {
   const append = (tkey: string, t: number, hands: { record: unknown } | { records: readonly unknown[] }): void => {
     if (!storeAvailable()) return;
     const before = decisionLogTexts();
-    const reply = core.call<AppendReply>('leaks.append', { ...before, tkey, t, ...hands });
+    const reply = core.call<AppendReply>('leaks.append', { tkey, t, ...hands }, before);
     if (reply.added > 0) store(reply, before);
   };
   return {

@@ -27,6 +27,43 @@ function dispatch(cmd, args) {
   return reply.result;
 }
 
+// The same with large texts beside the JSON, as the page's Core passes them:
+// copied once into wasm memory, and the reply's texts read back raw.
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+function dispatchTexts(cmd, args, texts) {
+  const owned = [];
+  const put = (text) => {
+    const cap = text.length * 3 + 1;
+    const ptr = mod._malloc(cap);
+    owned.push(ptr);
+    return [ptr, encoder.encodeInto(text, mod.HEAPU8.subarray(ptr, ptr + cap)).written];
+  };
+  const cstr = (text) => {
+    const [ptr, n] = put(text);
+    mod.HEAPU8[ptr + n] = 0;
+    return ptr;
+  };
+  try {
+    for (const [name, text] of Object.entries(texts)) {
+      const [ptr, n] = put(text);
+      mod._vaskel_text_in(cstr(name), ptr, n);
+    }
+    const out = mod._vaskel_dispatch_texts(cstr(cmd), cstr(JSON.stringify(args)));
+    const reply = JSON.parse(mod.UTF8ToString(out));
+    mod._vaskel_free(out);
+    if (!reply.ok) throw new Error(reply.error.message);
+    for (let i = 0, n = mod._vaskel_text_out_count(); i < n; i++) {
+      const p = mod._vaskel_text_out_data(i);
+      reply.result[mod.UTF8ToString(mod._vaskel_text_out_name(i))] = decoder.decode(mod.HEAPU8.subarray(p, p + mod._vaskel_text_out_size(i)));
+    }
+    return reply.result;
+  } finally {
+    mod._vaskel_texts_clear();
+    for (const p of owned) mod._free(p);
+  }
+}
+
 const args = { random: Number(process.argv[2] ?? 1 << 21), enumeration: true };
 const runs = 3;
 const best = (list, field) => Math.max(...list.map((r) => r[field]));
@@ -124,9 +161,33 @@ console.log(`  median ${median(warm).toFixed(3)} ms   slowest ${Math.max(...warm
     f();
     return performance.now() - t0;
   };
-  const report = Math.min(...Array.from({ length: 5 }, () => timed(() => dispatch('leaks.report', { log: text, hands: '[]', icmLog: '[]', learn: '{}', period: 30, now, tzOffsetMin: 60 }))));
-  const append = Math.min(...Array.from({ length: 5 }, () => timed(() => dispatch('leaks.append', { log: text, hands: '[]', tkey: 'x:1', t: now, record: { id: 1, verdicts: [{ at: 3, v }], text: '' } }))));
-  console.log(`leak report, best of 5, one thread (6,000 decisions, ${(text.length / 1e6).toFixed(1)} MB stored)`);
-  console.log(`  leaks.report     wasm ${report.toFixed(1).padStart(8)} ms`);
-  console.log(`  leaks.append     wasm ${append.toFixed(1).padStart(8)} ms`);
+  const reportArgs = { period: 30, now, tzOffsetMin: 60 };
+  const reportTexts = { log: text, hands: '[]', icmLog: '[]', learn: '{}' };
+  const appendArgs = { tkey: 'x:1', t: now, record: { id: 1, verdicts: [{ at: 3, v }], text: '' } };
+  const appendTexts = { log: text, hands: '[]' };
+  // The texts in the JSON arguments and beside them, paired and alternating
+  // which goes first, so that both see the same state of the machine.
+  const paired = (viaJson, viaTexts, runs = 15) => {
+    const json = [], raw = [];
+    for (let r = 0; r < runs; r++) {
+      if (r % 2) raw.push(timed(viaTexts));
+      json.push(timed(viaJson));
+      if (!(r % 2)) raw.push(timed(viaTexts));
+    }
+    return { json: median(json), raw: median(raw) };
+  };
+  const report = paired(
+    () => dispatch('leaks.report', { ...reportArgs, ...reportTexts }),
+    () => dispatchTexts('leaks.report', reportArgs, reportTexts),
+  );
+  const append = paired(
+    () => dispatch('leaks.append', { ...appendArgs, ...appendTexts }),
+    () => dispatchTexts('leaks.append', appendArgs, appendTexts),
+  );
+  const same = dispatchTexts('leaks.append', appendArgs, appendTexts).log === dispatch('leaks.append', { ...appendArgs, ...appendTexts }).log;
+  console.log(`leak report, median of 15 paired runs, one thread (6,000 decisions, ${(text.length / 1e6).toFixed(1)} MB stored)`);
+  console.log(`                   texts in the JSON   texts beside it   ratio`);
+  for (const [name, m] of [['leaks.report', report], ['leaks.append', append]])
+    console.log(`  ${name.padEnd(16)} ${m.json.toFixed(1).padStart(10)} ms ${m.raw.toFixed(1).padStart(14)} ms ${(m.json / m.raw).toFixed(1).padStart(7)}x`);
+  if (!same) throw new Error('leaks.append gave different logs through the two paths');
 }

@@ -77,4 +77,33 @@ describe('core.wasm through the typed wrapper', () => {
     }
     expect(core.call<EvalResult>('eval', { cards: '2c 2d' }).category).toBe('PAIR');
   });
+
+  it('gives the same answers with large texts beside the JSON as inside it', () => {
+    // Quotes, backslashes, accents and a character outside the BMP end up,
+    // escaped, in the stored texts; 4,000 hands make a log of over 1 MB.
+    const tkey = 't:"é\\n\\\\"€🂡';
+    const v = { evaluated: true, evLossBB: 1.5, kind: 'pushfold', hand: 'T8s', pos: 'SB', nPlayers: 2, cls: 60, cat: 'fold', effBB: 9, solverFreqs: [0, 0, 0, 1], best: 'Tapis', taken: 'Fold' };
+    const records = Array.from({ length: 4000 }, (_, id) => ({ id, verdicts: [{ at: 6, v }], text: '« x » "q" \\' }));
+    const t = 1797811200000;
+    type Stored = { log: string; hands: string; added: number };
+    const viaJson = core.call<Stored>('leaks.append', { log: '', hands: '', tkey, t, records });
+    const viaTexts = core.call<Stored>('leaks.append', { tkey, t, records }, { log: '', hands: '' });
+    expect(viaJson.added).toBe(4000);
+    expect(viaTexts).toEqual(viaJson);
+    expect(viaJson.log.length).toBeGreaterThan(1e6);
+    expect(viaJson.log).toContain('🂡');
+
+    const stored = { log: viaJson.log, hands: viaJson.hands, icmLog: '[', learn: '{"é":"\\\\"}' };
+    const args = { period: 0, now: t + 1000, tzOffsetMin: 60 };
+    const report = core.dispatch('leaks.report', args, stored);
+    expect(report).toEqual(core.dispatch('leaks.report', { ...args, ...stored }));
+    expect(report.ok && (report.result as { figures: { decisions: number } }).figures.decisions).toBe(4000);
+    const flag = core.dispatch('learn.flagLeaks', { now: t }, { decisions: viaJson.log });
+    expect(flag).toEqual(core.dispatch('learn.flagLeaks', { now: t, decisions: viaJson.log }));
+    expect(flag.ok).toBe(true);
+
+    // A failed command with texts leaves nothing behind for the next call.
+    expect(core.dispatch('no.such.command', {}, stored).ok).toBe(false);
+    expect(core.call<Stored>('leaks.append', { tkey, t, records: [] }, { log: '', hands: '' })).toEqual({ log: '[]', hands: '[]', added: 0 });
+  });
 });

@@ -17,9 +17,11 @@ export const fmt = (xs) => `median ${median(xs).toFixed(2)} ms, max ${Math.max(.
 export const line = (what, xs) => console.log(`${what} (${xs.length}): ${fmt(xs)}`);
 
 // Starts the page's server and the browser, runs `body({ browser, srv })`,
-// then closes both whatever happens. `serverOptions` go to startServer.
+// then closes both whatever happens. `serverOptions` go to startServer;
+// VASKEL_PAGE_DIR serves another build of the page (to compare two builds).
 export async function withBrowser(body, serverOptions = {}) {
-  const srv = await startServer(serverOptions);
+  const pageDir = process.env.VASKEL_PAGE_DIR;
+  const srv = await startServer(pageDir ? { pageDir, ...serverOptions } : serverOptions);
   const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
   try {
     return await body({ browser, srv });

@@ -1,6 +1,6 @@
 // The core as the drill screens of the Training tab reach it. The page's start
 // hands it over once; without it the drills are not offered.
-import type { Core } from '../core/core';
+import type { Core, RawTexts } from '../core/core';
 
 let core: Core | null = null;
 type AssetListener = (path: string) => void;
@@ -27,9 +27,9 @@ export function onTrainingAsset(installed: AssetListener, failed: AssetListener)
 
 export const trainingAvailable = () => core !== null;
 
-export function trainingCall<T>(cmd: string, args: unknown): T {
+export function trainingCall<T>(cmd: string, args: unknown, texts?: RawTexts): T {
   if (!core) throw new Error('core unavailable');
-  return core.call<T>(cmd, args);
+  return core.call<T>(cmd, args, texts);
 }
 
 // The generator's four words, kept by a screen between questions.

@@ -225,15 +225,20 @@ export interface FinalTableApi {
   explore(args: ExploreArgs): ExploreResult;
 }
 
+// The ICM log and its review schedule as stored, handed to the core as raw
+// texts beside the JSON arguments.
+const icmTexts = () => ({ log: readText(KEY.icmLog) ?? '', srs: readText(KEY.icmSrs) ?? '' });
+
 export const coreFinalTableApi: FinalTableApi = {
   available: trainingAvailable,
   draw: (players, traps, seed) =>
     trainingCall('icmtab.draw', { srs: readText(KEY.icmSrs) ?? '', players, traps, seed }),
   grade: (q, chosen) => {
-    const r = trainingCall<{ answer: PracticeAnswer | null; log?: string; srs?: string }>('icmtab.grade', {
-      cfgId: q.cfgId, node: q.node, cls: q.cls, chosen, t: Date.now(),
-      log: readText(KEY.icmLog) ?? '', srs: readText(KEY.icmSrs) ?? '',
-    });
+    const r = trainingCall<{ answer: PracticeAnswer | null; log?: string; srs?: string }>(
+      'icmtab.grade',
+      { cfgId: q.cfgId, node: q.node, cls: q.cls, chosen, t: Date.now() },
+      icmTexts(),
+    );
     if (r.answer && storeAvailable() && r.log !== undefined && r.srs !== undefined) {
       writeText(KEY.icmLog, r.log);
       writeText(KEY.icmSrs, r.srs);
@@ -243,7 +248,7 @@ export const coreFinalTableApi: FinalTableApi = {
   correction: (cfgId, node, cls) => trainingCall('icmtab.correction', { cfgId, node, cls }),
   onAsset: onTrainingAsset,
   leaks: (source) =>
-    trainingCall('icmtab.leaks', { log: readText(KEY.icmLog) ?? '', srs: readText(KEY.icmSrs) ?? '', source }),
+    trainingCall('icmtab.leaks', { source }, icmTexts()),
   calc: (stacks, payouts, ante) => trainingCall('icmtab.calc', { stacks, payouts, ante }),
   referencePayouts: () => trainingCall<{ payouts: number[] }>('icm.referencePayouts', {}).payouts,
   library: () => trainingCall('icmtab.library', {}),
@@ -255,11 +260,7 @@ export const coreFinalTableApi: FinalTableApi = {
 // ignored. Only the two keys of the log are written.
 export function appendIcmDecisions(records: readonly unknown[]): void {
   if (records.length === 0 || !storeAvailable() || !trainingAvailable()) return;
-  const r = trainingCall<{ log: string; srs: string; added: number }>('icmtab.append', {
-    log: readText(KEY.icmLog) ?? '',
-    srs: readText(KEY.icmSrs) ?? '',
-    records,
-  });
+  const r = trainingCall<{ log: string; srs: string; added: number }>('icmtab.append', { records }, icmTexts());
   if (r.added === 0) return;
   writeText(KEY.icmLog, r.log);
   writeText(KEY.icmSrs, r.srs);

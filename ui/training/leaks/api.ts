@@ -1,6 +1,7 @@
 // The Leaks tab's core commands. The stored log, leak hands, ICM log and
 // learning-path record go to the core as their stored texts; the core reads
 // them (unreadable text counts as empty) and gives the report ready to show.
+// The large texts go as raw texts, beside the JSON arguments.
 import { t } from '../../app/i18n';
 import { trainingCall } from '../core';
 import type { HandRecord } from '../../tournament/record';
@@ -185,10 +186,10 @@ export interface LeaksApi {
 }
 
 export const coreLeaksApi: LeaksApi = {
-  report: (args) => trainingCall<LeakReport>('leaks.report', args),
+  report: ({ log, hands, icmLog, learn, ...rest }) => trainingCall<LeakReport>('leaks.report', rest, { log, hands, icmLog, learn }),
   replay: (record, cat, hands, tzOffsetMin) => {
     try {
-      return trainingCall<ReplayView>('leaks.replay', { record, cat, hands, tzOffsetMin });
+      return trainingCall<ReplayView>('leaks.replay', { record, cat, tzOffsetMin }, { hands });
     } catch (e) {
       console.error('leaks.replay', e);
       return null;

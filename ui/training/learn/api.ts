@@ -172,7 +172,7 @@ export const coreLearnApi: LearnApi = {
     trainingCall<{ progress: string }>('learn.answer', { progress, kind, notion, ok, now, tzOffsetMin }).progress,
   read: (progress, lesson, now) => trainingCall<{ progress: string }>('learn.read', { progress, lesson, now }).progress,
   examDone: (progress, chapter, right, total, missed, now) => trainingCall<ExamResult>('learn.examDone', { progress, chapter, right, total, missed, now }),
-  flagLeaks: (progress, decisions, now) => trainingCall<{ progress: string }>('learn.flagLeaks', { progress, decisions, now }).progress,
+  flagLeaks: (progress, decisions, now) => trainingCall<{ progress: string }>('learn.flagLeaks', { progress, now }, { decisions }).progress,
   due: (progress, now) => trainingCall<{ notions: string[] }>('learn.due', { progress, now }).notions,
   question: (notion, from) => trainingCall<{ question: Question | null; state: RngState }>('learn.question', { notion, ...from }),
   exam: (chapter, from) => trainingCall<{ questions: Question[]; state: RngState }>('learn.exam', { chapter, ...from }),
