@@ -8,6 +8,7 @@
 
 #include "core/format.h"
 #include "core/text.h"
+#include "strategy/answer_grade.h"
 #include "strategy/preflop/coach_data.h"
 
 namespace vaskel {
@@ -235,12 +236,8 @@ HuGrade gradeHu(const std::vector<double>& freq, const std::vector<double>& ev, 
   const double f = chosen >= 0 && chosen < static_cast<int>(freq.size()) ? freq[chosen] : 0;
   const double chosenEv = chosen >= 0 && chosen < static_cast<int>(ev.size()) ? ev[chosen] : -1e9;
   g.evLoss = ev.empty() ? 0 : std::max(0.0, ev[g.best] - chosenEv);
-  g.correct = f >= 0.1 || g.evLoss < 0.05;
-  if (chosen == g.best || f >= 0.5) g.severity = "parfait";
-  else if (g.correct) g.severity = "correct";
-  else if (g.evLoss < 0.25) g.severity = "imprecision";
-  else if (g.evLoss < 1) g.severity = "erreur";
-  else g.severity = "grosse erreur";
+  g.correct = answerCorrect(f, g.evLoss);
+  g.severity = answerSeverity(chosen == g.best, f, g.evLoss);
   return g;
 }
 

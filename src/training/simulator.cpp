@@ -9,6 +9,7 @@
 #include "core/eval.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "strategy/answer_grade.h"
 
 namespace vaskel {
 
@@ -30,12 +31,6 @@ int bestAction(const std::vector<double>& ev) {
   for (size_t a = 1; a < ev.size(); ++a)
     if (ev[a] > ev[best]) best = static_cast<int>(a);
   return best;
-}
-
-std::string lossSeverity(double loss) {
-  if (loss < 0.25) return "imprecision";
-  if (loss < 1) return "erreur";
-  return "grosse erreur";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "strategy/answer_grade.h"
+
 namespace vaskel {
 
 namespace {
@@ -187,12 +189,8 @@ PostflopGrade gradePostflopAction(const HandFigures& f, int chosen) {
   g.best = f.best;
   g.evLoss = std::max(0.0, static_cast<double>(f.ev[f.best]) - f.ev[chosen]);
   const double freq = f.freq[chosen];
-  g.correct = freq >= 0.1 || g.evLoss < 0.05;
-  if (chosen == f.best || freq >= 0.5) g.severity = "parfait";
-  else if (g.correct) g.severity = "correct";
-  else if (g.evLoss < 0.25) g.severity = "imprecision";
-  else if (g.evLoss < 1) g.severity = "erreur";
-  else g.severity = "grosse erreur";
+  g.correct = answerCorrect(freq, g.evLoss);
+  g.severity = answerSeverity(chosen == f.best, freq, g.evLoss);
   return g;
 }
 
