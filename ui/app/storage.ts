@@ -80,7 +80,7 @@ export const KEYS: readonly KeyInfo[] = [
   { key: KEY.news, holds: '"on" when the news feed is enabled', owner: 'app/news' },
   { key: KEY.decisions, holds: 'JSON array of graded preflop decisions', cap: '6000, oldest dropped', owner: 'training/leaks' },
   { key: KEY.leakHands, holds: 'JSON array of the costliest hands', cap: '150, by loss', owner: 'training/leaks' },
-  { key: KEY.learn, holds: 'JSON learning-path progress', cap: 'activity keeps the last 3000', owner: 'training/path' },
+  { key: KEY.learn, holds: 'JSON learning-path progress', cap: 'activity keeps the last 3000', owner: 'training/learn' },
   { key: KEY.icmLog, holds: 'JSON array of judged ICM decisions', cap: '3000, oldest dropped', owner: 'tournament, training/final_table' },
   { key: KEY.icmSrs, holds: 'JSON review schedule of missed ICM decisions', owner: 'tournament, training/final_table' },
   { key: KEY.icmSpots, holds: 'JSON array of ICM call spots met in tournaments', cap: '200', owner: 'app/icm_spots' },

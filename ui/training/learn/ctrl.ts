@@ -2,6 +2,7 @@
 // progress record. Every change of the record is written to the store at once
 // (a store that refuses is silent: progress then lasts while the tab is open).
 import { KEY, readText, writeText } from '../../app/storage';
+import { decisionLogTexts } from '../../app/decision_log';
 import type { RngState } from '../core';
 import type { Activity, Block, Catalogue, Chapter, ExamResult, Home, LearnApi, LessonEntry, Question, RngFrom, Text } from './api';
 
@@ -72,7 +73,7 @@ export interface LearnStore {
 export const pageLearnStore: LearnStore = {
   readProgress: () => readText(KEY.learn) ?? '',
   writeProgress: (text) => void writeText(KEY.learn, text),
-  readDecisions: () => readText(KEY.decisions) ?? '',
+  readDecisions: () => decisionLogTexts().log,
 };
 
 // The stored review card's leak note, for the review header's "Why now:"
