@@ -8,9 +8,10 @@ export default defineConfig({
     environment: 'node',
     testTimeout: 30000,
     hookTimeout: 30000,
-    // Each file serves the page on its own port with its own browser; a few
-    // files at once, leaving cores for the page's workers and the browsers.
+    // Each file serves the page on its own port with its own browser; two
+    // files at once: with three, a table test waiting on the bots' timed
+    // turns was seen to miss its wait while the longest game tests ran.
     fileParallelism: true,
-    maxWorkers: Math.max(1, Math.min(3, Math.floor(availableParallelism() / 4))),
+    maxWorkers: Math.max(1, Math.min(2, Math.floor(availableParallelism() / 4))),
   },
 });
