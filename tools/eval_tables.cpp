@@ -1,7 +1,7 @@
 // Writes the evaluator's tables (src/core/eval_tables.inc), so that they are
 // built at compile time. Every rank multiset of at most 7 cards, at most 4 of
 // a rank, has a rank key (eval_tables.h) whose top bits name a row and whose
-// low 12 bits a column. The seven-card multisets and those of fewer cards get
+// low kColumnBits bits a column. The seven-card multisets and those of fewer cards get
 // a table each. In each, rows are placed the fullest first, each at the lowest
 // offset where none of its columns meets a slot already taken (first fit
 // decreasing). Slots and the flush table hold the values of the step-by-step

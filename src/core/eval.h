@@ -46,15 +46,26 @@ inline int flushSuit(uint64_t flags) { return __builtin_ctzll(flags) >> 2; }
 // that the common path need not hold its cards in registers past the flush
 // test. Neither changes the result.
 inline HandValue evaluateFlush(const Card* cards, int n, uint64_t key) {
-  if (__builtin_object_size(cards, 0) == static_cast<size_t>(-1)) __asm__("" : "+r"(cards));
+  const bool buffer = __builtin_object_size(cards, 0) == static_cast<size_t>(-1);
+  if (buffer) __asm__("" : "+r"(cards));
   // The flush flags are taken again here, so that the common path only tests them.
   __asm__("" : "+r"(key));
   // Exactly one suit can hold five of at most seven cards.
   const int s = flushSuit(key & kFlushBits);
-  uint32_t mask = 0;
-  for (int i = 0; i < n; ++i)
-    if (suitOf(cards[i]) == s) mask |= 1u << rankOf(cards[i]);
-  return lookupFlushInline(mask);
+#ifndef __wasm__
+  // Cards held in registers are compared with the suit. Cards read from a
+  // buffer, and every card under WebAssembly (whose engines keep the branch
+  // per card), gather the suit masks instead: a branch per card mispredicts.
+  if (!buffer) {
+    uint32_t mask = 0;
+    for (int i = 0; i < n; ++i)
+      if (suitOf(cards[i]) == s) mask |= 1u << rankOf(cards[i]);
+    return lookupFlushInline(mask);
+  }
+#endif
+  uint64_t suits = 0;
+  for (int i = 0; i < n; ++i) suits |= kCardSuitBits[cards[i]];
+  return lookupFlushInline((suits >> (16 * s)) & 0x1FFF);
 }
 }  // namespace eval_detail
 

@@ -15,15 +15,19 @@
 // for which every multiset of at most 7 ranks, at most 4 of each, has a sum of
 // its own; all those sums are below 2^25. Each is multiplied by an odd
 // constant modulo 2^25, a bijection, so the sums stay distinct while their
-// bits are spread out. The rank key's top 13 bits (key >> 51) pick a row and
-// its low 12 bits a column; a row offset places every row in one dense table
+// bits are spread out. The rank key's top 12 bits (key >> 52) pick a row and
+// its low 13 bits a column; a row offset places every row in one dense table
 // so that no two keys share a slot:
 //
-//   slot = ((key >> 39) & 4095) + kSevenRowOffset[key >> 51]
+//   slot = ((key >> 39) & 8191) + kSevenRowOffset[key >> 52]
 //
 // Seven-card rank multisets (49,205) and those of fewer cards (26,950) have a
-// table each, so that the one random seven-card hands use is dense: 52,308
-// slots of hand values, 209 KB, where one table for both would hold 88,124.
+// table each, so that the one random seven-card hands use is dense: 65,471
+// slots of hand values, 262 KB. The split of the rank key is measured: with
+// 8,192 rows of 4,096 columns the values pack into 52,308 slots, but the row
+// offsets take 16 KB instead of 8 KB of the first-level cache and random hands
+// run ~5% slower; with 2,048 rows the offsets no longer fit 16 bits and the
+// table doubles (~8% slower than 8,192 rows).
 // Flushes look up the flush suit's 13-bit rank mask in a table of their own.
 // All tables are constant data, written by the vaskel-eval-tables tool into
 // eval_tables.inc: nothing is built when a process starts.
@@ -38,7 +42,7 @@ constexpr uint32_t kRankMultiplier = 0x27D4EB2Fu;
 constexpr int kRankKeyBits = 25;
 constexpr uint32_t kRankKeyMask = (1u << kRankKeyBits) - 1;
 constexpr int kRankKeyShift = 64 - kRankKeyBits;
-constexpr int kColumnBits = 12;
+constexpr int kColumnBits = 13;
 constexpr uint32_t kColumnMask = (1u << kColumnBits) - 1;
 constexpr int kRowBits = kRankKeyBits - kColumnBits;
 constexpr int kRowCount = 1 << kRowBits;
