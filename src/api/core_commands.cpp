@@ -75,6 +75,46 @@ Json benchEval(int randomHands, bool enumeration) {
   return out;
 }
 
+// The fast evaluator against the step-by-step rule, in whichever build runs
+// it (core.wasm takes paths of its own): `hands` random hands of 5, 6 and 7
+// cards read from a buffer, and with `all` the category counts of every
+// seven-card hand through the enumeration's local array.
+Json verifyEval(int randomHands, bool all) {
+  Rng rng(2024);
+  std::vector<Card> cards;
+  std::vector<int> sizes;
+  for (int i = 0; i < randomHands; ++i) {
+    const int n = 5 + i % 3;
+    CardMask used = 0;
+    for (int k = 0; k < n; ++k) {
+      Card c;
+      do c = static_cast<Card>(rng.integer(52));
+      while (used & cardBit(c));
+      used |= cardBit(c);
+      cards.push_back(c);
+    }
+    sizes.push_back(n);
+  }
+  int mismatches = 0;
+  Json first = nullptr;
+  size_t at = 0;
+  for (int n : sizes) {
+    const Card* hand = &cards[at];
+    at += n;
+    const HandValue fast = evaluateHand(hand, n), reference = evaluateHandReference(hand, n);
+    if (fast == reference) continue;
+    if (mismatches++ == 0)
+      first = Json{{"cards", cardsText(hand, n)}, {"fast", hex(fast)}, {"reference", hex(reference)}};
+  }
+  Json out{{"checked", randomHands}, {"mismatches", mismatches}, {"first", first}};
+  if (all) {
+    std::vector<int64_t> counts(9, 0);
+    forEachSevenCards([&](const Card* h) { ++counts[handCategory(evaluateHand(h, 7))]; });
+    out["categories"] = counts;
+  }
+  return out;
+}
+
 }  // namespace
 
 void registerCoreCommands(Registry& r) {
@@ -232,6 +272,12 @@ void registerCoreCommands(Registry& r) {
       return argError("hands", "trop de mains : il ne reste pas assez de cartes pour compléter le tableau",
                       "too many hands: not enough cards are left to complete the board");
     return Json{{"equities", equityExact(hands, board, rng, samples)}};
+  });
+
+  r.add("eval.verify", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(hands, argInt(args, "hands", 0, 2000000, 100000));
+    VASKEL_TRY(all, argBool(args, "all", false));
+    return verifyEval(hands, all);
   });
 
   r.add("bench.eval", [](const Json& args) -> Result<Json> {

@@ -43,6 +43,18 @@ const uint64_t kCardSuitBits[52] = {
 #undef K
 };
 
+#ifdef __wasm__
+namespace {
+constexpr std::array<uint64_t, 52 * 256> makePairKeys() {
+  std::array<uint64_t, 52 * 256> k{};
+  for (int a = 0; a < 52; ++a)
+    for (int b = 0; b < 52; ++b) k[a | b << 8] = cardKey(a) + cardKey(b);
+  return k;
+}
+}  // namespace
+extern constexpr std::array<uint64_t, 52 * 256> kCardPairKey = makePairKeys();
+#endif
+
 }  // namespace eval_detail
 
 namespace {

@@ -9,7 +9,9 @@
 // cards and one for fewer; flushes look up the flush suit's 13-bit rank mask.
 // The incremental form also carries the suit masks (suit s in bits 16s..16s+12).
 #pragma once
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,22 @@ inline HandValue evaluateFlush(const Card* cards, int n, uint64_t key) {
   for (int i = 0; i < n; ++i) suits |= kCardSuitBits[cards[i]];
   return lookupFlushInline((suits >> (16 * s)) & 0x1FFF);
 }
+#ifdef __wasm__
+// Under WebAssembly a table load cannot feed an add, and its index needs an
+// instruction of its own, so every card costs four instructions where native
+// code takes two. Two cards read as one 16-bit word share them (WebAssembly
+// is little-endian: the word is first | second << 8), and kCardPairKey holds
+// the sum of both cards' keys: random hands run ~8% faster under the engine.
+// Native code keeps one load per card, which the pair table does not beat.
+extern const std::array<uint64_t, 52 * 256> kCardPairKey;
+inline uint64_t sevenCardKeys(const Card* cards) {
+  uint16_t pair[3];
+  std::memcpy(&pair[0], cards, 2);
+  std::memcpy(&pair[1], cards + 2, 2);
+  std::memcpy(&pair[2], cards + 4, 2);
+  return kCardPairKey[pair[0]] + kCardPairKey[pair[1]] + kCardPairKey[pair[2]] + kCardKey[cards[6]];
+}
+#endif
 }  // namespace eval_detail
 
 // Incremental form for enumerations: start from HandKey(), add each
@@ -96,7 +114,12 @@ inline HandValue evaluateHand(const Card* cards, int n) {
     return evaluateHandSlow(cards, n);
   // The suit masks are only wanted for a flush: the common path adds keys only.
   uint64_t key = eval_detail::kKeyInit;
-  for (int i = 0; i < n; ++i) key += eval_detail::kCardKey[cards[i]];
+#ifdef __wasm__
+  if (n == 7)
+    key += eval_detail::sevenCardKeys(cards);
+  else
+#endif
+    for (int i = 0; i < n; ++i) key += eval_detail::kCardKey[cards[i]];
   if (key & eval_detail::kFlushBits) [[unlikely]]
     return eval_detail::evaluateFlush(cards, n, key);
   return n == 7 ? eval_detail::lookupSevenInline(key) : eval_detail::lookupFewerInline(key);

@@ -24,6 +24,15 @@ describe('core.wasm through the typed wrapper', () => {
     expect(reply.result.en).toBe('Royal flush');
   });
 
+  it('evaluates like the step-by-step rule, hands read from a buffer and every seven-card hand', () => {
+    const r = core.call<{ checked: number; mismatches: number; first: unknown; categories: number[] }>('eval.verify', { hands: 300000, all: true });
+    expect(r.checked).toBe(300000);
+    expect(r.first).toBeNull();
+    expect(r.mismatches).toBe(0);
+    // High card … straight flush over the 133,784,560 seven-card hands.
+    expect(r.categories).toEqual([23294460, 58627800, 31433400, 6461620, 6180020, 4047644, 3473184, 224848, 41584]);
+  });
+
   it('answers a bad card with the bilingual error and keeps working', () => {
     const reply = core.dispatch('eval', { cards: 'As Zz' });
     expect(reply.ok).toBe(false);
