@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "api/args.h"
+#include "core/assets.h"
 #include "core/equity.h"
 #include "core/eval.h"
 #include "core/rng.h"
@@ -272,6 +273,14 @@ void registerCoreCommands(Registry& r) {
       return argError("hands", "trop de mains : il ne reste pas assez de cartes pour compléter le tableau",
                       "too many hands: not enough cards are left to complete the board");
     return Json{{"equities", equityExact(hands, board, rng, samples)}};
+  });
+
+  // {path}: the page could not fetch a file that a library asked for; the
+  // load waiting for it ends as failed.
+  r.add("asset.failed", [](const Json& args) -> Result<Json> {
+    VASKEL_TRY(path, argString(args, "path"));
+    assetFailed(path);
+    return Json(nullptr);
   });
 
   r.add("eval.verify", [](const Json& args) -> Result<Json> {

@@ -54,6 +54,16 @@ void installAsset(const std::string& path, std::vector<uint8_t> bytes) {
   for (auto& [id, fn] : listeners) fn(path);
 }
 
+void assetFailed(const std::string& path) {
+  std::map<int, std::function<void(const std::string&)>> listeners;
+  {
+    std::lock_guard<std::mutex> lock(store().mutex);
+    if (store().files.count(path)) return;  // installed after all
+    listeners = store().listeners;
+  }
+  for (auto& [id, fn] : listeners) fn(path);
+}
+
 AssetBytes findAsset(const std::string& path) {
   Store& s = store();
   {

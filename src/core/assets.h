@@ -22,8 +22,13 @@ AssetBytes findAsset(const std::string& path);
 // Asks the page for a missing asset (no-op natively).
 void requestAsset(const std::string& path);
 void setAssetRequester(std::function<void(const std::string&)> requester);
-// Called after every installAsset with the installed path.
+// Called after every installAsset with the installed path, and after
+// assetFailed with a path that then has no bytes.
 int addAssetListener(std::function<void(const std::string&)> listener);
+// The page could not fetch a requested file: the listeners are told, so that
+// a load waiting for it ends as failed (a library reads it as none) instead
+// of waiting for good.
+void assetFailed(const std::string& path);
 void removeAssetListener(int id);
 
 // Direct file mode: on by default natively, off in the wasm build. The data

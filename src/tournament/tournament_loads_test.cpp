@@ -53,8 +53,10 @@ TournamentConfig finalFive() {
 
 // Plays a seeded tournament with the page's way of loading files: each
 // requested file (of the six library and of the ICM library, served under
-// `prefix`) is installed `delayMs` after it was asked for (0: at once).
-Played play(double delayMs, const std::string& prefix, const TournamentConfig& cfg) {
+// `prefix`) is installed `delayMs` after it was asked for (0: at once). With
+// `icmFails`, the ICM library's files cannot be fetched: the page reports
+// each as failed when it would have arrived.
+Played play(double delayMs, const std::string& prefix, const TournamentConfig& cfg, bool icmFails = false) {
   Played out;
   resetSixLibrary();
   setDirectFileMode(false);
@@ -63,9 +65,13 @@ Played play(double delayMs, const std::string& prefix, const TournamentConfig& c
   setCoachData(dataFile("preflop.bin"));
   double now = 1;
   std::vector<std::pair<double, std::string>> queue;
+  auto deliver = [&](const std::string& path) {
+    if (icmFails && path.rfind(prefix + "icm/", 0) == 0) assetFailed(path);
+    else installAsset(path, dataFile(path.substr(prefix.size())));
+  };
   setAssetRequester([&](const std::string& path) {
     ++out.requests;
-    if (delayMs == 0) installAsset(path, dataFile(path.substr(prefix.size())));
+    if (delayMs == 0) deliver(path);
     else queue.emplace_back(now + delayMs, path);
   });
 
@@ -84,7 +90,7 @@ Played play(double delayMs, const std::string& prefix, const TournamentConfig& c
       }
       std::string path = it->second;
       it = queue.erase(it);
-      installAsset(path, dataFile(path.substr(prefix.size())));
+      deliver(path);
     }
     t.tick(now);
     if (t.loadsPending()) ++out.waits;
@@ -132,6 +138,14 @@ TEST(TournamentLoads, LoadTimingNeverChangesTheFinalTableVerdicts) {
   int library = 0;
   for (const std::string& v : fast.verdicts) library += v.rfind("icm ", 0) == 0;
   EXPECT_GT(library, 0);
+}
+
+// A file the page cannot fetch ends its load as failed: the final table plays
+// on, judged without that file, instead of waiting for it for good.
+TEST(TournamentLoads, AFileThatCannotBeFetchedDoesNotStopPlay) {
+  Played played = play(300, "gone/", finalFive(), true);
+  EXPECT_GT(played.waits, 0);
+  EXPECT_GE(played.histories.size(), 20u);
 }
 
 }  // namespace

@@ -98,8 +98,10 @@ export class AssetLoader {
           return true;
         } catch (e) {
           console.warn(`asset ${path}`, e);
-          // A solution load waits for its file: it ends as failed, so screens say the file is missing.
+          // A solution load waits for its file: it ends as failed, so screens say the file is missing
+          // and a game that waits for it plays on without it.
           if (path.startsWith('six/')) this.core.dispatch('six.assetFailed', { path, status: e instanceof AssetMissing ? e.status : String(e) });
+          else if (path.startsWith('icm/') || path.startsWith('postflop/')) this.core.dispatch('asset.failed', { path });
           for (const l of this.failedListeners) l(path);
           return false;
         } finally {

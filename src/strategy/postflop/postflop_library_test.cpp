@@ -114,6 +114,15 @@ TEST_F(PostflopLibraryTest, PageModeRequestsTheFileAndTellsListeners) {
   auto s = flopSolutionNow("6_20_1_btn_bb", "AsJs6s");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->meta.flop, "AsJs6s");
+  // A file the page could not fetch ends as failed and is not asked again.
+  EXPECT_EQ(flopSolutionNow("6_20_1_btn_bb", "KsKh2d"), nullptr);
+  ASSERT_EQ(requested.size(), 2u);
+  EXPECT_EQ(flopLoadState("6_20_1_btn_bb", "KsKh2d"), FlopLoad::Loading);
+  assetFailed(requested[1]);
+  EXPECT_EQ(flopLoadState("6_20_1_btn_bb", "KsKh2d"), FlopLoad::Failed);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(flopSolutionNow("6_20_1_btn_bb", "KsKh2d"), nullptr);
+  EXPECT_EQ(requested.size(), 2u);
   unsubscribe();
   setAssetRequester(nullptr);
 }
