@@ -80,22 +80,10 @@ Json benchEval(int randomHands, bool enumeration) {
 // it (core.wasm takes paths of its own): `hands` random hands of 5, 6 and 7
 // cards read from a buffer, and with `all` the category counts of every
 // seven-card hand through the enumeration's local array.
-Json verifyEval(int randomHands, bool all) {
-  Rng rng(2024);
-  std::vector<Card> cards;
+Json verifyEval(int count, bool all) {
   std::vector<int> sizes;
-  for (int i = 0; i < randomHands; ++i) {
-    const int n = 5 + i % 3;
-    CardMask used = 0;
-    for (int k = 0; k < n; ++k) {
-      Card c;
-      do c = static_cast<Card>(rng.integer(52));
-      while (used & cardBit(c));
-      used |= cardBit(c);
-      cards.push_back(c);
-    }
-    sizes.push_back(n);
-  }
+  for (int i = 0; i < count; ++i) sizes.push_back(5 + i % 3);
+  const std::vector<Card> cards = randomHands(sizes, 2024);
   int mismatches = 0;
   Json first = nullptr;
   size_t at = 0;
@@ -107,7 +95,7 @@ Json verifyEval(int randomHands, bool all) {
     if (mismatches++ == 0)
       first = Json{{"cards", cardsText(hand, n)}, {"fast", hex(fast)}, {"reference", hex(reference)}};
   }
-  Json out{{"checked", randomHands}, {"mismatches", mismatches}, {"first", first}};
+  Json out{{"checked", count}, {"mismatches", mismatches}, {"first", first}};
   if (all) {
     std::vector<int64_t> counts(9, 0);
     forEachSevenCards([&](const Card* h) { ++counts[handCategory(evaluateHand(h, 7))]; });

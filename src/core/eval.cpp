@@ -215,20 +215,24 @@ std::string describeHand(HandValue v, Lang lang) {
 
 std::string describeHand(HandValue v) { return describeHand(v, language()); }
 
-std::vector<Card> randomSevenCardHands(int count, double seed) {
-  std::vector<Card> out(static_cast<size_t>(count) * 7);
+std::vector<Card> randomHands(const std::vector<int>& sizes, double seed) {
+  std::vector<Card> out;
   Rng rng(seed);
-  for (int i = 0; i < count; ++i) {
+  for (int n : sizes) {
     CardMask used = 0;
-    for (int j = 0; j < 7; ++j) {
+    for (int j = 0; j < n; ++j) {
       Card c;
       do c = static_cast<Card>(rng.integer(52));
       while (used & cardBit(c));
       used |= cardBit(c);
-      out[static_cast<size_t>(i) * 7 + j] = c;
+      out.push_back(c);
     }
   }
   return out;
+}
+
+std::vector<Card> randomSevenCardHands(int count, double seed) {
+  return randomHands(std::vector<int>(static_cast<size_t>(count), 7), seed);
 }
 
 }  // namespace vaskel

@@ -177,8 +177,10 @@ template <class Visit>
   }
 }
 
-// `count` random seven-card hands laid end to end (seven distinct cards
-// each), drawn from Rng(seed): the same seed gives the same hands.
+// Random hands laid end to end, hand i of sizes[i] distinct cards, drawn
+// from Rng(seed): the same seed gives the same hands.
+std::vector<Card> randomHands(const std::vector<int>& sizes, double seed);
+// `count` random seven-card hands, as randomHands draws them.
 std::vector<Card> randomSevenCardHands(int count, double seed);
 
 }  // namespace vaskel

@@ -37,6 +37,20 @@ const LANGS = [
 
 const heroTurn = (page: Page) => page.waitForSelector('[data-hero-turn="1"]', { timeout: 30000 });
 
+// The same, saying on a timeout where the table stood (this wait was seen to
+// time out once in many runs, not reproduced since).
+async function heroTurnOrState(page: Page): Promise<void> {
+  try {
+    await heroTurn(page);
+  } catch (e) {
+    const state = await page.evaluate(() => {
+      const v = (globalThis as any).__vaskelTable.view;
+      return { phase: v.phase, records: v.records, paused: v.paused, freeze: !!v.freeze, hand: v.hand && { done: v.hand.done, toAct: v.hand.toAct }, legal: v.legal };
+    });
+    throw new Error(`no turn for the hero: ${JSON.stringify(state)}`, { cause: e });
+  }
+}
+
 async function openPage(locale: string, size: { width: number; height: number }, clockTime?: number): Promise<Page> {
   const page = await browser.newPage({ locale, viewport: size });
   if (clockTime !== undefined) await page.clock.install({ time: clockTime });
@@ -109,7 +123,7 @@ describe.each(LANGS)('every screen in $lang', ({ lang, locale }) => {
       if ((await page.locator('[data-overlay="freeze"]').count()) > 0) await page.keyboard.press(' ');
       await page.waitForTimeout(100);
     }
-    await heroTurn(page);
+    await heroTurnOrState(page);
     await page.waitForSelector('.seat-stats:has-text("VPIP")');
     await shot(page, 'table', lang, size.width);
     expect.soft(await layoutProblems(page, '.table-screen .top')).toEqual([]);
