@@ -217,6 +217,9 @@ std::string describeHand(HandValue v) { return describeHand(v, language()); }
 
 std::vector<Card> randomHands(const std::vector<int>& sizes, double seed) {
   std::vector<Card> out;
+  size_t total = 0;
+  for (int n : sizes) total += static_cast<size_t>(n);
+  out.reserve(total);
   Rng rng(seed);
   for (int n : sizes) {
     CardMask used = 0;
