@@ -64,24 +64,32 @@ function dispatchTexts(cmd, args, texts) {
   }
 }
 
+// The machine's speed drifts between runs, so the builds take turns: after
+// two warm-up calls (the engine's first call runs unoptimised code), each
+// round runs core.wasm, then the native CLI; the figures are medians, and
+// the ratio is the median of the rounds' ratios.
 const args = { random: Number(process.argv[2] ?? 1 << 21), enumeration: true };
-const runs = 3;
-const best = (list, field) => Math.max(...list.map((r) => r[field]));
-const wasmRuns = Array.from({ length: runs }, () => dispatch('bench.eval', args));
-const wasm = { random: best(wasmRuns, 'randomHandsPerSecond'), enumeration: best(wasmRuns, 'enumerationHandsPerSecond') };
-
+const rounds = 7;
+const runs = 3; // the later measures: best of three
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 const cli = `${root}build/native/vaskel-core`;
-let native = null;
-if (existsSync(cli)) {
-  const nativeRuns = Array.from({ length: runs }, () => JSON.parse(execFileSync(cli, ['bench.eval', JSON.stringify(args)], { encoding: 'utf8' })));
-  native = { random: best(nativeRuns, 'randomHandsPerSecond'), enumeration: best(nativeRuns, 'enumerationHandsPerSecond') };
+const haveNative = existsSync(cli);
+for (let i = 0; i < 2; i++) dispatch('bench.eval', { random: args.random, enumeration: false });
+const wasmRuns = [], nativeRuns = [];
+for (let i = 0; i < rounds; i++) {
+  wasmRuns.push(dispatch('bench.eval', args));
+  if (haveNative) nativeRuns.push(JSON.parse(execFileSync(cli, ['bench.eval', JSON.stringify(args)], { encoding: 'utf8' })));
 }
 
 const mhs = (v) => `${(v / 1e6).toFixed(1)} M hands/s`;
-console.log(`evaluateHand, best of ${runs}, one thread (${args.random} random hands; all 133,784,560 in enumeration order)`);
+console.log(`evaluateHand, medians of ${rounds} alternated rounds, one thread (${args.random} random hands; all 133,784,560 in enumeration order)`);
 for (const kind of ['random', 'enumeration']) {
-  const line = [`  ${kind.padEnd(12)} wasm ${mhs(wasm[kind]).padStart(16)}`];
-  if (native) line.push(`native ${mhs(native[kind]).padStart(16)}`, `wasm/native ${(wasm[kind] / native[kind]).toFixed(2)}`);
+  const field = `${kind}HandsPerSecond`;
+  const line = [`  ${kind.padEnd(12)} wasm ${mhs(median(wasmRuns.map((r) => r[field]))).padStart(16)}`];
+  if (haveNative) {
+    const ratio = median(wasmRuns.map((r, i) => r[field] / nativeRuns[i][field]));
+    line.push(`native ${mhs(median(nativeRuns.map((r) => r[field]))).padStart(16)}`, `wasm/native ${ratio.toFixed(2)}`);
+  }
   console.log(line.join('   '));
 }
 
@@ -123,7 +131,6 @@ for (const field of ['postflopVerdictMs', 'mathsSectionsMs']) {
 installAsset('preflop.bin', inflateRawSync(readFileSync(`${root}data/preflop.bin`)));
 const notions = ['pot-odds', 'call-shove', 'push-hu', 'hu-bb-defense', 'hu-sb-first', 'hu-bb-vs-limp', 'hu-vs-3bet', 'open-6max',
   'bb-defense-6max', 'push-multi', 'open-9max', 'vs-open-9max', 'bb-defense-9max', 'icm-basics', 'icm-call'];
-const median = (list) => [...list].sort((x, y) => x - y)[Math.floor(list.length / 2)];
 const warm = [];
 const cold = [];
 let state;
