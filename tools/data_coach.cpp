@@ -26,7 +26,7 @@
 #include "strategy/preflop/preflop_solver.h"
 #include "core/deflate.h"
 #include "files.h"
-#include "threads.h"
+#include "core/work_pool.h"
 
 using namespace vaskel;
 namespace fs = std::filesystem;
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
   double doneWork = 0;
   size_t doneCount = 0;
   const auto start = std::chrono::steady_clock::now();
-  tools::runOnThreads(todo.size(), threads, [&](size_t k) {
+  WorkPool(threads).run(static_cast<int>(todo.size()), [&](size_t k) {
     const int i = todo[k];
     const CoachConfig c = coachConfigAt(i);
     Outcome o = solve(c, target);

@@ -34,7 +34,7 @@
 #include "icm/icm.h"
 #include "files.h"
 #include "progress.h"
-#include "threads.h"
+#include "core/work_pool.h"
 #include "strategy/icm/icm_solution.h"
 #include "strategy/icm/icm_solver.h"
 #include "strategy/icm/three_way_orders.h"
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
   double doneWork = 0;
   size_t doneCount = 0;
   const auto start = std::chrono::steady_clock::now();
-  tools::runOnThreads(todo.size(), threads, [&](size_t k) {
+  WorkPool(threads).run(static_cast<int>(todo.size()), [&](size_t k) {
     const Job& job = jobs[todo[k]];
     const auto t0 = std::chrono::steady_clock::now();
     const ValueMode vm = job.mode == IcmMode::Chip ? ValueMode::Chip : ValueMode::Icm;

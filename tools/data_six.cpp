@@ -33,7 +33,7 @@
 #include "core/equity.h"
 #include "files.h"
 #include "progress.h"
-#include "threads.h"
+#include "core/work_pool.h"
 #include "strategy/preflop/multiway_solver.h"
 #include "strategy/preflop/six_library.h"
 #include "strategy/preflop/six_names.h"
@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
   size_t doneCount = 0;
   const auto start = std::chrono::steady_clock::now();
   auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-  tools::runOnThreads(todo.size(), jobs, [&](size_t k) {
+  WorkPool(jobs).run(static_cast<int>(todo.size()), [&](size_t k) {
     const Job& j = all[todo[k]];
     auto onCheck = [&](int iters, double worst) {
       std::lock_guard<std::mutex> lock(mutex);

@@ -26,7 +26,6 @@ struct RawTexts {
 // Runs a command with `texts` as its raw texts: `texts.out` receives the
 // reply's large texts, which the reply JSON then leaves out.
 std::string dispatchWithTexts(std::string_view command, std::string_view argsJson, RawTexts& texts);
-Json dispatchJsonWithTexts(std::string_view command, const Json& args, RawTexts& texts);
 
 // The text argument `field`: a raw text when one was given, else the JSON
 // string field, else nullopt (absent, or present but not a string). The view

@@ -120,12 +120,6 @@ Json dispatchJson(std::string_view command, const Json& args) {
   return run(command, args);
 }
 
-Json dispatchJsonWithTexts(std::string_view command, const Json& args, RawTexts& texts) {
-  texts.out.clear();
-  TextsScope scope(&texts);
-  return run(command, args);
-}
-
 std::string dispatch(std::string_view command, std::string_view argsJson) {
   return runText(command, argsJson, nullptr);
 }

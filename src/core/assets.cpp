@@ -44,24 +44,30 @@ bool safePath(const std::string& p) {
 
 }  // namespace
 
-void installAsset(const std::string& path, std::vector<uint8_t> bytes) {
+namespace {
+// Under the store's lock, `change` updates the files and says whether the
+// listeners are to be told; they are called after the lock is released.
+template <class Change>
+void changeAndTell(const std::string& path, Change&& change) {
   std::map<int, std::function<void(const std::string&)>> listeners;
   {
     std::lock_guard<std::mutex> lock(store().mutex);
-    store().files[path] = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    if (!change(store().files)) return;
     listeners = store().listeners;
   }
   for (auto& [id, fn] : listeners) fn(path);
 }
+}  // namespace
+
+void installAsset(const std::string& path, std::vector<uint8_t> bytes) {
+  changeAndTell(path, [&](auto& files) {
+    files[path] = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    return true;
+  });
+}
 
 void assetFailed(const std::string& path) {
-  std::map<int, std::function<void(const std::string&)>> listeners;
-  {
-    std::lock_guard<std::mutex> lock(store().mutex);
-    if (store().files.count(path)) return;  // installed after all
-    listeners = store().listeners;
-  }
-  for (auto& [id, fn] : listeners) fn(path);
+  changeAndTell(path, [&](auto& files) { return files.count(path) == 0; });  // unless installed after all
 }
 
 AssetBytes findAsset(const std::string& path) {

@@ -55,8 +55,6 @@ constexpr uint32_t rankAddend(int rank) { return (kRankBase[rank] * kRankMultipl
 constexpr uint64_t cardKey(int card) {
   return (uint64_t{rankAddend(card >> 2)} << kRankKeyShift) + (uint64_t{1} << 16) + (uint64_t{1} << (4 * (card & 3)));
 }
-// The rank key as the table generator computes it, from a whole hand key.
-constexpr uint32_t rankKeyOf(uint64_t key) { return static_cast<uint32_t>(key >> kRankKeyShift); }
 
 extern const uint16_t kSevenRowOffset[kRowCount];
 extern const uint32_t kSevenValue[];

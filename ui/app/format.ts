@@ -91,3 +91,6 @@ export function ordinalSuffix(n: number, l: Lang = currentLang()): string {
 export function ordinal(n: number, l: Lang = currentLang()): string {
   return `${n}${ordinalSuffix(n, l)}`;
 }
+
+// The offset from UTC in minutes at `ms` (east positive), as the core's date rules take it.
+export const tzOffsetMin = (ms: number) => -new Date(ms).getTimezoneOffset();

@@ -113,7 +113,7 @@ const least = (list, field) => Math.min(...list.map((r) => r[field]));
 const coachWasm = Array.from({ length: runs }, () => dispatch('bench.coach', coachArgs));
 if (!coachWasm[0].graded) throw new Error('bench.coach: the sample verdict was not graded in core.wasm');
 let coachNative = null;
-if (existsSync(cli)) coachNative = Array.from({ length: runs }, () => JSON.parse(execFileSync(cli, ['bench.coach', JSON.stringify(coachArgs)], { encoding: 'utf8' })));
+if (haveNative) coachNative = Array.from({ length: runs }, () => JSON.parse(execFileSync(cli, ['bench.coach', JSON.stringify(coachArgs)], { encoding: 'utf8' })));
 console.log(`coach, best of ${runs} x ${coachArgs.iterations} calls, one thread`);
 for (const field of ['postflopVerdictMs', 'mathsSectionsMs']) {
   const w = least(coachWasm, field);

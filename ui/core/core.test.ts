@@ -113,6 +113,6 @@ describe('core.wasm through the typed wrapper', () => {
 
     // A failed command with texts leaves nothing behind for the next call.
     expect(core.dispatch('no.such.command', {}, stored).ok).toBe(false);
-    expect(core.call<Stored>('leaks.append', { tkey, t, records: [] }, { log: '', hands: '' })).toEqual({ log: '[]', hands: '[]', added: 0 });
+    expect(core.call<Stored>('leaks.append', { tkey, t, records: [] }, { hands: '' })).toEqual({ log: '[]', hands: '[]', added: 0 });
   });
 });

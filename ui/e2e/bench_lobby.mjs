@@ -4,12 +4,12 @@
 import { openPage, withBrowser } from './bench_common.mjs';
 
 // Runs `fn(page)` on the lobby whose local store holds `store` (key → text).
-export function withLobby(store, fn, { locale = 'fr-FR' } = {}) {
+export function withLobby(store, fn) {
   return withBrowser(async ({ browser, srv }) => {
     const init = (items) => {
       for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
     };
-    const { context, page } = await openPage(browser, srv, { locale, init, initArg: store });
+    const { context, page } = await openPage(browser, srv, { init, initArg: store });
     await fn(page);
     await context.close();
   });

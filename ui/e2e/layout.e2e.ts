@@ -35,13 +35,11 @@ const LANGS = [
   { lang: 'en', locale: 'en-US' },
 ] as const;
 
-const heroTurn = (page: Page) => page.waitForSelector('[data-hero-turn="1"]', { timeout: 30000 });
-
-// The same, saying on a timeout where the table stood (this wait was seen to
-// time out once in many runs, not reproduced since).
-async function heroTurnOrState(page: Page): Promise<void> {
+// Waits for the hero's turn; on a timeout, says where the table stood (the
+// wait after the first hand was seen to time out once in many runs).
+async function heroTurn(page: Page): Promise<void> {
   try {
-    await heroTurn(page);
+    await page.waitForSelector('[data-hero-turn="1"]', { timeout: 30000 });
   } catch (e) {
     const state = await page.evaluate(() => {
       const v = (globalThis as any).__vaskelTable.view;
@@ -123,7 +121,7 @@ describe.each(LANGS)('every screen in $lang', ({ lang, locale }) => {
       if ((await page.locator('[data-overlay="freeze"]').count()) > 0) await page.keyboard.press(' ');
       await page.waitForTimeout(100);
     }
-    await heroTurnOrState(page);
+    await heroTurn(page);
     await page.waitForSelector('.seat-stats:has-text("VPIP")');
     await shot(page, 'table', lang, size.width);
     expect.soft(await layoutProblems(page, '.table-screen .top')).toEqual([]);

@@ -137,7 +137,7 @@ describe('the learning path', () => {
     let record = await stored(page);
     expect(record.lessons).toEqual(['1-1', '1-2', '1-3', '1-4']);
     expect(record.activity.filter((a: { kind: string }) => a.kind === 'practice')).toHaveLength(1);
-    expect(typeof context).toBe('string');
+    expect(context.trim()).not.toBe('');
     await page.locator('[data-forward]').click(); // the last lesson: back home
     await page.locator('.lp-home').waitFor();
     expect(await page.locator('[data-exam="1"]').isDisabled()).toBe(false);

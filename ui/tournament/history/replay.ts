@@ -56,7 +56,7 @@ export function replaySteps(r: HandRecord, describe: (seat: number) => string = 
   const steps: ReplayStep[] = [];
   const push = (actor: number, desc: string) => {
     steps.push({ ...st, stacks: [...st.stacks], bets: [...st.bets], board: [...st.board], folded: [...st.folded],
-      shown: [...st.shown], labels: [...st.labels], winners: [...st.winners], actor, desc, event: st.event });
+      shown: [...st.shown], labels: [...st.labels], winners: [...st.winners], actor, desc });
   };
   const sweep = () => {
     st.pot += st.bets.reduce((a, b) => a + b, 0);

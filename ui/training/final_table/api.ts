@@ -232,7 +232,7 @@ const icmTexts = () => ({ log: readText(KEY.icmLog) ?? '', srs: readText(KEY.icm
 export const coreFinalTableApi: FinalTableApi = {
   available: trainingAvailable,
   draw: (players, traps, seed) =>
-    trainingCall('icmtab.draw', { srs: readText(KEY.icmSrs) ?? '', players, traps, seed }),
+    trainingCall('icmtab.draw', { players, traps, seed }, { srs: readText(KEY.icmSrs) ?? '' }),
   grade: (q, chosen) => {
     const r = trainingCall<{ answer: PracticeAnswer | null; log?: string; srs?: string }>(
       'icmtab.grade',

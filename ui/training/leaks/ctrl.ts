@@ -1,6 +1,7 @@
 // The Leaks tab: the report of the stored decision log over the chosen
 // period, read when the tab opens, the replay of a kept mistake and the
 // two-press clearing of the log.
+import { tzOffsetMin } from '../../app/format';
 import { TwoPress } from '../../shared/two_press/two_press';
 import type { Cat, LeakReport, LeaksApi, MistakeRow, Period } from './api';
 import { ReplayCtrl, realTicker, type Ticker } from './replay_ctrl';
@@ -33,7 +34,7 @@ export class LeaksCtrl {
   }
 
   private tzOffsetMin(): number {
-    return -new Date(this.now()).getTimezoneOffset();
+    return tzOffsetMin(this.now());
   }
 
   refresh(): void {

@@ -1,8 +1,8 @@
 // The learning path tab: home, lesson, exam and review screens over one
 // progress record. Every change of the record is written to the store at once
 // (a store that refuses is silent: progress then lasts while the tab is open).
+import { tzOffsetMin } from '../../app/format';
 import { KEY, readText, writeText } from '../../app/storage';
-import { decisionLogTexts } from '../../app/decision_log';
 import type { RngState } from '../core';
 import type { Activity, Block, Catalogue, Chapter, ExamResult, Home, LearnApi, LessonEntry, Question, RngFrom, Text } from './api';
 
@@ -73,7 +73,7 @@ export interface LearnStore {
 export const pageLearnStore: LearnStore = {
   readProgress: () => readText(KEY.learn) ?? '',
   writeProgress: (text) => void writeText(KEY.learn, text),
-  readDecisions: () => decisionLogTexts().log,
+  readDecisions: () => readText(KEY.decisions) ?? '',
 };
 
 // The stored review card's leak note, for the review header's "Why now:"
@@ -118,7 +118,7 @@ export class LearnCtrl {
   }
 
   private tz(): number {
-    return -new Date(this.now()).getTimezoneOffset();
+    return tzOffsetMin(this.now());
   }
 
   private computeHome(): Home {
