@@ -52,6 +52,19 @@ TEST(Evaluate, FastPathMatchesReference) {
   for (int c = 0; c < 8; ++c) EXPECT_GT(seenCategory[c], 0) << c;
 }
 
+// Hands read from a buffer take a flush path of their own (the suit masks
+// gathered; cards in a local array compare suits instead).
+TEST(Evaluate, HandsReadFromABufferMatchReference) {
+  std::vector<int> sizes;
+  for (int i = 0; i < 300000; ++i) sizes.push_back(5 + i % 3);
+  const std::vector<Card> cards = randomHands(sizes, 7);
+  size_t at = 0;
+  for (int n : sizes) {
+    ASSERT_EQ(evaluateHand(&cards[at], n), evaluateHandReference(&cards[at], n)) << cardsText(&cards[at], n);
+    at += n;
+  }
+}
+
 // Every slot of the tables: each rank multiset of up to seven cards (at most
 // four of a rank, suits dealt so that no flush is made) and each flush of
 // five to seven cards, through both fast forms, against the step-by-step rule.
